@@ -3,11 +3,17 @@
 //
 // Integer conversion: optional leading blanks, at most one sign, then decimal
 // digits or hexadecimal digits after "$", "x", "X", "0x" or "0X"; nothing may
-// follow. The value must fit 32 bits (see TryStrToInt for hexadecimal text).
+// follow. The value must fit 32 bits: decimal text must lie in
+// -2147483648..2147483647; hexadecimal text may hold up to 0xFFFFFFFF and is
+// read as 32-bit two's complement ("$FFFFFFFF" is -1, "$100000000" fails),
+// and a sign then negates it modulo 2^32 ("-$10" is -16). Blanks are spaces
+// and tabs.
 //
 // Floating conversion: optional leading blanks, optional sign, digits with at
 // most one decimal separator, optional exponent, optional trailing blanks.
-// At least a digit or the separator; a lone separator reads as 0.
+// At least a digit or the separator; a lone separator reads as 0. Only the
+// given separator counts; an exponent needs digits; a result beyond the range
+// of double fails (one too small for it reads as 0).
 #pragma once
 
 #include <cstdint>
@@ -30,3 +36,13 @@ bool TryStrToFloat(std::string_view text, char separator, double& value);
 // Raises EConvertError "'<text>' is not a valid floating point value".
 double StrToFloat(std::string_view text, char separator);
 bool IsFloatStr(std::string_view text, char separator);
+
+// A text the floating conversion accepts, split as written: value =
+// sign (IntDigits FracDigits) x 10^(Exponent - FracDigits.size()). The views
+// point into the text. Exponent saturates at +-10^12.
+struct DecimalParts {
+  bool Negative = false;
+  std::string_view IntDigits, FracDigits;
+  long long Exponent = 0;
+};
+bool ParseDecimal(std::string_view text, char separator, DecimalParts& parts);

@@ -30,18 +30,25 @@ std::string BuiltInDefaultsText(char separator);
 // Splits text into lines at CR, LF or CR LF; a last line without an end counts.
 std::vector<std::string> SplitDefaultsLines(const std::string& text);
 
-// Reads the file's lines when it exists; otherwise writes the built-in file
-// there and returns the built-in lines. Raises EFOpenError or EFCreateError.
+// Reads the file's lines when anything exists at `path` (a directory there
+// fails to open); otherwise creates the missing folders and the built-in
+// file, written whole to a temporary file beside it and renamed into place,
+// and returns the built-in lines. Raises EFOpenError or EFCreateError, whose
+// texts carry the path as given and the system's reason.
 std::vector<std::string> LoadOrCreateDefaults(const std::string& path, char separator);
 
-// Reads the lines of an existing file without creating one (EFOpenError).
+// Reads at most the first eight lines of an existing regular file, and no
+// more of it than they need, without creating one (EFOpenError).
 std::vector<std::string> ReadDefaultsFile(const std::string& path);
 
-// Applies lines 1..8 to `controls` in order. Raises EConvertError for a line
-// 1 or 7 that is not an integer and EListError when a line is missing; lines
-// applied before the failure keep their effect.
+// Applies lines 1..8 to `controls` in order: line 1 selects table 0..2 (any
+// other integer selects none), line 6 ticks exactly when it is "1", line 7 is
+// clamped to 1..50, the others are taken as texts. Raises EConvertError for
+// a line 1 or 7 that is not an integer and EListError when a line is missing;
+// lines applied before the failure keep their effect.
 void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& controls);
 
-// Where defaults.txt lives: beside the executable when a file is there or that
-// folder is writable, otherwise in the per-user configuration folder.
+// Where defaults.txt lives: beside the executable when anything is there at
+// that name or that folder is writable, otherwise in the per-user
+// configuration folder. Creates nothing.
 std::string DefaultsPath(const std::string& exeDir, const std::string& configDir);

@@ -40,6 +40,10 @@ struct ParamControls {
 int SpinValue(const std::string& text, const SpinRange& range);
 
 // Writes offsets 10..22 of `buffer` from the controls, in offset order.
+// A value beyond its field, which the controls hold only while being edited,
+// stores the low 16 bits of its two's complement in a 16-bit field and the
+// last two decimal digits of its magnitude in a BCD byte; an edSS fraction
+// that rounds to 100 hundredths (6,999) carries into the integer part (07 00).
 void ControlsToData(const ParamControls& controls, char separator, std::uint8_t* buffer);
 
 // Fills `controls` from offsets 10..22 in offset order. Raises EConvertError
@@ -49,7 +53,8 @@ void ControlsToData(const ParamControls& controls, char separator, std::uint8_t*
 void DataToControls(const std::uint8_t* buffer, char separator, ParamControls& controls);
 
 // The whole number of hundredths in a text that passes IsFloatStr, computed
-// exactly from its decimal digits and truncated toward zero (1,057 -> 105).
+// exactly from its decimal digits and truncated toward zero (1,057 -> 105),
+// saturated at +-2147483647. Raises EConvertError for any other text.
 long long HundredthsFromText(const std::string& text, char separator);
 
 // udSS's value as edSS's text: value / 100 with two decimals (600 -> "6,00").
