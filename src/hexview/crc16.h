@@ -15,6 +15,13 @@
 std::uint16_t Crc16Update8408(std::uint16_t crc, std::uint8_t b);
 std::uint16_t Crc16Update8005(std::uint16_t crc, std::uint8_t b);
 
-// Fast forms over a whole run of bytes (table-driven), equal to the steps.
+// Fast forms over a whole run of bytes, equal to the steps (the 8005 form
+// including its two trailing zero bytes). On x86-64 processors with
+// carry-less multiply, runs of 256 bytes or more are folded with it; all
+// else goes through the table forms.
 std::uint16_t Crc16Kermit(const std::uint8_t* data, std::size_t size);
 std::uint16_t Crc16Umts(const std::uint8_t* data, std::size_t size);
+
+// The portable table forms (slice-by-16, tables built at compile time).
+std::uint16_t Crc16KermitTable(const std::uint8_t* data, std::size_t size);
+std::uint16_t Crc16UmtsTable(const std::uint8_t* data, std::size_t size);

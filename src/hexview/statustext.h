@@ -15,7 +15,8 @@ std::string BytePanelText(std::uint8_t b);
 std::string AddressPanelText(std::int32_t index);
 // "Selection length (dec): 9     CRC16[0x8408] (hex): 2189     CRC16[0x8005] (hex): FEE8"
 std::string SelectionPanelText(std::int32_t length, std::uint16_t kermit, std::uint16_t umts);
-// The selection text for Buffer[selStart..selEnd].
+// The selection text for buffer[selStart..selEnd], both ends included;
+// needs 0 <= selStart <= selEnd within the buffer.
 std::string SelectionPanelText(const std::uint8_t* buffer, std::int32_t selStart, std::int32_t selEnd);
 // "Total 512 bytes"
 std::string TotalPanelText(std::int32_t total);

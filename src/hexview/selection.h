@@ -1,0 +1,36 @@
+// The selection of the hex grid and what the status line shows for it.
+//
+// The grid's select-cell handler empties the byte and address panels, calls
+// AcceptCell for the cell about to become current, writes the returned texts
+// into the panels and, when Accepted, repaints the grid at once:
+//
+//   CellStatus st = AcceptCell(state, ACol, ARow);
+//   bytePanel = st.BytePanel; addressPanel = st.AddressPanel;
+//   if (st.Accepted) { selectionPanel = st.SelectionPanel; grid.Repaint(); }
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "mainwindow/editorstate.h"
+
+inline constexpr std::int32_t kDataCols = 16;  // bytes per grid row
+
+// Buffer index of the data cell (ACol >= 1, ARow >= 0): ARow * 16 + ACol - 1.
+constexpr std::int32_t calc_sel(std::int32_t ACol, std::int32_t ARow) { return ARow * kDataCols + ACol - 1; }
+
+struct CellStatus {
+  bool Accepted = false;       // false: the cell holds no byte; nothing else changed
+  std::string BytePanel;       // empty when not Accepted
+  std::string AddressPanel;    // empty when not Accepted
+  std::string SelectionPanel;  // set only when Accepted
+};
+
+// Takes the cell (ACol, ARow) as the new current cell. A cell whose index is
+// Total or more (or lies beyond Buffer) changes nothing: the selection,
+// WheelMoved and EditLen stay. Otherwise, with ShiftHeld or MouseHeld, SelEnd
+// follows the cell; without them and without WheelMoved the selection becomes
+// the one byte; after a wheel move it stays. The ends are then put in order,
+// the texts composed with both CRCs over SelStart..SelEnd, and WheelMoved and
+// EditLen cleared. Needs the invariant 0 <= SelStart <= SelEnd < Total.
+CellStatus AcceptCell(EditorState& state, std::int32_t ACol, std::int32_t ARow);
