@@ -52,6 +52,8 @@ class Tihr {
   std::uint32_t StartLinear;     // EIP of the last Start Linear Address record
   std::uint32_t ErrorLine;       // 1-based line of the first format error; 0 when none
   IhexError ErrorReason;         // why it was an error
+  int OpenError;                 // with Status 1: errno of the failed open or read,
+                                 // 0 when the name is not a regular file
 
   // Empties the image: Data all 0xFF, MinAddr 0xFFFFFFFF, MaxAddr 0, Status 0,
   // FileName empty, no error. The start values are kept.
@@ -60,15 +62,22 @@ class Tihr {
   // Reads an Intel HEX file on top of what the record holds. Status 1 when the
   // file is not a regular file or cannot be opened (image untouched), 2 on a
   // format error (records before it stay applied). Raises only std::bad_alloc.
+  // A FIFO or device is refused without waiting on it. There are no share
+  // modes here: a file that another process holds open is read like any other.
+  // The file is read a window at a time: a read that fails part way (an I/O
+  // error) gives Status 1 with the records before it applied; a file that
+  // shrinks meanwhile is scanned over the bytes it delivered.
   void LoadFromFile(const std::string& name);
 
-  // The scan of LoadFromFile over text already in memory.
+  // The scan of LoadFromFile over text already in memory. While Status is not
+  // 0 it applies nothing; otherwise it first resets ErrorLine and ErrorReason.
   void LoadFromText(const char* text, std::size_t size);
 
   // Writes MinAddr..MaxAddr of Data as Intel HEX, atomically: a temporary file
   // in the target's folder is written, synced and renamed over the target.
   // Returns false, creating nothing, when Status is not 0 or the image holds
   // no data. Raises EInOutError when the file cannot be written; the target
-  // then keeps its old contents and no temporary file is left.
+  // then keeps its old contents and no temporary file is left. A MaxAddr
+  // above 0x100000 is a caller's bug: std::out_of_range, nothing created.
   bool SaveToFile(const std::string& name) const;
 };

@@ -1,0 +1,94 @@
+// Reading and writing the largest image, 1,048,577 bytes (about 2.9 MB of
+// Intel HEX text); rates are of text.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "hexfile/ihexreader.h"
+#include "hexfile/ihexwriter.h"
+
+namespace {
+
+std::unique_ptr<Tihr> FullImage() {
+  auto img = std::make_unique<Tihr>();
+  img->Clear();
+  std::mt19937 rng(1);
+  for (auto& b : img->Data) b = static_cast<std::uint8_t>(rng());
+  img->MinAddr = 0;
+  img->MaxAddr = kImageLast;
+  return img;
+}
+
+const std::string& FullText() {
+  static const std::string text = IhexText(*FullImage());
+  return text;
+}
+
+std::string TempName() {
+  const char* dir = std::getenv("TMPDIR");
+  return std::string(dir != nullptr ? dir : "/tmp") + "/bench_ihex_" + std::to_string(::getpid()) + ".hex";
+}
+
+void BM_ReadText(benchmark::State& state) {
+  const std::string& text = FullText();
+  auto img = std::make_unique<Tihr>();
+  for (auto _ : state) {
+    img->Clear();
+    img->LoadFromText(text.data(), text.size());
+    benchmark::DoNotOptimize(img->Data);
+  }
+  if (img->Status != 0 || img->MaxAddr != kImageLast) state.SkipWithError("read failed");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadText)->Unit(benchmark::kMillisecond);
+
+// From the page cache: open, fstat, read into the text block, scan.
+void BM_ReadFile(benchmark::State& state) {
+  const std::string name = TempName();
+  if (!FullImage()->SaveToFile(name)) state.SkipWithError("cannot write the file");
+  auto img = std::make_unique<Tihr>();
+  for (auto _ : state) {
+    img->Clear();
+    img->LoadFromFile(name);
+    benchmark::DoNotOptimize(img->Data);
+  }
+  if (img->Status != 0) state.SkipWithError("read failed");
+  std::remove(name.c_str());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FullText().size()));
+}
+BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
+
+void BM_WriteText(benchmark::State& state) {
+  const auto img = FullImage();
+  std::size_t size = 0;
+  for (auto _ : state) {
+    size = 0;
+    WriteIhexText(*img, [&](const char* p, std::size_t n) {
+      benchmark::DoNotOptimize(p);
+      size += n;
+    });
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_WriteText)->Unit(benchmark::kMillisecond);
+
+// The whole save: temporary file, write(2) in 64 KiB pieces, fsync, rename,
+// fsync of the folder. The syncs depend on the disk more than on the code.
+void BM_SaveToFile(benchmark::State& state) {
+  const auto img = FullImage();
+  const std::string name = TempName();
+  for (auto _ : state) {
+    if (!img->SaveToFile(name)) state.SkipWithError("not written");
+  }
+  std::remove(name.c_str());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FullText().size()));
+}
+BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,74 @@
+// cruiseconf-cli info FILE [--json]: reads FILE into a cleared image record
+// and reports what the read found.
+#include <cinttypes>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/report.h"
+#include "cli/verbs.h"
+#include "hexfile/ihexreader.h"
+
+namespace {
+
+std::string Hex(std::uint32_t value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%0*" PRIX32, digits, value);
+  return text;
+}
+
+void PrintJson(const Tihr& img, std::uint32_t total) {
+  nlohmann::ordered_json report = {
+      {"status", img.Status},         {"min_addr", img.MinAddr},   {"max_addr", img.MaxAddr},
+      {"total", total},               {"start_seg", img.StartSeg}, {"start_ofs", img.StartOfs},
+      {"start_linear", img.StartLinear}, {"error", nullptr},
+  };
+  if (img.Status == 2) {
+    report["error"] = {{"line", img.ErrorLine}, {"reason", IhexErrorText(img.ErrorReason)}};
+  }
+  std::cout << report.dump() << '\n';
+}
+
+void PrintText(const Tihr& img, std::uint32_t total) {
+  std::cout << "status        " << int{img.Status} << '\n'
+            << "min_addr      " << Hex(img.MinAddr, 6) << '\n'
+            << "max_addr      " << Hex(img.MaxAddr, 6) << '\n'
+            << "total         " << total << '\n'
+            << "start_seg     " << Hex(img.StartSeg, 4) << '\n'
+            << "start_ofs     " << Hex(img.StartOfs, 4) << '\n'
+            << "start_linear  " << Hex(img.StartLinear, 8) << '\n';
+  if (img.Status == 2) {
+    std::cout << "error         line " << img.ErrorLine << ": " << IhexErrorText(img.ErrorReason) << '\n';
+  }
+}
+
+int RunInfo(const std::string& file, bool json) {
+  auto img = std::make_unique<Tihr>();
+  img->Clear();
+  img->LoadFromFile(file);
+  // What the window would show as its byte count.
+  const std::uint32_t total = img->Status == 0 ? img->MaxAddr + 1 : 0;
+  if (json) {
+    PrintJson(*img, total);
+  } else {
+    PrintText(*img, total);
+  }
+  if (img->Status == 0) return kExitOk;
+  ReportError(file, ReadFailureReason(*img));
+  return kExitFailed;
+}
+
+}  // namespace
+
+Verb AddInfoVerb(CLI::App& app) {
+  auto file = std::make_shared<std::string>();
+  auto json = std::make_shared<bool>(false);
+  CLI::App* command = app.add_subcommand(
+      "info", "Read an Intel HEX file and report its status, address range, size and start values");
+  command->add_option("FILE", *file, "Intel HEX file")->required();
+  command->add_flag("--json", *json, "Print one JSON object");
+  return {command, [file, json] { return RunInfo(*file, *json); }};
+}

@@ -1,0 +1,15 @@
+// The verbs of cruiseconf-cli. Each Add...Verb registers its subcommand with
+// its arguments and returns how to run it once the command line is parsed.
+#pragma once
+
+#include <functional>
+
+#include <CLI/CLI.hpp>
+
+struct Verb {
+  CLI::App* command;
+  std::function<int()> run;  // returns the exit code
+};
+
+Verb AddInfoVerb(CLI::App& app);
+Verb AddConvertVerb(CLI::App& app);

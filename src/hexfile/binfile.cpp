@@ -1,0 +1,33 @@
+#include "hexfile/binfile.h"
+
+#include <system_error>
+
+#include "hexfile/atomicfile.h"
+#include "hexfile/ihexwriter.h"
+#include "hexfile/readonlyfile.h"
+
+std::string LoadBinFile(Tihr& img, const std::string& name) {
+  ReadOnlyFile file(name);
+  if (!file.IsOpen()) {
+    return file.Error() != 0 ? std::generic_category().message(file.Error()) : "not a regular file";
+  }
+  if (file.Size() > kImageSize) return "larger than " + std::to_string(kImageSize) + " bytes";
+  std::size_t delivered = 0;
+  if (!file.Read(reinterpret_cast<char*>(img.Data), static_cast<std::size_t>(file.Size()), delivered)) {
+    return std::generic_category().message(file.Error());
+  }
+  if (delivered > 0) {
+    img.MinAddr = 0;
+    img.MaxAddr = static_cast<std::uint32_t>(delivered - 1);
+  }
+  return {};
+}
+
+bool SaveBinFile(const Tihr& img, const std::string& name) {
+  if (img.Status != 0 || img.MinAddr > img.MaxAddr) return false;
+  CheckImageRange(img);
+  AtomicFile file(name);
+  file.Write(img.Data, std::size_t{img.MaxAddr} + 1);
+  file.Commit();
+  return true;
+}

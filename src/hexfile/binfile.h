@@ -1,0 +1,18 @@
+// Raw binary images: the bytes of the file are the image from address 0.
+#pragma once
+
+#include <string>
+
+#include "hexfile/ihexreader.h"
+
+// Reads the file into img from address 0: Data[0..size - 1], MinAddr 0 and
+// MaxAddr size - 1; an empty file stores nothing. Status is left alone.
+// Returns an empty string, or why nothing was read: the system's reason,
+// "not a regular file", or "larger than 1048577 bytes". A read that fails
+// part way may leave part of the file in Data, but MinAddr and MaxAddr
+// unchanged.
+std::string LoadBinFile(Tihr& img, const std::string& name);
+
+// Writes Data[0..MaxAddr] (unset bytes are 0xFF after Clear) like
+// Tihr::SaveToFile: the same precondition, result, atomic save and errors.
+bool SaveBinFile(const Tihr& img, const std::string& name);

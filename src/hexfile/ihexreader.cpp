@@ -1,0 +1,90 @@
+#include "hexfile/ihexreader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "hexfile/ihexscan.h"
+#include "hexfile/readonlyfile.h"
+
+const char* IhexErrorText(IhexError e) {
+  switch (e) {
+    case IhexError::None: return "";
+    case IhexError::BadHexDigit: return "bad hex digit";
+    case IhexError::ChecksumMismatch: return "checksum mismatch";
+    case IhexError::EmptyDataRecord: return "data record with count 0";
+    case IhexError::AddressTooHigh: return "address above 0x100000";
+    case IhexError::BadEofRecord: return "bad end-of-file record";
+    case IhexError::BadExtendedRecord: return "bad extended or start record";
+    case IhexError::UnknownType: return "unknown record type";
+  }
+  return "";
+}
+
+void Tihr::Clear() {
+  FileName.clear();
+  Status = 0;
+  MaxAddr = 0;
+  MinAddr = 0xFFFFFFFF;
+  std::memset(Data, 0xFF, sizeof Data);
+  ErrorLine = 0;
+  ErrorReason = IhexError::None;
+  OpenError = 0;
+}
+
+namespace {
+
+// The window of text for LoadFromFile: one block for the whole module,
+// reused by every load, so that loads must never overlap. A file is read a
+// window at a time into the same cache-warm block, with the record that a
+// window cuts off moved to the front for the next.
+constexpr std::size_t kWindowSize = std::size_t{64} << 10;
+std::unique_ptr<unsigned char[]> textBlock;
+
+unsigned char* TextBlock() {
+  if (!textBlock) textBlock.reset(new unsigned char[IhexScan::kMaxCutOff + kWindowSize]);
+  return textBlock.get();
+}
+
+}  // namespace
+
+void Tihr::LoadFromText(const char* text, std::size_t size) {
+  // Every pair read while Status is not 0 stops the scan, so nothing applies.
+  if (Status != 0) return;
+  ErrorLine = 0;
+  ErrorReason = IhexError::None;
+  IhexScan(*this).Feed(reinterpret_cast<const unsigned char*>(text), size, false);
+}
+
+void Tihr::LoadFromFile(const std::string& name) {
+  FileName = name;
+  ReadOnlyFile file(name);
+  if (!file.IsOpen()) {
+    Status = 1;
+    OpenError = file.Error();
+    return;
+  }
+  unsigned char* block = TextBlock();
+  if (Status != 0) return;
+  ErrorLine = 0;
+  ErrorReason = IhexError::None;
+  IhexScan scan(*this);
+  std::uint64_t left = file.Size();
+  std::size_t kept = 0;
+  while (!scan.Ended()) {
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kWindowSize));
+    std::size_t got = 0;
+    if (!file.Read(reinterpret_cast<char*>(block + kept), want, got)) {
+      Status = 1;
+      OpenError = file.Error();
+      return;
+    }
+    left -= got;
+    // A file that shrank while it was read ends where its bytes end.
+    const bool more = got == want && left > 0;
+    const std::size_t size = kept + got;
+    const std::size_t from = scan.Feed(block, size, more);
+    kept = size - from;
+    std::memmove(block, block + from, kept);
+  }
+}

@@ -1,0 +1,120 @@
+#include "hexfile/ihexwriter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+#include "hexfile/atomicfile.h"
+
+namespace {
+
+// Two upper-case hex digits of every byte value.
+constexpr std::array<std::array<char, 2>, 256> kPair = [] {
+  constexpr char digits[] = "0123456789ABCDEF";
+  std::array<std::array<char, 2>, 256> t{};
+  for (int b = 0; b < 256; ++b) t[b] = {digits[b >> 4], digits[b & 15]};
+  return t;
+}();
+
+constexpr std::size_t kMaxRecordBytes = 16;
+constexpr std::size_t kMaxRecordText = 1 + 2 * (5 + kMaxRecordBytes) + 2;
+// Segment under which the byte at 0x100000 is written: 0xFFFF * 16 + 0x10.
+constexpr std::uint32_t kTopSegment = 0xFFFF;
+
+class RecordWriter {
+ public:
+  explicit RecordWriter(const IhexSink& sink) : sink_(sink), buffer_(new char[kIhexChunkSize]) {}
+
+  void Record(std::uint8_t type, std::uint16_t address, const std::uint8_t* data, std::size_t count) {
+    if (used_ + kMaxRecordText > kIhexChunkSize) Flush();
+    char* out = buffer_.get() + used_;
+    const auto hi = static_cast<std::uint8_t>(address >> 8);
+    const auto lo = static_cast<std::uint8_t>(address);
+    unsigned sum = static_cast<unsigned>(count) + hi + lo + type;
+    *out++ = ':';
+    out = Put(out, static_cast<std::uint8_t>(count));
+    out = Put(out, hi);
+    out = Put(out, lo);
+    out = Put(out, type);
+    for (std::size_t i = 0; i < count; ++i) {
+      sum += data[i];
+      out = Put(out, data[i]);
+    }
+    out = Put(out, static_cast<std::uint8_t>(0u - sum));
+    *out++ = '\r';
+    *out++ = '\n';
+    used_ = static_cast<std::size_t>(out - buffer_.get());
+  }
+
+  void Segment(std::uint32_t segment) {
+    const std::uint8_t value[2] = {static_cast<std::uint8_t>(segment >> 8), static_cast<std::uint8_t>(segment)};
+    Record(0x02, 0, value, 2);
+  }
+
+  void Flush() {
+    if (used_ == 0) return;
+    sink_(buffer_.get(), used_);
+    used_ = 0;
+  }
+
+ private:
+  static char* Put(char* out, std::uint8_t b) {
+    std::memcpy(out, kPair[b].data(), 2);
+    return out + 2;
+  }
+
+  const IhexSink& sink_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace
+
+void CheckImageRange(const Tihr& img) {
+  if (img.MinAddr <= img.MaxAddr && img.MaxAddr > kImageLast) {
+    throw std::out_of_range("image range ends at " + std::to_string(img.MaxAddr) + ", above the last address " +
+                            std::to_string(kImageLast));
+  }
+}
+
+void WriteIhexText(const Tihr& img, const IhexSink& sink) {
+  CheckImageRange(img);
+  if (img.MinAddr > img.MaxAddr) return;
+  RecordWriter out(sink);
+  std::uint32_t segment = 0;
+  std::uint32_t next = img.MinAddr;
+  std::uint32_t remaining = img.MaxAddr - img.MinAddr + 1;
+  if (remaining > 0xFFFF && img.MinAddr <= 0xFFFF) out.Segment(0);
+  while (remaining > 0) {
+    std::uint32_t blockEnd = segment * 16 + 0xFFFF;
+    if (next > blockEnd) {
+      segment = next == kImageLast ? kTopSegment : (next >> 16) << 12;
+      out.Segment(segment);
+      blockEnd = segment * 16 + 0xFFFF;
+    }
+    const std::uint32_t take = std::min({std::uint32_t{kMaxRecordBytes}, remaining, blockEnd - next + 1});
+    out.Record(0x00, static_cast<std::uint16_t>(next - segment * 16), img.Data + next, take);
+    next += take;
+    remaining -= take;
+  }
+  out.Record(0x01, 0, nullptr, 0);
+  out.Flush();
+}
+
+std::string IhexText(const Tihr& img) {
+  std::string text;
+  WriteIhexText(img, [&](const char* p, std::size_t n) { text.append(p, n); });
+  return text;
+}
+
+bool Tihr::SaveToFile(const std::string& name) const {
+  if (Status != 0 || MinAddr > MaxAddr) return false;
+  CheckImageRange(*this);
+  AtomicFile file(name);
+  WriteIhexText(*this, [&](const char* p, std::size_t n) { file.Write(p, n); });
+  file.Commit();
+  return true;
+}

@@ -1,0 +1,36 @@
+// The Intel HEX text that Tihr::SaveToFile writes, for callers that want it
+// without a file (tests, benchmarks).
+//
+//   WriteIhexText(img, [&](const char* p, std::size_t n) { out.append(p, n); });
+//
+// Data records of at most 16 bytes that never cross a 64 KiB block, an
+// Extended Segment Address record before each new block (and first of all
+// when the range is over 0xFFFF bytes and starts in block 0), CR LF line ends,
+// and an End Of File record. The byte at 0x100000 is written under segment
+// 0xFFFF with the address field 0x0010, which every reader adds up to
+// 0x100000. The start values are not written.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "hexfile/ihexreader.h"
+
+// Size of the pieces handed to the sink; no piece is larger.
+inline constexpr std::size_t kIhexChunkSize = std::size_t{64} << 10;
+
+using IhexSink = std::function<void(const char* text, std::size_t size)>;
+
+// Formats MinAddr..MaxAddr of img's Data, whatever its Status. Does nothing
+// for an image without data; raises std::out_of_range for a MaxAddr above
+// 0x100000.
+void WriteIhexText(const Tihr& img, const IhexSink& sink);
+
+// The same text as one string.
+std::string IhexText(const Tihr& img);
+
+// Raises std::out_of_range when an image that holds data ends above 0x100000,
+// which no reader stores: a caller's bug that writing must not follow out of
+// Data.
+void CheckImageRange(const Tihr& img);

@@ -1,0 +1,52 @@
+#include "hexfile/readonlyfile.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+ReadOnlyFile::ReadOnlyFile(const std::string& name) {
+  // O_NONBLOCK makes the open of a FIFO return at once instead of waiting for
+  // a writer; for a regular file it changes nothing.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error_ = errno;
+    return;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    error_ = errno;
+    ::close(fd);
+    return;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
+  size_ = static_cast<std::uint64_t>(st.st_size);
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool ReadOnlyFile::Read(char* into, std::size_t size, std::size_t& delivered) {
+  // One read(2) delivers at most about 2 GiB on Linux, so larger files take
+  // several.
+  constexpr std::size_t kMaxPerCall = std::size_t{1} << 30;
+  delivered = 0;
+  while (delivered < size) {
+    const std::size_t want = size - delivered < kMaxPerCall ? size - delivered : kMaxPerCall;
+    const ssize_t got = ::read(fd_, into + delivered, want);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      return false;
+    }
+    if (got == 0) break;
+    delivered += static_cast<std::size_t>(got);
+  }
+  return true;
+}
