@@ -64,5 +64,6 @@ Verb AddConvertVerb(CLI::App& app) {
   CLI::App* command = app.add_subcommand("convert", "Convert between Intel HEX (.hex) and raw binary (.bin)");
   command->add_option("IN", *in, "File to read")->required();
   command->add_option("OUT", *out, "File to write; replaced only once it is complete")->required();
+  command->footer("Example:\n  cruiseconf-cli convert unit.hex unit.bin");
   return {command, [in, out] { return RunConvert(*in, *out); }};
 }

@@ -70,5 +70,6 @@ Verb AddInfoVerb(CLI::App& app) {
       "info", "Read an Intel HEX file and report its status, address range, size and start values");
   command->add_option("FILE", *file, "Intel HEX file")->required();
   command->add_flag("--json", *json, "Print one JSON object");
+  command->footer("Example:\n  cruiseconf-cli info unit.hex --json");
   return {command, [file, json] { return RunInfo(*file, *json); }};
 }

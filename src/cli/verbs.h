@@ -13,3 +13,8 @@ struct Verb {
 
 Verb AddInfoVerb(CLI::App& app);
 Verb AddConvertVerb(CLI::App& app);
+Verb AddParamsVerb(CLI::App& app);
+Verb AddSetVerb(CLI::App& app);
+Verb AddCrcVerb(CLI::App& app);
+Verb AddDefaultsVerb(CLI::App& app);
+Verb AddDumpVerb(CLI::App& app);

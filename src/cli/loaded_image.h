@@ -1,0 +1,17 @@
+// The image as the window holds it after reading a file: the record, the
+// buffer and Total that the read commands leave in the editor state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "mainwindow/editorstate.h"
+
+// Reads `file` into `state` as Read from file does. A failed read leaves the
+// state alone, prints "FILE: reason" and returns false.
+bool ReadImage(const std::string& file, EditorState& state);
+
+// Why `index`, as typed (`text`) after `what`, is no index of the image, or
+// an empty string when it is one: indexes lie below Total.
+std::string BeyondImage(const std::string& what, const std::string& text, std::int64_t index,
+                        std::int32_t total);

@@ -1,0 +1,32 @@
+// The eight settings as cruiseconf-cli names them, in block order: how
+// params shows each one and how set puts a typed value into the controls.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "params/paramblock.h"
+
+struct ParamKey {
+  const char* Name;
+  // The window's range label of the control, or the values the key takes.
+  const char* Accepts;
+  // The value as the control shows it: "none", "on"/"off", pulses with ".".
+  std::string (*Show)(const ParamControls& controls, char separator);
+  nlohmann::ordered_json (*Json)(const ParamControls& controls, char separator);
+  // Puts a typed value into the control, as its text in the codec's form;
+  // false, changing nothing, when the value lies outside Accepts.
+  bool (*Set)(std::string_view value, char separator, ParamControls& controls);
+};
+
+extern const std::array<ParamKey, 8> kParamKeys;
+
+// nullptr for a name that is no key.
+const ParamKey* FindParamKey(std::string_view name);
+
+// Offsets 10..22 as upper-case hexadecimal pairs separated by blanks.
+std::string BlockText(const std::uint8_t* buffer);

@@ -1,0 +1,79 @@
+// cruiseconf-cli defaults OUT [--defaults-file F]: the 512-byte image that
+// the window's Defaults command builds.
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cli/defaults_location.h"
+#include "cli/locale_separator.h"
+#include "cli/param_keys.h"
+#include "cli/report.h"
+#include "cli/verbs.h"
+#include "hexfile/bufferexchange.h"
+#include "mainwindow/editorstate.h"
+#include "params/conversions.h"
+#include "params/defaultimage.h"
+#include "params/defaultsfile.h"
+
+namespace {
+
+struct Arguments {
+  std::string out, defaultsFile;
+};
+
+int RunDefaults(const Arguments& args) {
+  const char separator = LocaleDecimalSeparator();
+  // The window would create a missing defaults.txt; a script's tool does not.
+  const std::string path =
+      args.defaultsFile.empty() ? DefaultsPath(ExecutableDir(), UserConfigDir()) : args.defaultsFile;
+
+  EditorState state;
+  state.HexImage = std::make_unique<Tihr>();
+  state.HexImage->Clear();
+  FreshImage(state.Buffer.get(), state.Total, *state.HexImage);
+  try {
+    const std::vector<std::string> lines =
+        args.defaultsFile.empty() ? DefaultLinesAt(path, separator) : ReadDefaultsFile(path);
+    ParamControls controls;
+    ApplyDefaultLines(lines, controls);
+    ControlsToData(controls, separator, state.Buffer.get());
+  } catch (const EFOpenError& e) {
+    ReportError(path, e.what());
+    return kExitFailed;
+  } catch (const EConvertError& e) {
+    ReportError(path, e.what());
+    return kExitFailed;
+  } catch (const EListError& e) {
+    ReportError(path, e.what());
+    return kExitFailed;
+  }
+
+  if (!SaveFromBuffer(state.Buffer.get(), *state.HexImage, args.out)) {
+    ReportError(args.out, "not written: the image holds no data");
+    return kExitFailed;
+  }
+  std::cout << BlockText(state.Buffer.get()) << '\n';
+  return kExitOk;
+}
+
+}  // namespace
+
+Verb AddDefaultsVerb(CLI::App& app) {
+  auto args = std::make_shared<Arguments>();
+  CLI::App* command =
+      app.add_subcommand("defaults", "Write the 512-byte default image of the window's Defaults command to OUT");
+  command->add_option("OUT", args->out, "Intel HEX file to write; replaced only once complete")->required();
+  command->add_option("--defaults-file", args->defaultsFile, "Eight lines of settings to use instead of defaults.txt")
+      ->type_name("F");
+  command->footer(
+      "Without --defaults-file, the defaults.txt the window would use: beside\n"
+      "this executable when one is there or that folder is writable, otherwise\n"
+      "in $XDG_CONFIG_HOME/cruiseconf (~/.config/cruiseconf). When that file is\n"
+      "missing the built-in settings are used and no file is created. Bytes\n"
+      "0..511 are 0xFF but for the parameter block. Prints the block.\n\n"
+      "Example:\n"
+      "  cruiseconf-cli defaults new.hex --defaults-file fleet-defaults.txt");
+  return {command, [args] { return RunDefaults(*args); }};
+}

@@ -1,0 +1,58 @@
+// cruiseconf-cli params FILE [--json]: the eight settings of FILE's block as
+// the window's controls show them after reading it.
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/loaded_image.h"
+#include "cli/locale_separator.h"
+#include "cli/param_keys.h"
+#include "cli/report.h"
+#include "cli/verbs.h"
+#include "params/conversions.h"
+
+namespace {
+
+int RunParams(const std::string& file, bool json) {
+  EditorState state;
+  if (!ReadImage(file, state)) return kExitFailed;
+  const char separator = LocaleDecimalSeparator();
+  ParamControls controls;
+  try {
+    DataToControls(state.Buffer.get(), separator, controls);
+  } catch (const EConvertError& e) {
+    ReportError(file, e.what());
+    return kExitFailed;
+  }
+
+  const std::string block = BlockText(state.Buffer.get());
+  if (json) {
+    nlohmann::ordered_json report;
+    for (const ParamKey& key : kParamKeys) report[key.Name] = key.Json(controls, separator);
+    report["block"] = block;
+    std::cout << report.dump() << '\n';
+  } else {
+    for (const ParamKey& key : kParamKeys) std::cout << key.Name << ": " << key.Show(controls, separator) << '\n';
+    std::cout << "block: " << block << '\n';
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+Verb AddParamsVerb(CLI::App& app) {
+  auto file = std::make_shared<std::string>();
+  auto json = std::make_shared<bool>(false);
+  CLI::App* command = app.add_subcommand("params", "Print the eight settings of the parameter block (offsets 10..22)");
+  command->add_option("FILE", *file, "Intel HEX file")->required();
+  command->add_flag("--json", *json, "Print one JSON object");
+  command->footer(
+      "Prints one \"key: value\" a line, as the window's controls would show them,\n"
+      "then the thirteen bytes of the block. A block that is not valid BCD at\n"
+      "offsets 20..22 is an error.\n\n"
+      "Example:\n"
+      "  cruiseconf-cli params unit.hex --json");
+  return {command, [file, json] { return RunParams(*file, *json); }};
+}

@@ -1,0 +1,143 @@
+// cruiseconf-cli set IN OUT KEY=VALUE... [--byte ADDR=VALUE]...: changes
+// settings the way the window's controls do and writes the image to OUT.
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/loaded_image.h"
+#include "cli/locale_separator.h"
+#include "cli/numbers.h"
+#include "cli/param_keys.h"
+#include "cli/report.h"
+#include "cli/verbs.h"
+#include "hexfile/bufferexchange.h"
+#include "params/conversions.h"
+
+namespace {
+
+struct Arguments {
+  std::string in, out;
+  std::vector<std::string> assignments;  // KEY=VALUE, in the order given
+  std::vector<std::string> bytes;        // ADDR=VALUE, in the order given
+};
+
+std::pair<std::string, std::string> SplitAtEquals(const std::string& text) {
+  const auto eq = text.find('=');
+  return {text.substr(0, eq), eq == std::string::npos ? std::string() : text.substr(eq + 1)};
+}
+
+// Only the form is checked while parsing; values are checked against the
+// controls' ranges once the file is read, so that they exit with 1, not 2.
+std::string AssignmentForm(std::string& text) {
+  if (text.find('=') == std::string::npos) return "'" + text + "' is not KEY=VALUE";
+  const std::string key = SplitAtEquals(text).first;
+  if (FindParamKey(key) != nullptr) return {};
+  std::string keys;
+  for (const ParamKey& k : kParamKeys) keys += std::string(keys.empty() ? "" : ", ") + k.Name;
+  return "'" + key + "' is not a key; the keys are " + keys;
+}
+
+std::string ByteForm(std::string& text) {
+  const auto [addr, value] = SplitAtEquals(text);
+  std::int64_t ignored = 0;
+  if (text.find('=') != std::string::npos && ParseCliNumber(addr, false, ignored) &&
+      ParseCliNumber(value, false, ignored))
+    return {};
+  return "'" + text + "' is not ADDR=VALUE (numbers, decimal or 0x hex)";
+}
+
+// A byte written below the record's lowest address joins the range that is
+// saved, as a byte typed into the grid does.
+void IncludeInSave(Tihr& image, std::uint32_t index) {
+  if (index < image.MinAddr) image.MinAddr = index;
+}
+
+int RunSet(const Arguments& args) {
+  if (args.assignments.empty() && args.bytes.empty()) {
+    std::cerr << "set: nothing to set; give KEY=VALUE or --byte ADDR=VALUE\n";
+    return kExitUsage;
+  }
+  auto refuse = [&](const std::string& reason) {
+    ReportError(args.out, "not written: " + reason);
+    return kExitFailed;
+  };
+
+  EditorState state;
+  if (!ReadImage(args.in, state)) return kExitFailed;
+  const char separator = LocaleDecimalSeparator();
+  ParamControls controls;
+  try {
+    DataToControls(state.Buffer.get(), separator, controls);
+  } catch (const EConvertError& e) {
+    ReportError(args.in, e.what());
+    return kExitFailed;
+  }
+
+  for (const std::string& assignment : args.assignments) {
+    const auto [name, value] = SplitAtEquals(assignment);
+    const ParamKey& key = *FindParamKey(name);
+    if (!key.Set(value, separator, controls)) return refuse(assignment + ": " + key.Name + " takes " + key.Accepts);
+  }
+  struct ByteEdit {
+    std::uint32_t index;
+    std::uint8_t value;
+  };
+  std::vector<ByteEdit> edits;
+  for (const std::string& byte : args.bytes) {
+    const auto [addrText, valueText] = SplitAtEquals(byte);
+    std::int64_t index = 0, value = 0;
+    ParseCliNumber(addrText, false, index);
+    ParseCliNumber(valueText, false, value);
+    if (value > 0xFF) return refuse("--byte " + byte + ": a byte takes 0..255");
+    if (const std::string beyond = BeyondImage("--byte", byte, index, state.Total); !beyond.empty())
+      return refuse(beyond);
+    edits.push_back({static_cast<std::uint32_t>(index), static_cast<std::uint8_t>(value)});
+  }
+
+  // Any change of a control rewrites the whole block; the bytes come after.
+  Tihr& image = *state.HexImage;
+  ControlsToData(controls, separator, state.Buffer.get());
+
+  for (const ByteEdit& edit : edits) {
+    state.Buffer[edit.index] = edit.value;
+    IncludeInSave(image, edit.index);
+  }
+  if (!SaveFromBuffer(state.Buffer.get(), image, args.out)) return refuse(args.in + " holds no data");
+  std::cout << BlockText(state.Buffer.get()) << '\n';
+  return kExitOk;
+}
+
+}  // namespace
+
+Verb AddSetVerb(CLI::App& app) {
+  auto args = std::make_shared<Arguments>();
+  CLI::App* command = app.add_subcommand("set", "Change settings (and bytes) of an image and write it to OUT");
+  command->add_option("IN", args->in, "Intel HEX file to read")->required();
+  command->add_option("OUT", args->out, "Intel HEX file to write (may be IN); replaced only once complete")
+      ->required();
+  command->add_option("SETTING", args->assignments, "Settings to change, applied in order")
+      ->type_name("KEY=VALUE")
+      ->check(CLI::Validator(AssignmentForm, ""));
+  command->add_option("--byte", args->bytes, "Byte to store at an index, after the settings; repeatable")
+      ->type_name("ADDR=VALUE")
+      ->allow_extra_args(false)
+      ->check(CLI::Validator(ByteForm, ""));
+  command->footer(
+      "Keys and what they take (the window's ranges; a value outside is refused\n"
+      "and nothing is written):\n"
+      "  table                0, 1, 2, Комфорт, Норма or Динамика\n"
+      "  close_range          0..254\n"
+      "  open_range           0..254\n"
+      "  speed_kmh            25..180\n"
+      "  throttle_correction  -50..+50\n"
+      "  phase_approximation  on, off, 1 or 0\n"
+      "  measurement_base     1..50\n"
+      "  pulses_per_metre     1,00..50,00 (\".\" or \",\")\n"
+      "The block is read as the controls show it, the keys are changed, the\n"
+      "whole block is written back from them, then each --byte is stored.\n"
+      "Prints the new block.\n\n"
+      "Example:\n"
+      "  cruiseconf-cli set unit.hex unit.hex speed_kmh=80 pulses_per_metre=6.25");
+  return {command, [args] { return RunSet(*args); }};
+}

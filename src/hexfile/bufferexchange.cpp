@@ -1,0 +1,20 @@
+#include "hexfile/bufferexchange.h"
+
+#include <cstring>
+
+std::unique_ptr<Tihr> LoadIntoBuffer(const std::string& name, std::uint8_t* buffer, std::int32_t& total) {
+  auto image = std::make_unique<Tihr>();
+  image->Clear();
+  image->LoadFromFile(name);
+  if (image->Status == 0) {
+    std::memcpy(buffer, image->Data, kImageSize);
+    total = static_cast<std::int32_t>(image->MaxAddr + 1);
+  }
+  return image;
+}
+
+bool SaveFromBuffer(const std::uint8_t* buffer, Tihr& image, const std::string& name) {
+  image.Status = 0;
+  std::memcpy(image.Data, buffer, kImageSize);
+  return image.SaveToFile(name);
+}

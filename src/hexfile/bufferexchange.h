@@ -1,0 +1,25 @@
+// How the file commands move an image between a file, the image record and
+// the edit buffer, which always has the record's size (kImageSize bytes):
+//
+//   auto img = LoadIntoBuffer(name, buffer, total);
+//   if (img->Status == 0) held = std::move(img);   // else show the read error
+//   ...
+//   SaveFromBuffer(buffer, *held, name);
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "hexfile/ihexreader.h"
+
+// Reads `name` into a fresh, cleared record. With Status 0 its whole Data is
+// copied into `buffer` and `total` becomes MaxAddr + 1 (1 for a file of only
+// an end record); otherwise both are left as they were and the record only
+// tells why the read failed.
+std::unique_ptr<Tihr> LoadIntoBuffer(const std::string& name, std::uint8_t* buffer, std::int32_t& total);
+
+// Sets Status to 0, so that an earlier failed read does not stop the save,
+// copies the whole buffer into Data and saves MinAddr..MaxAddr as the record
+// holds them. Returns and raises what Tihr::SaveToFile does.
+bool SaveFromBuffer(const std::uint8_t* buffer, Tihr& image, const std::string& name);

@@ -1,0 +1,368 @@
+#include "mainwindow/Unit1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFile>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include "hexview/statustext.h"
+#include "mainwindow/errortext.h"
+#include "widgets/checkbox.h"
+#include "widgets/combobox.h"
+#include "widgets/drawgrid.h"
+#include "widgets/edit.h"
+#include "widgets/keyevents.h"
+#include "widgets/messagebox.h"
+#include "widgets/spinedit.h"
+#include "widgets/statusbar.h"
+
+namespace {
+
+constexpr int kClientWidth = 628;
+constexpr int kClientHeight = 428;
+constexpr int kGridHeight = 81;
+
+// Latin and Cyrillic text needs no shaping, and at these sizes unhinted
+// glyphs read as well as hinted ones; shaping and hinting every glyph would
+// cost a quarter of the start-up.
+void SetFastRendering(QFont& font) {
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  font.setHintingPreference(QFont::PreferNoHinting);
+}
+
+// "Courier New" of the original, at its character height of 13 pixels.
+QFont GridFont() {
+  QFont font(QStringLiteral("Liberation Mono"));
+  font.setPixelSize(13);
+  font.setStyleHint(QFont::TypeWriter);
+  SetFastRendering(font);
+  return font;
+}
+
+// The probe text whose height sizes the grid rows and the status bars.
+const QString kHeightProbe = QStringLiteral(",gq`W_\"|");
+
+char SystemDecimalSeparator() {
+  const QString point = QLocale::system().decimalPoint();
+  return !point.isEmpty() && point.front() == u',' ? ',' : '.';
+}
+
+QPushButton* MakeButton(const QString& caption, int x, int y, QWidget* parent) {
+  auto* button = new QPushButton(caption, parent);
+  button->setGeometry(x, y, 121, 25);
+  // A focused button is clicked by Enter, as on Windows.
+  button->setAutoDefault(true);
+  return button;
+}
+
+TSpinEdit* MakeSpinEdit(int x, int y, int min, int max, int increment, int value, QWidget* parent) {
+  auto* edit = new TSpinEdit(parent);
+  edit->setGeometry(x, y, 121, 22);
+  edit->SetRange(min, max, increment);
+  edit->SetValue(value);
+  return edit;
+}
+
+}  // namespace
+
+QFont WindowFont() {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(11);
+  SetFastRendering(font);
+  return font;
+}
+
+TfrmMain::TfrmMain(const TfrmMainOptions& options, QWidget* parent)
+    : QMainWindow(parent),
+      ownBoxes_(options.MessageBoxes ? nullptr : std::make_unique<QtMessageBoxes>()),
+      boxes_(options.MessageBoxes ? options.MessageBoxes : ownBoxes_.get()),
+      separator_(options.DecimalSeparator ? options.DecimalSeparator : SystemDecimalSeparator()),
+      exeDir_(options.ExeDir.isEmpty() ? QCoreApplication::applicationDirPath() : options.ExeDir),
+      configDir_(options.ConfigDir.isEmpty()
+                     ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                     : options.ConfigDir) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(QString::fromUtf8(kMainCaption));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFont(WindowFont());
+
+  ClientArea = new QWidget(this);
+  ClientArea->setFixedSize(kClientWidth, kClientHeight);
+  ClientArea->setFocusPolicy(Qt::NoFocus);
+  setCentralWidget(ClientArea);
+
+  BuildButtons();
+  BuildParamControls();
+  BuildLowerArea();
+  BuildMenu();
+  SetTabOrder();
+  WireHandlers();
+
+  // The client area is fixed; the menu bar sits above it.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  adjustSize();
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+
+  FormCreate();
+  btReadFromFile->setFocus();
+}
+
+TfrmMain::~TfrmMain() {
+  // The controls go first, while the window is whole, and run no handler.
+  destroying_ = true;
+  delete takeCentralWidget();
+}
+
+void TfrmMain::BuildButtons() {
+  btReadFromFile = MakeButton(QStringLiteral("Читать из файла"), 8, 8, ClientArea);
+  btReReadFromFile = MakeButton(QStringLiteral("Перечитать файл"), 8, 40, ClientArea);
+  btDefaults = MakeButton(QStringLiteral("По умолчанию"), 200, 8, ClientArea);
+  btEmpty = MakeButton(QStringLiteral("Пустой"), 328, 8, ClientArea);
+  btSaveToFile = MakeButton(QStringLiteral("Записать в файл"), 504, 8, ClientArea);
+  btReWriteFile = MakeButton(QStringLiteral("Перезаписать файл"), 504, 40, ClientArea);
+  btReReadFromFile->setEnabled(false);
+  btReWriteFile->setEnabled(false);
+}
+
+void TfrmMain::BuildParamControls() {
+  const QFontMetrics metrics(font());
+  // Caption labels keep the right edges of the original layout, so they read
+  // right-aligned against the controls whatever the font's widths.
+  auto caption = [&](const QString& text, int right, int y) {
+    auto* label = new QLabel(text, ClientArea);
+    const int width = metrics.horizontalAdvance(text);
+    label->setGeometry(right - width, y, width, metrics.height());
+    return label;
+  };
+  auto range = [&](const QString& text, int y) {
+    auto* label = new QLabel(text, ClientArea);
+    label->setGeometry(456, y, metrics.horizontalAdvance(text), metrics.height());
+    return label;
+  };
+
+  Label1 = caption(QStringLiteral("Текущая таблица управления"), 319, 67);
+  Label2 = caption(QStringLiteral("Диапазон хода дросселя на закрытие"), 319, 91);
+  Label3 = caption(QStringLiteral("Диапазон хода дросселя на открытие"), 319, 115);
+  Label4 = caption(QStringLiteral("Скорость пользователя, км/ч"), 319, 139);
+  Label5 = caption(QStringLiteral("Пользовательская коррекция хода дросселя, %"), 319, 163);
+  Label6 = caption(QStringLiteral("Значение флага фазовой аппроксимации"), 319, 192);
+  Label7 = caption(QStringLiteral("Множитель базы замера в 10 мс интервалах"), 313, 219);
+  Label8 = caption(QStringLiteral("Количество импульсов на метр датчика скорости "), 321, 243);
+  Label9 = range(QStringLiteral("0..254"), 92);
+  Label10 = range(QStringLiteral("0..254"), 116);
+  Label11 = range(QStringLiteral("25..180"), 140);
+  Label12 = range(QStringLiteral("-50..+50"), 164);
+  Label13 = range(QStringLiteral("1..50"), 220);
+  Label14 = range(QStringLiteral("1,00..50,00"), 244);
+
+  cbCurrentTableSet = new TComboBox(
+      {QStringLiteral("Комфорт"), QStringLiteral("Норма"), QStringLiteral("Динамика")}, ClientArea);
+  cbCurrentTableSet->setGeometry(328, 64, 121, 21);
+  edSubThrottleDiap = MakeSpinEdit(328, 88, kSubThrottleRange.Min, kSubThrottleRange.Max,
+                                   kSubThrottleRange.Increment, 0, ClientArea);
+  edAddThrottleDiap = MakeSpinEdit(328, 112, kAddThrottleRange.Min, kAddThrottleRange.Max,
+                                   kAddThrottleRange.Increment, 0, ClientArea);
+  edSpeedUserDefined =
+      MakeSpinEdit(328, 136, kSpeedRange.Min, kSpeedRange.Max, kSpeedRange.Increment, 25, ClientArea);
+  edThrottleShft_Corr = MakeSpinEdit(328, 160, kCorrectionRange.Min, kCorrectionRange.Max,
+                                     kCorrectionRange.Increment, 0, ClientArea);
+  cbAproxOnOff = new TCheckBox(QStringLiteral("Включено"), ClientArea);
+  cbAproxOnOff->setGeometry(328, 192, 97, 17);
+  edICPBaseSet = MakeSpinEdit(328, 216, kICPBaseRange.Min, kICPBaseRange.Max, kICPBaseRange.Increment, 10,
+                              ClientArea);
+  edSS = new TEdit(ClientArea);
+  edSS->setGeometry(328, 240, 121, 21);
+  edSS->setText(QStringLiteral("6,00"));
+  udSS = new TSpinEdit(ClientArea);
+  udSS->setGeometry(432, 240, 17, 22);
+  udSS->SetRange(kSSArrowRange.Min, kSSArrowRange.Max, kSSArrowRange.Increment);
+  udSS->SetValue(600);
+  udSS->SetArrowsOnly(true);
+  udSS->raise();
+}
+
+void TfrmMain::BuildLowerArea() {
+  dg1 = new TDrawGrid(ClientArea);
+  dg1->setFont(GridFont());
+  dg1->SetColCount(17);
+  dg1->SetFixedCols(1);
+
+  sb2 = new TStatusBar(3, ClientArea);
+  sb3 = new TStatusBar(1, ClientArea);
+  sb3->SetPanelAlignment(0, Qt::AlignHCenter);
+  sb1 = new TStatusBar(1, ClientArea);
+  sb1->SetPanelText(0, QStringLiteral("FileName"));
+  StackLowerArea();
+}
+
+// Bottom-aligned from the bottom edge up: sb1, sb3, sb2, then dg1.
+void TfrmMain::StackLowerArea() {
+  int bottom = kClientHeight;
+  for (QWidget* bar : {static_cast<QWidget*>(sb1), static_cast<QWidget*>(sb3), static_cast<QWidget*>(sb2)}) {
+    const int height = bar->height();
+    bottom -= height;
+    bar->setGeometry(0, bottom, kClientWidth, height);
+  }
+  dg1->setGeometry(0, bottom - kGridHeight, kClientWidth, kGridHeight);
+}
+
+void TfrmMain::BuildMenu() {
+  menuBar()->setNativeMenuBar(false);
+  auto item = [this](QMenu* menu, const QString& caption, const QKeySequence& shortcut) {
+    QAction* action = menu->addAction(caption);
+    action->setShortcut(shortcut);
+    // Added to the window too, so the shortcut works while the menu is closed.
+    addAction(action);
+    return action;
+  };
+  N3 = menuBar()->addMenu(QStringLiteral("Файл"));
+  N4 = item(N3, QStringLiteral("По умолчанию"), QKeySequence(Qt::CTRL | Qt::Key_D));
+  N5 = item(N3, QStringLiteral("Пустой"), QKeySequence(Qt::CTRL | Qt::Key_E));
+  N1 = menuBar()->addMenu(QStringLiteral("Чтение"));
+  N6 = item(N1, QStringLiteral("Читать из файла"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
+  N7 = item(N1, QStringLiteral("Перечитать файл"), QKeySequence(Qt::CTRL | Qt::Key_R));
+  N2 = menuBar()->addMenu(QStringLiteral("Запись"));
+  N8 = item(N2, QStringLiteral("Записать в файл"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+  N9 = item(N2, QStringLiteral("Перезаписать файл"), QKeySequence(Qt::CTRL | Qt::Key_S));
+  N10 = menuBar()->addMenu(QStringLiteral("?"));
+  N11 = item(N10, QStringLiteral("О программе"), QKeySequence(Qt::Key_F1));
+  N7->setEnabled(false);
+  N9->setEnabled(false);
+}
+
+void TfrmMain::SetTabOrder() {
+  QWidget* const order[] = {btReadFromFile, cbCurrentTableSet,   edSubThrottleDiap, edAddThrottleDiap,
+                            edSpeedUserDefined, edThrottleShft_Corr, cbAproxOnOff,  edICPBaseSet,
+                            edSS,           btSaveToFile,        btDefaults,        btEmpty,
+                            btReReadFromFile, btReWriteFile,     dg1,               udSS};
+  for (std::size_t i = 1; i < std::size(order); ++i)
+    setTabOrder(order[i - 1], order[i]);
+}
+
+void TfrmMain::WireHandlers() {
+  auto command = [this](QPushButton* button, QAction* action, void (TfrmMain::*handler)(QObject*)) {
+    connect(button, &QPushButton::clicked, this, Guard([this, button, handler] { (this->*handler)(button); }));
+    connect(action, &QAction::triggered, this, Guard([this, action, handler] { (this->*handler)(action); }));
+  };
+  command(btDefaults, N4, &TfrmMain::btDefaultsClick);
+  command(btEmpty, N5, &TfrmMain::btEmptyClick);
+  command(btReadFromFile, N6, &TfrmMain::btReadFromFileClick);
+  command(btReReadFromFile, N7, &TfrmMain::btReReadFromFileClick);
+  command(btSaveToFile, N8, &TfrmMain::btSaveToFileClick);
+  command(btReWriteFile, N9, &TfrmMain::btReWriteFileClick);
+  connect(N11, &QAction::triggered, this, Guard([this] { N11Click(N11); }));
+
+  // Every change of a parameter control rewrites the block.
+  connect(cbCurrentTableSet, &TComboBox::Changed, this, Guard([this] { ChangeParams(cbCurrentTableSet); }));
+  for (TSpinEdit* edit : {edSubThrottleDiap, edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr,
+                          edICPBaseSet})
+    connect(edit, &QLineEdit::textChanged, this, Guard([this, edit] { ChangeParams(edit); }));
+  connect(cbAproxOnOff, &QCheckBox::toggled, this, Guard([this] { ChangeParams(cbAproxOnOff); }));
+  connect(edSS, &QLineEdit::textChanged, this, Guard([this] { ChangeParams(edSS); }));
+  connect(udSS, &QLineEdit::textChanged, this, Guard([this] { udSSChange(udSS); }));
+
+  // Input rules.
+  edSubThrottleDiap->OnExit = Guard([this] { edSubThrottleDiapExit(edSubThrottleDiap); });
+  edSS->OnExit = Guard([this] { edSSExit(edSS); });
+  edSS->OnKeyPress = Guard<QChar&>([this](QChar& key) { edSSKeyPress(edSS, key); });
+  cbCurrentTableSet->OnKeyPress = Guard<QChar&>([this](QChar& key) { KeyPress(cbCurrentTableSet, key); });
+  cbAproxOnOff->OnKeyPress = Guard<QChar&>([this](QChar& key) { KeyPress(cbAproxOnOff, key); });
+  for (TSpinEdit* edit : {edSubThrottleDiap, edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr})
+    edit->OnKeyUp = Guard<int&, Qt::KeyboardModifiers>(
+        [this, edit](int& key, Qt::KeyboardModifiers shift) { KeyUp(edit, key, shift); });
+  edICPBaseSet->OnKeyDown = Guard<int&, Qt::KeyboardModifiers>(
+      [this](int& key, Qt::KeyboardModifiers shift) { KeyUp(edICPBaseSet, key, shift); });
+
+  // Hex grid.
+  dg1->OnDrawCell = Guard<int, int, const QRect&, QPainter&>(
+      [this](int col, int row, const QRect& rect, QPainter& canvas) { dg1DrawCell(dg1, col, row, rect, canvas); });
+}
+
+int TfrmMain::TextWidth(const QString& text) const { return QFontMetrics(font()).horizontalAdvance(text); }
+
+int TfrmMain::ProbeHeight() const { return QFontMetrics(font()).size(Qt::TextSingleLine, kHeightProbe).height(); }
+
+// Sizes are measured in the window's own font, not in the grid's.
+void TfrmMain::FormCreate() {
+  sb2->SetPanelText(1, QString());
+  sb2->SetPanelText(2, QString());
+  sb3->SetPanelText(0, QString());
+  State.SelStart = 0;
+  State.SelEnd = 0;
+  State.ShiftHeld = false;
+  dg1->SetRowCount(State.Total / 16 + 1);
+  dg1->SetDefaultColWidth(TextWidth(QStringLiteral("WW")) + 8);
+  // After the default width, which resets every column.
+  dg1->SetColWidth(0, TextWidth(QStringLiteral("WWWWWWWW ")));
+  const int h = ProbeHeight();
+  dg1->SetDefaultRowHeight(h + h / 4);
+  SizeStatusBars();
+  btDefaults->click();
+}
+
+void TfrmMain::SizeStatusBars() {
+  const int h2 = ProbeHeight();
+  for (TStatusBar* bar : {sb1, sb2, sb3}) bar->setFixedHeight(2 * h2);
+  StackLowerArea();
+  ShowTotal();
+  const int w = TextWidth(QString::fromLatin1(kBytePanelProbe));
+  sb2->SetPanelWidth(1, w + w / 7);
+}
+
+void TfrmMain::ShowTotal() {
+  const QString text = QString::fromStdString(TotalPanelText(State.Total));
+  sb2->SetPanelText(0, text);
+  const int w = TextWidth(text);
+  sb2->SetPanelWidth(0, w + w / 7);
+}
+
+void TfrmMain::RefreshGrid() {
+  dg1->SetRowCount(State.Total / 16 + 1);
+  dg1->Repaint();
+}
+
+void TfrmMain::SetParamControlsEnabled(bool enabled) {
+  for (QWidget* control : std::initializer_list<QWidget*>{cbCurrentTableSet, cbAproxOnOff, edSubThrottleDiap,
+                                                          edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr,
+                                                          edICPBaseSet, edSS, udSS})
+    control->setEnabled(enabled);
+}
+
+void TfrmMain::FormClose() { State.HexImage.reset(); }
+
+void TfrmMain::FormKeyPress(QChar& Key) {
+  if (Key == QChar(u'\x1B')) close();
+}
+
+void TfrmMain::N11Click(QObject*) {
+  if (frmAbout_) frmAbout_->exec();
+}
+
+// The window sees a key only while it holds the focus itself: keys that a
+// control leaves unhandled also travel up to here and are not its own.
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr || focus == this || focus == ClientArea) {
+    QChar key = TypedChar(*event);
+    if (!key.isNull()) Guard<QChar&>([this](QChar& k) { FormKeyPress(k); })(key);
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  Guard([this] { FormClose(); })();
+  event->accept();
+}

@@ -1,0 +1,32 @@
+#include "mainwindow/startup.h"
+
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
+namespace {
+
+// The menu bar's overflow button never shows here (four short menus over a
+// fixed 628-pixel window), yet QMenuBar loads its standard icon when it is
+// made, and loading that one image reads every image-format plugin.
+class TAppStyle : public QProxyStyle {
+ public:
+  TAppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
+  QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const override {
+    if (pixmap == SP_ToolBarHorizontalExtensionButton || pixmap == SP_ToolBarVerticalExtensionButton)
+      return QIcon();
+    return QProxyStyle::standardIcon(pixmap, option, widget);
+  }
+};
+
+}  // namespace
+
+void SetUpApplication() {
+  // Not the display name: Qt would append it to every window title. The
+  // application title "Trimbax (fw 4.7.7a)" heads the error boxes instead.
+  QApplication::setApplicationName(QStringLiteral("cruiseconf"));
+  QApplication::setFont(WindowFont());
+  QApplication::setStyle(new TAppStyle);
+}
+
+TProgram::TProgram(const TfrmMainOptions& options) : frmMain(options), frmAbout(&frmMain) { frmMain.SetAboutWindow(&frmAbout); }

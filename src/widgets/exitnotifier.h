@@ -1,0 +1,14 @@
+// The exit event of a VCL control: it runs when the keyboard focus moves
+// from the control to another control of the same window.
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// Calls `onExit` each time the focus goes from `control` to another widget
+// of its window, after that widget has the focus. Nothing runs when the
+// window loses the focus (another window, a popup or a menu takes it) nor
+// when the control loses it because it was disabled. The connection ends
+// with `control`.
+void NotifyExit(QWidget* control, std::function<void()> onExit);

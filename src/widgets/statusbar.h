@@ -1,0 +1,36 @@
+// A status bar of text panels as the VCL one: each panel has a width and an
+// alignment, panels lie side by side from the left, and the last one runs to
+// the bar's right end whatever its width. Texts are drawn in the bar's font,
+// clipped to their panel.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class TStatusBar : public QWidget {
+  Q_OBJECT
+ public:
+  TStatusBar(int panelCount, QWidget* parent = nullptr);
+
+  int PanelCount() const { return static_cast<int>(panels_.size()); }
+  QString PanelText(int index) const { return panels_.at(index).Text; }
+  void SetPanelText(int index, const QString& text);
+  int PanelWidth(int index) const { return panels_.at(index).Width; }
+  void SetPanelWidth(int index, int width);
+  void SetPanelAlignment(int index, Qt::Alignment alignment);
+
+  // The panel's rectangle in the bar, the last one reaching the right end.
+  QRect PanelRect(int index) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  struct Panel {
+    QString Text;
+    int Width = 50;
+    Qt::Alignment Alignment = Qt::AlignLeft;
+  };
+  std::vector<Panel> panels_;
+};

@@ -1,0 +1,141 @@
+// cruiseconf-cli defaults: the image of the window's Defaults command, from
+// a given file or from the defaults.txt the window would read.
+#include <unistd.h>
+
+#include "cli/verb_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DefaultsVerb : public CliVerb {
+ protected:
+  // Lines joined with `end`; the pulses line gets the locale's separator.
+  std::string Lines(const std::vector<std::string>& lines, const std::string& end = "\r\n") const {
+    std::string text;
+    for (std::string line : lines) {
+      if (line.find('#') != std::string::npos) line.replace(line.find('#'), 1, 1, Separator());
+      text += line + end;
+    }
+    return text;
+  }
+  std::vector<std::string> Names(const std::string& folder) const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_ / folder)) names.push_back(e.path().filename());
+    return names;
+  }
+  // A copy of the tool in bin/, to control what lies beside it, and a
+  // per-user defaults.txt that selects table 2.
+  std::string ToolWithUserFile() {
+    fs::create_directories(dir_ / "bin");
+    fs::copy_file(CRUISE_CLI, dir_ / "bin/cruiseconf-cli");
+    fs::create_directories(dir_ / "config/cruiseconf");
+    File("config/cruiseconf/defaults.txt", Lines({"2", "50", "75", "60", "0", "1", "10", "6#00"}));
+    return dir_ / "bin/cruiseconf-cli";
+  }
+
+  ScopedEnv config_{"XDG_CONFIG_HOME", dir_ / "config"};
+};
+
+TEST_P(DefaultsVerb, BuildsTheBlockFromTheLines) {
+  const std::string builtIn = Lines({"1", "50", "75", "60", "0", "1", "10", "6#00"});
+  const std::string commaLine = std::string(Separator() == ',' ? "06 00" : "00 00");
+  const std::string stopLine = std::string(Separator() == '.' ? "06 00" : "00 00");
+  const struct {
+    std::string text, block;
+  } cases[] = {
+      {builtIn, kDefaultBlockText},
+      {Lines({"1", "50", "75", "60", "0", "1", "10", "6#00", "ninth"}, "\n"), kDefaultBlockText},
+      {"1\r50\r75\r60\r0\r1\r10\r6" + std::string(1, Separator()) + "00", kDefaultBlockText},
+      {Lines({"2", "254", "0", "180", "-25", "0", "50", "12#34"}), "02 FE 00 00 00 88 13 E7 FF 00 50 12 34"},
+      {Lines({"3", "300", "75", "60", "0", " 1", "0", "6#00"}), "FF 2C 01 4B 00 82 06 00 00 00 01 06 00"},
+      {Lines({"$0", "50", "75", "60", "0", "01", "99", "6#00"}), "00 32 00 4B 00 82 06 00 00 00 50 06 00"},
+      // Lines 2..5 and 8 go in unconverted: what does not convert writes 00 00.
+      {Lines({"1", "x", "75", "60", "0", "1", "10", "6,00"}), "01 00 00 4B 00 82 06 00 00 FF 10 " + commaLine},
+      {Lines({"1", "50", "75", "60", "0", "1", "10", "6.00"}), "01 32 00 4B 00 82 06 00 00 FF 10 " + stopLine},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string out = dir_ / "out.hex";
+    const ProcessResult r = Run({"defaults", out, "--defaults-file", File("d.txt", c.text)});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, c.block + "\n");
+    EXPECT_EQ(r.err, "");
+  }
+
+  if (!OnPath("objcopy")) GTEST_SKIP() << "objcopy is not installed";
+  const std::string out = dir_ / "default.hex";
+  ASSERT_EQ(Run({"defaults", out, "--defaults-file", File("d.txt", builtIn)}).exitCode, 0);
+  Bytes image(512, 0xFF);
+  std::copy(kDefaultBlock.begin(), kDefaultBlock.end(), image.begin() + 10);
+  EXPECT_EQ(Objcopy(out), Chars(image));
+}
+
+TEST_P(DefaultsVerb, FailsWithTheWindowsErrorTexts) {
+  const std::string folder = dir_ / "folder";
+  fs::create_directory(folder);
+  const std::string missing = dir_ / "missing.txt";
+  const std::string out = dir_ / "out.hex";
+  const struct {
+    std::string file, err;
+  } cases[] = {
+      {File("a.txt", Lines({"one", "50", "75", "60", "0", "1", "10", "6#00"})), "'one' is not a valid integer value"},
+      {File("b.txt", Lines({"1", "50", "75", "60", "0", "1", "1#5", "6#00"})),
+       "'1" + std::string(1, Separator()) + "5' is not a valid integer value"},
+      {File("c.txt", Lines({"1", "50", "75", "60", "0"})), "List index out of bounds (5)"},
+      {File("d.txt", ""), "List index out of bounds (0)"},
+      {missing, "Cannot open file \"" + missing + "\". No such file or directory"},
+      {folder, "Cannot open file \"" + folder + "\". Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const ProcessResult r = Run({"defaults", out, "--defaults-file", c.file});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.file + ": " + c.err + "\n");
+  }
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_EQ(Run({"defaults"}).exitCode, 2);
+  EXPECT_EQ(Run({"defaults", out, "--defaults-file"}).exitCode, 2);
+}
+
+// Without --defaults-file the tool reads the file the window would read and,
+// unlike the window, creates none when it is missing.
+TEST_P(DefaultsVerb, ReadsTheWindowsDefaultsFileAndCreatesNone) {
+  const std::string out = dir_ / "out.hex";
+  const std::string tool = ToolWithUserFile();
+
+  // A writable folder of the executable is where the window keeps its file.
+  ProcessResult r = Run({"defaults", out}, tool);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, std::string(kDefaultBlockText) + "\n");
+  EXPECT_EQ(Names("bin"), std::vector<std::string>{"cruiseconf-cli"});
+  EXPECT_EQ(Names("config/cruiseconf"), std::vector<std::string>{"defaults.txt"});
+
+  File("bin/defaults.txt", Lines({"0", "50", "75", "60", "0", "1", "10", "6#00"}));
+  r = Run({"defaults", out}, tool);
+  EXPECT_EQ(r.out, "00 32 00 4B 00 82 06 00 00 FF 10 06 00\n");
+
+  fs::remove(dir_ / "bin/defaults.txt");
+  fs::create_directory(dir_ / "bin/defaults.txt");
+  r = Run({"defaults", out}, tool);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, dir_ / "bin/defaults.txt" + ": Cannot open file \"" + dir_ / "bin/defaults.txt" +
+                       "\". Is a directory\n");
+}
+
+TEST_P(DefaultsVerb, ReadsThePerUserFileBesideAReadOnlyExecutable) {
+  // Root may write anywhere, so its executable's folder is always used.
+  if (::geteuid() == 0) GTEST_SKIP() << "the per-user folder is used only when the tool's folder is read-only";
+  const std::string out = dir_ / "out.hex";
+  const std::string tool = ToolWithUserFile();
+  fs::permissions(dir_ / "bin", fs::perms::owner_write, fs::perm_options::remove);
+  const ProcessResult r = Run({"defaults", out}, tool);
+  fs::permissions(dir_ / "bin", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "02 32 00 4B 00 82 06 00 00 FF 10 06 00\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, DefaultsVerb, kLocales);
+
+}  // namespace

@@ -1,0 +1,62 @@
+// cruiseconf-cli --help and the man page: every verb documented, with an example.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hexfile/testfiles.h"
+
+namespace {
+
+// The verbs as the tool's own --help lists them.
+std::vector<std::string> Verbs() {
+  const ProcessResult help = RunProcess({CRUISE_CLI, "--help"});
+  std::vector<std::string> verbs;
+  std::istringstream lines(help.out.substr(help.out.find("Subcommands:")));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line) && line.rfind("  ", 0) == 0) verbs.push_back(line.substr(2, line.find(' ', 2) - 2));
+  return verbs;
+}
+
+TEST(CliHelp, EveryVerbHasHelpWithAnExampleAndAManPageEntry) {
+  const std::vector<std::string> verbs = Verbs();
+  EXPECT_EQ(verbs, (std::vector<std::string>{"info", "convert", "params", "set", "crc", "defaults", "dump"}));
+  const std::string man = ReadFileText(std::string(std::getenv("CRUISE_SOURCE_DIR")) + "/docs/cruiseconf-cli.1");
+  for (const std::string& verb : verbs) {
+    SCOPED_TRACE(verb);
+    const ProcessResult r = RunProcess({CRUISE_CLI, verb, "--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("Example:\n  cruiseconf-cli " + verb + " "), std::string::npos) << r.out;
+    EXPECT_NE(man.find(".SS " + verb + "\n"), std::string::npos);
+    EXPECT_NE(man.find("cruiseconf-cli " + verb + " "), std::string::npos);
+  }
+}
+
+// The completion script offers what the tool takes.
+TEST(CliHelp, BashCompletionOffersVerbsOptionsAndKeys) {
+  if (!OnPath("bash")) GTEST_SKIP() << "bash is not installed";
+  const std::string script = std::string(std::getenv("CRUISE_SOURCE_DIR")) + "/docs/cruiseconf-cli.bash-completion";
+  const struct {
+    std::string words, offered;
+  } cases[] = {
+      {"cruiseconf-cli d", "defaults dump"},
+      {"cruiseconf-cli dump f.hex --", "--from --to --help"},
+      {"cruiseconf-cli set in.hex out.hex speed", "speed_kmh="},
+      {"cruiseconf-cli set in.hex out.hex speed_kmh = ", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    const ProcessResult r = RunProcess(
+        {"bash", "-c",
+         "source \"$0\"; read -ra COMP_WORDS <<< \"$1\"; [[ $1 == *' ' ]] && COMP_WORDS+=(''); "
+         "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _cruiseconf_cli; echo \"${COMPREPLY[*]}\"",
+         script, c.words});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, c.offered + "\n");
+  }
+}
+
+}  // namespace

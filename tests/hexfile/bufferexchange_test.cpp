@@ -1,0 +1,57 @@
+#include "hexfile/bufferexchange.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "hexfile/testfiles.h"
+
+namespace {
+
+class BufferExchange : public testing::Test {
+ protected:
+  TempDir dir_;
+  std::unique_ptr<std::uint8_t[]> buffer_{new std::uint8_t[kImageSize]};
+};
+
+TEST_F(BufferExchange, AGoodReadReplacesBufferAndTotalAFailedOneNeither) {
+  std::fill_n(buffer_.get(), kImageSize, std::uint8_t{0x11});
+  std::int32_t total = 77;
+
+  WriteFileText(dir_ / "bad.hex", ":03000000010203F8\r\n");
+  for (const std::string& name : {dir_ / "bad.hex", dir_ / "missing.hex"}) {
+    EXPECT_NE(LoadIntoBuffer(name, buffer_.get(), total)->Status, 0);
+    EXPECT_EQ(total, 77);
+    EXPECT_TRUE(std::all_of(buffer_.get(), buffer_.get() + kImageSize, [](std::uint8_t b) { return b == 0x11; }));
+  }
+
+  // All of Data comes over, the unfilled bytes as 0xFF.
+  WriteFileText(dir_ / "good.hex", ":0100100007E8\r\n:00000001FF\r\n");
+  const auto image = LoadIntoBuffer(dir_ / "good.hex", buffer_.get(), total);
+  ASSERT_EQ(image->Status, 0);
+  EXPECT_EQ(total, 17);
+  EXPECT_EQ(buffer_[0x10], 0x07);
+  EXPECT_EQ(std::count(buffer_.get(), buffer_.get() + kImageSize, 0xFF), static_cast<long>(kImageSize - 1));
+
+  // A file of only an end record shows one byte.
+  WriteFileText(dir_ / "eof.hex", ":00000001FF\r\n");
+  EXPECT_EQ(LoadIntoBuffer(dir_ / "eof.hex", buffer_.get(), total)->Status, 0);
+  EXPECT_EQ(total, 1);
+}
+
+TEST_F(BufferExchange, SaveWritesTheBufferOverTheRecordsRangeAfterAFailedRead) {
+  auto image = std::make_unique<Tihr>();
+  image->Clear();
+  image->MinAddr = 1;
+  image->MaxAddr = 2;
+  image->Status = 2;
+  std::fill_n(buffer_.get(), kImageSize, std::uint8_t{0});
+  buffer_[1] = 0xAB;
+  buffer_[2] = 0xCD;
+  ASSERT_TRUE(SaveFromBuffer(buffer_.get(), *image, dir_ / "out.hex"));
+  EXPECT_EQ(ReadFileText(dir_ / "out.hex"), ":02000100ABCD85\r\n:00000001FF\r\n");
+  EXPECT_EQ(image->Status, 0);
+}
+
+}  // namespace

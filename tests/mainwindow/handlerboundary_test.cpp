@@ -1,0 +1,64 @@
+// The handler boundary: whatever a handler raises ends it and shows the
+// standard error box; guards are cleared and the program goes on.
+#include "mainwindow/handlerboundary.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+
+#include "mainwindow/editorstate.h"
+#include "mainwindow/errortext.h"
+#include "params/conversions.h"
+#include "support/recording_messageboxes.h"
+
+namespace {
+
+TEST(HandlerBoundary, ShowsWhatEscapesInTheStandardErrorBox) {
+  struct Case {
+    std::function<void()> Handler;
+    const char* Text;
+  } cases[] = {
+      {[] { throw EConvertError("'FF' is not a valid integer value"); }, "'FF' is not a valid integer value."},
+      {[] { throw std::runtime_error("List index out of bounds (7)"); }, "List index out of bounds (7)"},
+      {[] { throw std::bad_alloc(); }, "Out of memory."},
+      {[] { throw 42; }, "Unknown error."},
+  };
+  for (const Case& c : cases) {
+    RecordingMessageBoxes boxes;
+    RunHandler(boxes, nullptr, c.Handler);
+    ASSERT_EQ(boxes.Shown.size(), 1u) << c.Text;
+    EXPECT_EQ(boxes.Shown[0].Text.toStdString(), c.Text);
+    EXPECT_EQ(boxes.Shown[0].Title.toStdString(), kApplicationTitle);
+    EXPECT_EQ(boxes.Shown[0].Icon, MsgIcon::Error);
+  }
+}
+
+TEST(HandlerBoundary, EndsTheHandlerAtTheErrorAndClearsItsGuards) {
+  RecordingMessageBoxes boxes;
+  EditorState state;
+  int steps = 0;
+  auto handler = Guarded<int>(boxes, nullptr, [&](int failAt) {
+    const FlagGuard updating(state.Updating);
+    for (int i = 0; i < 3; ++i) {
+      if (i == failAt) throw std::runtime_error("stop");
+      ++steps;
+    }
+  });
+  handler(1);
+  EXPECT_EQ(steps, 1);
+  EXPECT_FALSE(state.Updating);
+  handler(-1);  // the program goes on: the next handler runs whole
+  EXPECT_EQ(steps, 4);
+  EXPECT_EQ(boxes.Shown.size(), 1u);
+}
+
+TEST(HandlerBoundary, PassesArgumentsByReference) {
+  RecordingMessageBoxes boxes;
+  auto handler = Guarded<QChar&>(boxes, nullptr, [](QChar& key) { key = QChar(); });
+  QChar key(u'x');
+  handler(key);
+  EXPECT_TRUE(key.isNull());
+}
+
+}  // namespace

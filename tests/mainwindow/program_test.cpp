@@ -1,0 +1,43 @@
+// The program's start: the main window, then the About window hidden, shown
+// modally by F1 and its menu item.
+#include "mainwindow/startup.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "mainwindow/window_fixture.h"
+
+namespace {
+
+TEST(Program, TheAboutWindowStartsHiddenAndF1ShowsItModally) {
+  WindowUnderTest folders;
+  TfrmMainOptions options;
+  options.MessageBoxes = &folders.Boxes;
+  options.ExeDir = folders.ExeDir.path();
+  options.ConfigDir = folders.ConfigDir.path();
+  TProgram program(options);
+  EXPECT_FALSE(program.frmAbout.isVisible());
+  EXPECT_EQ(program.frmAbout.parentWidget(), &program.frmMain);
+  program.frmMain.show();
+  program.frmMain.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&program.frmMain));
+
+  for (const bool byKey : {true, false}) {
+    QWidget* modal = nullptr;
+    QTimer::singleShot(0, [&] {
+      modal = QApplication::activeModalWidget();
+      if (modal) modal->close();
+    });
+    if (byKey)
+      QTest::keyClick(program.frmMain.btReadFromFile, Qt::Key_F1);
+    else
+      program.frmMain.N11->trigger();
+    EXPECT_EQ(modal, &program.frmAbout) << (byKey ? "F1" : "menu item");
+    EXPECT_FALSE(program.frmAbout.isVisible());
+  }
+  EXPECT_TRUE(folders.Boxes.Shown.empty()) << folders.ShownTexts();
+}
+
+}  // namespace

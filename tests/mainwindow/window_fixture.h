@@ -1,0 +1,106 @@
+// The main window under test: real widgets, recorded message boxes, and
+// temporary folders for the executable and the per-user configuration, so
+// that every test starts from its own defaults.txt.
+#pragma once
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "mainwindow/Unit1.h"
+#include "support/recording_messageboxes.h"
+
+// Offsets 10..22 as "01 32 00 ...".
+inline std::string BlockText(const EditorState& state) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  for (std::size_t i = kBlockFirst; i <= kBlockLast; ++i) {
+    if (!text.empty()) text += ' ';
+    text += kHex[state.Buffer[i] >> 4];
+    text += kHex[state.Buffer[i] & 0xF];
+  }
+  return text;
+}
+
+inline void SetBlock(EditorState& state, const std::uint8_t (&bytes)[kBlockSize]) {
+  std::copy(std::begin(bytes), std::end(bytes), state.Buffer.get() + kBlockFirst);
+}
+
+// Types each character as a key without a key code, the way a Cyrillic or
+// other non-Latin letter arrives.
+inline void Type(QWidget* widget, const QString& text) {
+  for (const QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
+// Focuses an edit box, selects its whole text and types over it.
+inline void TypeOver(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  if (text.isEmpty())
+    QTest::keyClick(edit, Qt::Key_Backspace);
+  else
+    Type(edit, text);
+}
+
+inline QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+inline void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+class WindowUnderTest {
+ public:
+  explicit WindowUnderTest(char separator = ',') : separator_(separator) {}
+
+  // Creates the window (which runs Defaults) and shows it active.
+  TfrmMain& Open() {
+    TfrmMainOptions options;
+    options.MessageBoxes = &Boxes;
+    options.DecimalSeparator = separator_;
+    options.ExeDir = exeDir_.isEmpty() ? ExeDir.path() : exeDir_;
+    options.ConfigDir = configDir_.isEmpty() ? ConfigDir.path() : configDir_;
+    Window = std::make_unique<TfrmMain>(options);
+    Window->show();
+    Window->activateWindow();
+    if (!QTest::qWaitForWindowActive(Window.get())) throw std::runtime_error("window not active");
+    return *Window;
+  }
+
+  // Runs the window with other folders for the executable and the user.
+  void UseExeDir(const QString& dir) { exeDir_ = dir; }
+  void UseConfigDir(const QString& dir) { configDir_ = dir; }
+
+  QString DefaultsFile() const { return ExeDir.filePath("defaults.txt"); }
+  void WriteDefaults(const QByteArray& bytes) const { WriteFile(DefaultsFile(), bytes); }
+
+  // The texts of the boxes shown so far, joined by " | ".
+  std::string ShownTexts() const {
+    std::string all;
+    for (const ShownMessage& m : Boxes.Shown) all += (all.empty() ? "" : " | ") + m.Text.toStdString();
+    return all;
+  }
+
+  QTemporaryDir ExeDir, ConfigDir;
+  RecordingMessageBoxes Boxes;
+  std::unique_ptr<TfrmMain> Window;
+
+ private:
+  char separator_;
+  QString exeDir_, configDir_;
+};

@@ -1,0 +1,203 @@
+// The Defaults and Empty commands through the window: the lines of
+// defaults.txt, its creation and its errors, and the empty image.
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "mainwindow/window_fixture.h"
+#include "widgets/checkbox.h"
+#include "widgets/combobox.h"
+#include "widgets/drawgrid.h"
+#include "widgets/edit.h"
+#include "widgets/spinedit.h"
+#include "widgets/statusbar.h"
+
+namespace {
+
+constexpr const char* kDefaultBlock = "01 32 00 4B 00 82 06 00 00 FF 10 06 00";
+constexpr const char* kEmptyBlock = "FF FF FF FF FF FF FF FF FF FF FF FF FF";
+
+class DefaultsFile : public ::testing::TestWithParam<char> {
+ protected:
+  QByteArray Sep() const { return QByteArray(1, GetParam()); }
+  WindowUnderTest app{GetParam()};
+};
+
+// Each file is in place before the window starts: the start runs Defaults.
+TEST_P(DefaultsFile, LinesGoIntoTheControlsAndTheBlock) {
+  struct Case {
+    const char* Name;
+    QByteArray File;
+    const char* Block;
+    const char* Shown;  // box texts, "" for none
+  } cases[] = {
+      {"LF only", "1\n50\n75\n60\n0\n1\n10\n6" + Sep() + "00\n", kDefaultBlock, ""},
+      {"no final line end", "1\r\n50\r\n75\r\n60\r\n0\r\n1\r\n10\r\n6" + Sep() + "00", kDefaultBlock, ""},
+      {"a ninth line", "1\r\n50\r\n75\r\n60\r\n0\r\n1\r\n10\r\n6" + Sep() + "00\r\nnine\r\n", kDefaultBlock, ""},
+      {"CR only", "1\r50\r75\r60\r0\r1\r10\r6" + Sep() + "00\r", kDefaultBlock, ""},
+      {"flag \" 1\"", "1\n50\n75\n60\n0\n 1\n10\n6" + Sep() + "00\n", "01 32 00 4B 00 82 06 00 00 00 10 06 00", ""},
+      {"flag \"01\"", "1\n50\n75\n60\n0\n01\n10\n6" + Sep() + "00\n", "01 32 00 4B 00 82 06 00 00 00 10 06 00", ""},
+      {"base 0", "1\n50\n75\n60\n0\n1\n0\n6" + Sep() + "00\n", "01 32 00 4B 00 82 06 00 00 FF 01 06 00", ""},
+      {"base 99", "1\n50\n75\n60\n0\n1\n99\n6" + Sep() + "00\n", "01 32 00 4B 00 82 06 00 00 FF 50 06 00", ""},
+      {"table 3", "3\n50\n75\n60\n0\n1\n10\n6" + Sep() + "00\n", "FF 32 00 4B 00 82 06 00 00 FF 10 06 00", ""},
+      {"table $2", "$2\n50\n75\n60\n0\n1\n10\n6" + Sep() + "00\n", "02 32 00 4B 00 82 06 00 00 FF 10 06 00", ""},
+      {"range 300", "1\n300\n75\n60\n0\n1\n10\n6" + Sep() + "00\n", "01 2C 01 4B 00 82 06 00 00 FF 10 06 00", ""},
+      {"the other separator", "1\n50\n75\n60\n0\n1\n10\n6" + QByteArray(1, GetParam() == ',' ? '.' : ',') + "00\n",
+       "01 32 00 4B 00 82 06 00 00 FF 10 00 00", ""},
+      {"seven lines", "1\n50\n75\n60\n0\n1\n10\n", kEmptyBlock, "List index out of bounds (7)"},
+      {"an empty file", "", kEmptyBlock, "List index out of bounds (0)"},
+      {"line 1 not an integer", "x\n50\n75\n60\n0\n1\n10\n6" + Sep() + "00\n", kEmptyBlock,
+       "'x' is not a valid integer value."},
+      {"line 7 not an integer", "1\n51\n75\n60\n0\n1\nten\n6" + Sep() + "00\n", kEmptyBlock,
+       "'ten' is not a valid integer value."},
+  };
+  for (const Case& c : cases) {
+    WindowUnderTest run{GetParam()};
+    run.WriteDefaults(c.File);
+    TfrmMain& w = run.Open();
+    EXPECT_EQ(BlockText(w.State), c.Block) << c.Name;
+    EXPECT_EQ(run.ShownTexts(), c.Shown) << c.Name;
+    EXPECT_EQ(ReadAll(run.DefaultsFile()), c.File) << c.Name << ": the file was rewritten";
+    EXPECT_FALSE(w.State.Updating) << c.Name;
+    EXPECT_TRUE(w.edSS->isEnabled()) << c.Name;
+    EXPECT_EQ(w.State.Total, 512) << c.Name;
+  }
+}
+
+TEST_P(DefaultsFile, TheControlsShowTheLinesAsWritten) {
+  app.WriteDefaults("3\n300\n 75\n60\n-5\n1\n99\n6.5\n");
+  TfrmMain& w = app.Open();
+  EXPECT_EQ(w.cbCurrentTableSet->ItemIndex(), -1);
+  EXPECT_EQ(w.cbCurrentTableSet->lineEdit()->text(), "");
+  EXPECT_EQ(w.edSubThrottleDiap->text(), "300");
+  EXPECT_EQ(w.edAddThrottleDiap->text(), " 75");
+  EXPECT_EQ(w.edThrottleShft_Corr->text(), "-5");
+  EXPECT_EQ(w.edICPBaseSet->text(), "50");
+  EXPECT_EQ(w.edSS->text(), "6.5");
+  EXPECT_EQ(BlockText(w.State).substr(33), GetParam() == '.' ? "06 50" : "00 00");
+}
+
+TEST_P(DefaultsFile, AFailedLineKeepsTheLinesBeforeItAndWritesNoBlock) {
+  app.WriteDefaults("2\n51\n76\n61\n5\n0\nten\n7" + Sep() + "00\n");
+  TfrmMain& w = app.Open();
+  EXPECT_EQ(w.cbCurrentTableSet->ItemIndex(), 2);
+  EXPECT_EQ(w.edSubThrottleDiap->text(), "51");
+  EXPECT_EQ(w.edThrottleShft_Corr->text(), "5");
+  EXPECT_FALSE(w.cbAproxOnOff->isChecked());
+  EXPECT_EQ(w.edICPBaseSet->text(), "10");                 // not reached
+  EXPECT_EQ(w.edSS->text(), "6,00");                       // not reached
+  EXPECT_EQ(BlockText(w.State), kEmptyBlock);
+  EXPECT_EQ(w.dg1->RowCount(), 1);  // the grid is not refreshed
+  EXPECT_EQ(w.isVisible(), true);
+}
+
+TEST_P(DefaultsFile, IsCreatedBesideTheExecutableOrInTheUsersFolder) {
+  const QByteArray builtIn = "1\r\n50\r\n75\r\n60\r\n0\r\n1\r\n10\r\n6" + Sep() + "00\r\n";
+  // The executable's folder does not exist, so it is not writable.
+  app.UseExeDir(app.ExeDir.filePath("missing"));
+  TfrmMain& w = app.Open();
+  EXPECT_EQ(ReadAll(app.ConfigDir.filePath("defaults.txt")), builtIn);
+  EXPECT_FALSE(QFile::exists(app.DefaultsFile()));
+  EXPECT_EQ(BlockText(w.State), kDefaultBlock);
+  EXPECT_EQ(app.ShownTexts(), "");
+}
+
+TEST_P(DefaultsFile, AFileThatCannotBeCreatedOrOpenedStopsTheCommand) {
+  struct Case {
+    const char* Name;
+    std::function<void(WindowUnderTest&)> Prepare;
+    const char* Error;
+  } cases[] = {
+      {"cannot be created",
+       [](WindowUnderTest& run) {
+         WriteFile(run.ExeDir.filePath("file"), "x");
+         run.UseExeDir(run.ExeDir.filePath("file/bin"));
+         run.UseConfigDir(run.ExeDir.filePath("file/config"));
+       },
+       "Cannot create file \""},
+      {"cannot be opened", [](WindowUnderTest& run) { QDir(run.ExeDir.path()).mkdir("defaults.txt"); },
+       "Cannot open file \""},
+  };
+  for (const Case& c : cases) {
+    WindowUnderTest run{GetParam()};
+    c.Prepare(run);
+    TfrmMain& w = run.Open();
+    ASSERT_EQ(run.Boxes.Shown.size(), 1u) << c.Name;
+    const std::string text = run.ShownTexts();
+    EXPECT_EQ(text.rfind(c.Error, 0), 0u) << text;
+    EXPECT_NE(text.find("defaults.txt\". "), std::string::npos) << text;
+    EXPECT_EQ(text.back(), '.') << text;
+    EXPECT_EQ(BlockText(w.State), kEmptyBlock) << c.Name;
+    EXPECT_EQ(w.State.Total, 512) << c.Name;
+    EXPECT_TRUE(w.edSS->isEnabled()) << c.Name;
+    EXPECT_EQ(w.edSubThrottleDiap->text(), "0") << c.Name << ": no line was applied";
+
+    // Each Defaults tries again.
+    QTest::keyClick(w.btReadFromFile, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(run.Boxes.Shown.size(), 2u) << c.Name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, DefaultsFile, ::testing::Values(',', '.'),
+                         [](const auto& info) { return info.param == ',' ? "Comma" : "Point"; });
+
+class DefaultsAndEmpty : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NO_THROW(w = &app.Open()); }
+
+  WindowUnderTest app;
+  TfrmMain* w = nullptr;
+};
+
+TEST_F(DefaultsAndEmpty, EmptyLeavesA512ByteImageOfFFAndSwitchesTheControlsOff) {
+  // As after reading a larger file.
+  w->State.Total = 2000;
+  w->dg1->SetRowCount(2000 / 16 + 1);
+  w->State.HexImage->MinAddr = 0x100;
+  w->State.HexImage->MaxAddr = 1999;
+  w->State.Buffer[600] = 0x12;
+  w->State.SelStart = 3;
+  w->State.SelEnd = 7;
+  w->State.MouseHeld = true;
+  w->State.ShiftHeld = true;
+  w->edSubThrottleDiap->setFocus();
+
+  QTest::keyClick(w->edSubThrottleDiap, Qt::Key_E, Qt::ControlModifier);
+  const EditorState& s = w->State;
+  EXPECT_EQ(BlockText(s), kEmptyBlock);
+  EXPECT_EQ(s.Buffer[0], 0xFF);
+  EXPECT_EQ(s.Buffer[511], 0xFF);
+  EXPECT_EQ(s.Buffer[600], 0x12);
+  EXPECT_EQ(s.Total, 512);
+  EXPECT_EQ(s.HexImage->MinAddr, 0u);
+  EXPECT_EQ(s.HexImage->MaxAddr, 511u);
+  EXPECT_EQ(s.SelStart, 0);
+  EXPECT_EQ(s.SelEnd, 0);
+  EXPECT_FALSE(s.MouseHeld);
+  EXPECT_FALSE(s.ShiftHeld);
+  EXPECT_EQ(w->dg1->RowCount(), 33);
+  EXPECT_EQ(w->sb2->PanelText(0), "Total 512 bytes");
+  for (QWidget* control : std::initializer_list<QWidget*>{w->cbCurrentTableSet, w->cbAproxOnOff, w->edSubThrottleDiap,
+                                                          w->edAddThrottleDiap, w->edSpeedUserDefined,
+                                                          w->edThrottleShft_Corr, w->edICPBaseSet, w->edSS, w->udSS})
+    EXPECT_FALSE(control->isEnabled()) << control->metaObject()->className();
+  EXPECT_EQ(w->edSubThrottleDiap->text(), "50");  // the contents stay
+  EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
+}
+
+TEST_F(DefaultsAndEmpty, DefaultsAfterEmptyReadsTheFileAsItIsNow) {
+  QTest::keyClick(w->btReadFromFile, Qt::Key_E, Qt::ControlModifier);
+  app.WriteDefaults("0\n10\n20\n30\n-10\n0\n5\n1,25\n");
+  w->State.Total = 100;
+  QTest::keyClick(w->btReadFromFile, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_TRUE(w->edSS->isEnabled());
+  EXPECT_TRUE(w->udSS->isEnabled());
+  EXPECT_EQ(BlockText(w->State), "00 0A 00 14 00 41 03 F6 FF 00 05 01 25");
+  EXPECT_EQ(w->udSS->Value(), 125);
+  EXPECT_EQ(w->State.Total, 512);
+  EXPECT_EQ(w->dg1->RowCount(), 33);
+  EXPECT_EQ(w->sb2->PanelText(0), "Total 512 bytes");
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+// The parameter controls and the block kept in step through the real
+// widgets: a user's edits rewrite offsets 10..22, a fill from the block
+// shows them, under both decimal separators.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "mainwindow/window_fixture.h"
+#include "params/conversions.h"
+#include "widgets/checkbox.h"
+#include "widgets/combobox.h"
+#include "widgets/drawgrid.h"
+#include "widgets/edit.h"
+#include "widgets/spinedit.h"
+
+namespace {
+
+class ParamControlsTest : public ::testing::TestWithParam<char> {
+ protected:
+  void SetUp() override { ASSERT_NO_THROW(w = &app.Open()); }
+
+  // "12,34" with the separator under test.
+  QString Decimal(const char* text) const { return QString::fromUtf8(text).replace(',', QChar(GetParam())); }
+
+  // Chooses a table entry as the user does, with the arrow keys.
+  void ChooseTable(int index) {
+    TComboBox* combo = w->cbCurrentTableSet;
+    combo->setFocus();
+    while (combo->ItemIndex() < index) QTest::keyClick(combo, Qt::Key_Down);
+    while (combo->ItemIndex() > index) QTest::keyClick(combo, Qt::Key_Up);
+  }
+  void SetTicked(bool ticked) {
+    if (w->cbAproxOnOff->isChecked() != ticked) QTest::mouseClick(w->cbAproxOnOff, Qt::LeftButton);
+  }
+
+  WindowUnderTest app{GetParam()};
+  TfrmMain* w = nullptr;
+};
+
+TEST_P(ParamControlsTest, UserEditsRewriteTheWholeBlock) {
+  struct Case {
+    int Table;
+    const char *Sub, *Add, *Speed, *Corr;
+    bool Ticked;
+    const char *Base, *SS;
+    const char* Block;
+  } cases[] = {
+      {2, "254", "0", "180", "-25", false, "50", "12,34", "02 FE 00 00 00 88 13 E7 FF 00 50 12 34"},
+      {0, "0", "254", "25", "-50", true, "1", "1,00", "00 00 00 FE 00 B6 02 CE FF FF 01 01 00"},
+      {1, "50", "75", "80", "0", true, "10", "6,05", "01 32 00 4B 00 AE 08 00 00 FF 10 06 05"},
+      {1, "-", "1,5", "x", "", true, "7", "6,", "01 00 00 00 00 00 00 00 00 FF 07 06 00"},
+      {1, "50", "75", "60", "0", true, "abc", ",", "01 32 00 4B 00 82 06 00 00 FF 01 00 00"},
+      {1, "50", "75", "60", "0", true, "10", "", "01 32 00 4B 00 82 06 00 00 FF 10 00 00"},
+      {1, "50", "75", "60", "0", true, "10", "abc", "01 32 00 4B 00 82 06 00 00 FF 10 00 00"},
+      {1, "50", "75", "60", "0", true, "10", "6,125", "01 32 00 4B 00 82 06 00 00 FF 10 06 12"},
+      {1, "50", "75", "60", "0", true, "10", "6,375", "01 32 00 4B 00 82 06 00 00 FF 10 06 38"},
+  };
+  for (const Case& c : cases) {
+    ChooseTable(c.Table);
+    TypeOver(w->edSubThrottleDiap, c.Sub);
+    TypeOver(w->edAddThrottleDiap, c.Add);
+    TypeOver(w->edSpeedUserDefined, c.Speed);
+    TypeOver(w->edThrottleShft_Corr, c.Corr);
+    SetTicked(c.Ticked);
+    TypeOver(w->edICPBaseSet, c.Base);
+    TypeOver(w->edSS, Decimal(c.SS));
+    EXPECT_EQ(BlockText(w->State), c.Block) << c.Block;
+  }
+  EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
+}
+
+TEST_P(ParamControlsTest, EveryChangeCollapsesTheSelectionAndRepaints) {
+  struct Step {
+    const char* What;
+    std::function<void()> Do;
+  } steps[] = {
+      {"table", [&] { ChooseTable(2); }},
+      {"spin edit arrow", [&] { QTest::mouseClick(w->edSpeedUserDefined->UpButton(), Qt::LeftButton); }},
+      {"check box", [&] { SetTicked(false); }},
+      {"edSS", [&] { TypeOver(w->edSS, Decimal("7,5")); }},
+      {"udSS arrow", [&] { QTest::mouseClick(w->udSS->DownButton(), Qt::LeftButton); }},
+  };
+  for (const Step& s : steps) {
+    w->State.SelStart = 5;
+    w->State.SelEnd = 9;
+    w->State.ShiftHeld = true;
+    w->State.Total = 40;
+    w->dg1->SetRowCount(1);
+    w->State.Buffer[kBlockFirst] = 0x77;
+    s.Do();
+    EXPECT_EQ(w->State.SelStart, 0) << s.What;
+    EXPECT_EQ(w->State.SelEnd, 0) << s.What;
+    EXPECT_FALSE(w->State.ShiftHeld) << s.What;
+    EXPECT_EQ(w->dg1->RowCount(), 3) << s.What;
+    EXPECT_NE(w->State.Buffer[kBlockFirst], 0x77) << s.What;
+  }
+}
+
+TEST_P(ParamControlsTest, EdSSAndItsArrowsFollowEachOther) {
+  TypeOver(w->edSS, Decimal("1,05"));
+  EXPECT_EQ(w->udSS->Value(), 105);
+  TypeOver(w->edSS, Decimal("1,057"));
+  EXPECT_EQ(w->udSS->Value(), 105);
+  TypeOver(w->edSS, Decimal("99"));
+  EXPECT_EQ(w->udSS->Value(), 5000);  // clamped
+  EXPECT_EQ(w->edSS->text(), "99");   // and edSS keeps what was typed
+
+  TypeOver(w->edSS, Decimal("6,00"));
+  QTest::mouseClick(w->udSS->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(w->edSS->text(), Decimal("6,01"));
+  EXPECT_EQ(BlockText(w->State).substr(33), "06 01");
+  for (int i = 0; i < 3; ++i) QTest::mouseClick(w->udSS->DownButton(), Qt::LeftButton);
+  EXPECT_EQ(w->edSS->text(), Decimal("5,98"));
+  EXPECT_EQ(BlockText(w->State).substr(33), "05 98");
+
+  // A text that does not convert leaves the arrows where they were.
+  TypeOver(w->edSS, "abc");
+  EXPECT_EQ(w->udSS->Value(), 598);
+}
+
+TEST_P(ParamControlsTest, FillShowsTheBlockAndWritesNothingBack) {
+  struct Case {
+    std::uint8_t Block[kBlockSize];
+    int Table;
+    const char *Sub, *Add, *Speed, *Corr;
+    bool Ticked;
+    const char *Base, *SS;
+    int UdSS;
+  } cases[] = {
+      {{0x02, 0xFE, 0x00, 0x00, 0x00, 0x88, 0x13, 0xE7, 0xFF, 0x00, 0x50, 0x12, 0x34},
+       2, "254", "0", "180", "-25", false, "50", "12,34", 1234},
+      {{0x05, 0x2C, 0x01, 0xFF, 0xFF, 0x65, 0x04, 0x00, 0xF0, 0x01, 0x00, 0x06, 0x05},
+       -1, "300", "65535", "40", "-4096", true, "1", "6,05", 605},
+      {{0x00, 0x00, 0x00, 0x00, 0x00, 0x6B, 0x03, 0x00, 0x80, 0x00, 0x99, 0x00, 0x00},
+       0, "0", "0", "32", "32768", false, "50", "0,00", 100},
+  };
+  for (const Case& c : cases) {
+    SetBlock(w->State, c.Block);
+    const std::string before = BlockText(w->State);
+    ASSERT_NO_THROW(w->DataToControls());
+    EXPECT_EQ(w->cbCurrentTableSet->ItemIndex(), c.Table);
+    EXPECT_EQ(w->edSubThrottleDiap->text().toStdString(), c.Sub);
+    EXPECT_EQ(w->edAddThrottleDiap->text().toStdString(), c.Add);
+    EXPECT_EQ(w->edSpeedUserDefined->text().toStdString(), c.Speed);
+    EXPECT_EQ(w->edThrottleShft_Corr->text().toStdString(), c.Corr);
+    EXPECT_EQ(w->cbAproxOnOff->isChecked(), c.Ticked);
+    EXPECT_EQ(w->edICPBaseSet->text().toStdString(), c.Base);
+    EXPECT_EQ(w->edSS->text(), Decimal(c.SS));
+    EXPECT_EQ(BlockText(w->State), before) << "the fill wrote back";
+    EXPECT_EQ(w->udSS->Value(), c.UdSS) << "udSS follows the filled edSS";
+    EXPECT_FALSE(w->State.Updating);
+  }
+}
+
+TEST_P(ParamControlsTest, TheNextChangeRewritesWhatTheControlsShow) {
+  // Flag 01, table 05 and base 00 read as ticked, none and 1; the next change
+  // of another control writes FF, FF and 01.
+  SetBlock(w->State, {0x05, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0x01, 0x00, 0x06, 0x00});
+  w->DataToControls();
+  EXPECT_EQ(BlockText(w->State), "05 32 00 4B 00 82 06 00 00 01 00 06 00");
+  TypeOver(w->edAddThrottleDiap, "76");
+  EXPECT_EQ(BlockText(w->State), "FF 32 00 4C 00 82 06 00 00 FF 01 06 00");
+}
+
+TEST_P(ParamControlsTest, EverySpeedSurvivesARoundTrip) {
+  for (int kmh = 25; kmh <= 180; ++kmh) {
+    w->edSpeedUserDefined->setText(QString::number(kmh));
+    const std::uint8_t low = w->State.Buffer[15], high = w->State.Buffer[16];
+    w->edSpeedUserDefined->setText("");
+    w->State.Buffer[15] = low;
+    w->State.Buffer[16] = high;
+    w->DataToControls();
+    EXPECT_EQ(w->edSpeedUserDefined->text(), QString::number(kmh));
+  }
+}
+
+TEST_P(ParamControlsTest, AllFFBlockFailsAtTheMeasurementBase) {
+  TypeOver(w->edICPBaseSet, "20");
+  TypeOver(w->edSS, Decimal("7,50"));
+  std::fill_n(w->State.Buffer.get() + kBlockFirst, kBlockSize, std::uint8_t{0xFF});
+  RunHandler(w->MessageBoxes(), w, [&] { w->DataToControls(); });
+
+  ASSERT_EQ(app.Boxes.Shown.size(), 1u);
+  EXPECT_EQ(app.Boxes.Shown[0].Text, "'FF' is not a valid integer value.");
+  EXPECT_EQ(app.Boxes.Shown[0].Icon, MsgIcon::Error);
+  EXPECT_EQ(w->cbCurrentTableSet->ItemIndex(), -1);
+  EXPECT_EQ(w->cbCurrentTableSet->lineEdit()->text(), "");
+  EXPECT_EQ(w->edSubThrottleDiap->text(), "65535");
+  EXPECT_EQ(w->edAddThrottleDiap->text(), "65535");
+  EXPECT_EQ(w->edSpeedUserDefined->text(), "2359");
+  EXPECT_EQ(w->edThrottleShft_Corr->text(), "-1");
+  EXPECT_TRUE(w->cbAproxOnOff->isChecked());
+  EXPECT_EQ(w->edICPBaseSet->text(), "20");
+  EXPECT_EQ(w->edSS->text(), Decimal("7,50"));
+  EXPECT_FALSE(w->State.Updating);
+  EXPECT_EQ(BlockText(w->State), "FF FF FF FF FF FF FF FF FF FF FF FF FF");
+
+  // The window goes on: the next edit writes the block again.
+  TypeOver(w->edICPBaseSet, "21");
+  EXPECT_EQ(BlockText(w->State), "FF FF FF FF FF F7 FF FF FF FF 21 07 50");
+}
+
+TEST_P(ParamControlsTest, ABadBCDByteNamesItselfInTheError) {
+  struct Case {
+    std::size_t Offset;
+    std::uint8_t Byte;
+    const char* Text;
+  } cases[] = {{20, 0x0A, "'0A' is not a valid integer value"},
+               {21, 0xA0, "'A0' is not a valid integer value"},
+               {22, 0x1F, "'1F' is not a valid integer value"}};
+  for (const Case& c : cases) {
+    SetBlock(w->State, {0x01, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0xFF, 0x10, 0x06, 0x00});
+    w->State.Buffer[c.Offset] = c.Byte;
+    try {
+      w->DataToControls();
+      ADD_FAILURE() << c.Text;
+    } catch (const EConvertError& e) {
+      EXPECT_STREQ(e.what(), c.Text);
+    }
+    EXPECT_FALSE(w->State.Updating);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, ParamControlsTest, ::testing::Values(',', '.'),
+                         [](const auto& info) { return info.param == ',' ? "Comma" : "Point"; });
+
+}  // namespace
