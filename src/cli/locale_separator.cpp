@@ -7,5 +7,5 @@
 
 char LocaleDecimalSeparator() {
   const QString point = QLocale::system().decimalPoint();
-  return '.';
+  return !point.isEmpty() && point.front() == u',' ? ',' : '.';
 }

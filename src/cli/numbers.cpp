@@ -27,7 +27,8 @@ const CLI::Validator& IndexNumber() {
   static const CLI::Validator validator(
       [](std::string& text) -> std::string {
         std::int64_t value = 0;
-        return ParseCliNumber(text, false, value) ? std::string() : "'" + text + "' is not an index (decimal or 0x hex)";
+        if (ParseCliNumber(text, false, value)) return {};
+        return "'" + text + "' is not an index (decimal or 0x hex)";
       },
       "");
   return validator;

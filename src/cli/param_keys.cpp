@@ -1,6 +1,7 @@
 #include "cli/param_keys.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "cli/numbers.h"
 #include "hexview/statustext.h"
@@ -28,7 +29,7 @@ const ParamKey kTable{
       return c.TableIndex < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(c.TableIndex);
     },
     [](std::string_view value, char, ParamControls& c) {
-      for (int i = 0; i < 3; ++i) {
+      for (int i = 0; i < static_cast<int>(std::size(kTableNames)); ++i) {
         if (value == kTableNames[i]) {
           c.TableIndex = i;
           return true;
@@ -43,22 +44,30 @@ const ParamKey kTable{
 const ParamKey kCloseRange{
     "close_range", "0..254", [](const ParamControls& c, char) { return c.SubThrottleDiap; },
     [](const ParamControls& c, char) { return Number(c.SubThrottleDiap); },
-    [](std::string_view value, char, ParamControls& c) { return SetNumber(value, kSubThrottleRange, c.SubThrottleDiap); }};
+    [](std::string_view value, char, ParamControls& c) {
+      return SetNumber(value, kSubThrottleRange, c.SubThrottleDiap);
+    }};
 
 const ParamKey kOpenRange{
     "open_range", "0..254", [](const ParamControls& c, char) { return c.AddThrottleDiap; },
     [](const ParamControls& c, char) { return Number(c.AddThrottleDiap); },
-    [](std::string_view value, char, ParamControls& c) { return SetNumber(value, kAddThrottleRange, c.AddThrottleDiap); }};
+    [](std::string_view value, char, ParamControls& c) {
+      return SetNumber(value, kAddThrottleRange, c.AddThrottleDiap);
+    }};
 
 const ParamKey kSpeed{
     "speed_kmh", "25..180", [](const ParamControls& c, char) { return c.SpeedUserDefined; },
     [](const ParamControls& c, char) { return Number(c.SpeedUserDefined); },
-    [](std::string_view value, char, ParamControls& c) { return SetNumber(value, kSpeedRange, c.SpeedUserDefined); }};
+    [](std::string_view value, char, ParamControls& c) {
+      return SetNumber(value, kSpeedRange, c.SpeedUserDefined);
+    }};
 
 const ParamKey kCorrection{
     "throttle_correction", "-50..+50", [](const ParamControls& c, char) { return c.ThrottleShftCorr; },
     [](const ParamControls& c, char) { return Number(c.ThrottleShftCorr); },
-    [](std::string_view value, char, ParamControls& c) { return SetNumber(value, kCorrectionRange, c.ThrottleShftCorr); }};
+    [](std::string_view value, char, ParamControls& c) {
+      return SetNumber(value, kCorrectionRange, c.ThrottleShftCorr);
+    }};
 
 const ParamKey kAprox{
     "phase_approximation", "on, off, 1 or 0",
@@ -73,7 +82,9 @@ const ParamKey kAprox{
 const ParamKey kICPBase{
     "measurement_base", "1..50", [](const ParamControls& c, char) { return c.ICPBaseSet; },
     [](const ParamControls& c, char) { return Number(c.ICPBaseSet); },
-    [](std::string_view value, char, ParamControls& c) { return SetNumber(value, kICPBaseRange, c.ICPBaseSet); }};
+    [](std::string_view value, char, ParamControls& c) {
+      return SetNumber(value, kICPBaseRange, c.ICPBaseSet);
+    }};
 
 // edSS's text with "." whatever the locale, as scripts read it.
 std::string PulsesText(const ParamControls& c, char separator) {

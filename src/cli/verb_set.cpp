@@ -98,7 +98,7 @@ int RunSet(const Arguments& args) {
   // Any change of a control rewrites the whole block; the bytes come after.
   Tihr& image = *state.HexImage;
   ControlsToData(controls, separator, state.Buffer.get());
-
+  IncludeInSave(image, kBlockFirst);
   for (const ByteEdit& edit : edits) {
     state.Buffer[edit.index] = edit.value;
     IncludeInSave(image, edit.index);

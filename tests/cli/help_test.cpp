@@ -1,7 +1,6 @@
 // cruiseconf-cli --help and the man page: every verb documented, with an example.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,7 +23,7 @@ std::vector<std::string> Verbs() {
 TEST(CliHelp, EveryVerbHasHelpWithAnExampleAndAManPageEntry) {
   const std::vector<std::string> verbs = Verbs();
   EXPECT_EQ(verbs, (std::vector<std::string>{"info", "convert", "params", "set", "crc", "defaults", "dump"}));
-  const std::string man = ReadFileText(std::string(std::getenv("CRUISE_SOURCE_DIR")) + "/docs/cruiseconf-cli.1");
+  const std::string man = ReadFileText(CRUISE_DOCS "/cruiseconf-cli.1");
   for (const std::string& verb : verbs) {
     SCOPED_TRACE(verb);
     const ProcessResult r = RunProcess({CRUISE_CLI, verb, "--help"});
@@ -38,7 +37,7 @@ TEST(CliHelp, EveryVerbHasHelpWithAnExampleAndAManPageEntry) {
 // The completion script offers what the tool takes.
 TEST(CliHelp, BashCompletionOffersVerbsOptionsAndKeys) {
   if (!OnPath("bash")) GTEST_SKIP() << "bash is not installed";
-  const std::string script = std::string(std::getenv("CRUISE_SOURCE_DIR")) + "/docs/cruiseconf-cli.bash-completion";
+  const std::string script = CRUISE_DOCS "/cruiseconf-cli.bash-completion";
   const struct {
     std::string words, offered;
   } cases[] = {

@@ -145,14 +145,27 @@ TEST_P(SetVerb, WrittenBytesBelowTheFilesDataAreSaved) {
   if (!OnPath("objcopy")) GTEST_SKIP() << "objcopy is not installed";
   const std::string in = HexFile("in.hex", {0x10, 0x06, 0x00, 0x77}, 20);
   const std::string out = dir_ / "out.hex";
-  const ProcessResult r = Run({"set", in, out, "table=0", "--byte", "4=0x44"});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
   // The unfilled bytes read as 0xFF: 65535 in the ranges, speed 2359 km/h
   // written back as F7 FF, correction -1, flag ticked.
-  EXPECT_EQ(r.out, "00 FF FF FF FF F7 FF FF FF FF 10 06 00\n");
-  const Bytes image{0x44, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,
-                    0xF7, 0xFF, 0xFF, 0xFF, 0xFF, 0x10, 0x06, 0x00, 0x77};
-  EXPECT_EQ(Objcopy(out), Chars(image));
+  const Bytes block{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xF7, 0xFF, 0xFF, 0xFF, 0xFF, 0x10, 0x06, 0x00};
+  Bytes fromBlock = block;
+  fromBlock.push_back(0x77);
+  Bytes fromByte{0x44, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  fromByte.insert(fromByte.end(), fromBlock.begin(), fromBlock.end());
+  const struct {
+    std::vector<std::string> args;
+    Bytes saved;  // from the lowest address written
+  } cases[] = {
+      {{"set", in, out, "table=0"}, fromBlock},
+      {{"set", in, out, "table=0", "--byte", "4=0x44"}, fromByte},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const ProcessResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "00 FF FF FF FF F7 FF FF FF FF 10 06 00\n");
+    EXPECT_EQ(Objcopy(out), Chars(c.saved));
+  }
 }
 
 TEST_P(SetVerb, UsageErrorsWriteNothing) {
