@@ -47,12 +47,6 @@ std::string ByteForm(std::string& text) {
   return "'" + text + "' is not ADDR=VALUE (numbers, decimal or 0x hex)";
 }
 
-// A byte written below the record's lowest address joins the range that is
-// saved, as a byte typed into the grid does.
-void IncludeInSave(Tihr& image, std::uint32_t index) {
-  if (index < image.MinAddr) image.MinAddr = index;
-}
-
 int RunSet(const Arguments& args) {
   if (args.assignments.empty() && args.bytes.empty()) {
     std::cerr << "set: nothing to set; give KEY=VALUE or --byte ADDR=VALUE\n";

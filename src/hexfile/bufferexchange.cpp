@@ -18,3 +18,7 @@ bool SaveFromBuffer(const std::uint8_t* buffer, Tihr& image, const std::string& 
   std::memcpy(image.Data, buffer, kImageSize);
   return image.SaveToFile(name);
 }
+
+void IncludeInSave(Tihr& image, std::uint32_t index) {
+  if (index < image.MinAddr) image.MinAddr = index;
+}

@@ -23,3 +23,8 @@ std::unique_ptr<Tihr> LoadIntoBuffer(const std::string& name, std::uint8_t* buff
 // copies the whole buffer into Data and saves MinAddr..MaxAddr as the record
 // holds them. Returns and raises what Tihr::SaveToFile does.
 bool SaveFromBuffer(const std::uint8_t* buffer, Tihr& image, const std::string& name);
+
+// A byte written into the buffer below the record's lowest address joins the
+// range that is saved (MinAddr is lowered to it), so that the edit is not
+// silently left out of the next save.
+void IncludeInSave(Tihr& image, std::uint32_t index);

@@ -1,27 +1,106 @@
-// Painting of the hex grid: the address column and one byte a cell.
+// The handlers of the hex grid dg1: painting the address column and one byte
+// a cell, writing a typed byte, the key filter of the cell editor, and the
+// selection with the status line.
 #include <QPainter>
 #include <QPalette>
 
+#include "hexview/selection.h"
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
+#include "params/conversions.h"
 #include "widgets/drawgrid.h"
+#include "widgets/statusbar.h"
 
+namespace {
+
+bool IsHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); }
+
+// Backspace, Tab, Enter and Escape.
+bool IsEditorControl(char16_t c) { return c == 8 || c == 9 || c == 13 || c == 27; }
+
+}  // namespace
+
+// The grid has filled the cell with its background and set the grid font
+// and its colour before this runs. Texts are placed by their top edge, with
+// halves that drop the remainder.
 void TfrmMain::dg1DrawCell(QObject*, int ACol, int ARow, const QRect& Rect, QPainter& Canvas) {
   const QFontMetrics metrics = Canvas.fontMetrics();
-  const int y = Rect.top() + Rect.height() / 2 - metrics.height() / 2 + metrics.ascent();
+  const int top = Rect.top() + Rect.height() / 2 - metrics.height() / 2;
   if (ACol == 0) {
-    const QString text = QString::fromStdString(HexDigits(static_cast<std::uint32_t>(ARow) * 16, 6));
-    Canvas.drawText(Rect.left() + metrics.horizontalAdvance(QChar(u' ')), y, text);
+    const QString text = QString::fromLatin1(HexDigits(static_cast<std::uint32_t>(ARow) * kDataCols, 6));
+    Canvas.drawText(Rect.left() + metrics.horizontalAdvance(QChar(u' ')), top + metrics.ascent(), text);
     return;
   }
-  const std::int32_t i = ARow * 16 + ACol - 1;
+  const std::int32_t i = calc_sel(ACol, ARow);
   if (i >= State.Total) return;
+  const QPalette& palette = dg1->palette();
+  QColor brush = palette.color(QPalette::Base);
   if (State.SelStart <= i && i <= State.SelEnd) {
-    const QColor highlight = dg1->palette().color(QPalette::Highlight);
-    Canvas.fillRect(Rect, highlight);
-    Canvas.setBackground(highlight);
-    Canvas.setPen(dg1->palette().color(QPalette::HighlightedText));
+    brush = palette.color(QPalette::Highlight);
+    Canvas.setPen(palette.color(QPalette::HighlightedText));
+    Canvas.fillRect(Rect, brush);
   }
-  const QString text = QString::fromStdString(HexDigits(State.Buffer[static_cast<std::size_t>(i)], 2));
-  Canvas.drawText(Rect.left() + Rect.width() / 2 - metrics.horizontalAdvance(text) / 2, y, text);
+  Canvas.setBackground(brush);
+  Canvas.setBackgroundMode(Qt::OpaqueMode);
+  const QString text = QString::fromLatin1(HexDigits(State.Buffer[static_cast<std::size_t>(i)], 2));
+  Canvas.drawText(Rect.left() + Rect.width() / 2 - metrics.horizontalAdvance(text) / 2, top + metrics.ascent(), text);
 }
+
+// The editor reports its whole text after every change and once more when it
+// closes; every non-empty text is stored at once.
+void TfrmMain::dg1SetEditText(QObject*, int ACol, int ARow, const QString& Value) {
+  State.EditLen = static_cast<std::int32_t>(Value.size());
+  const std::int32_t i = calc_sel(ACol, ARow);
+  const bool repeatsFailure = !dg1->EditorMode() && i == dg1FailedIndex_ && Value == dg1FailedText_;
+  dg1FailedIndex_ = -1;
+  dg1FailedText_.clear();
+  if (Value.isEmpty() || repeatsFailure) return;
+  // The last row of a grid of 0x100000 bytes or more has cells beyond Buffer.
+  if (i < 0 || static_cast<std::size_t>(i) >= kImageSize) return;
+  try {
+    const std::int32_t value = StrToInt("$" + Value.toStdString());
+    State.Buffer[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value & 0xFF);
+    DataToControls();
+  } catch (...) {
+    dg1FailedIndex_ = i;
+    dg1FailedText_ = Value;
+    throw;
+  }
+  if (State.HexImage && static_cast<std::uint32_t>(i) < State.HexImage->MinAddr)
+    State.HexImage->MinAddr = static_cast<std::uint32_t>(i);
+}
+
+// A cell takes at most two hexadecimal digits.
+void TfrmMain::dg1KeyPress(QObject*, QChar& Key) {
+  const char16_t c = Key.unicode();
+  if (IsEditorControl(c)) return;
+  if (!IsHexDigit(c) || State.EditLen >= 2) Key = QChar();
+}
+
+void TfrmMain::dg1SelectCell(QObject*, int ACol, int ARow, bool&) {
+  sb2->SetPanelText(1, QString());
+  sb2->SetPanelText(2, QString());
+  const CellStatus status = AcceptCell(State, ACol, ARow);
+  if (!status.Accepted) return;
+  sb2->SetPanelText(1, QString::fromStdString(status.BytePanel));
+  sb2->SetPanelText(2, QString::fromStdString(status.AddressPanel));
+  sb3->SetPanelText(0, QString::fromStdString(status.SelectionPanel));
+  dg1->Repaint();
+}
+
+// Qt reports the Shift key's own press with Shift among its modifiers, so
+// pressing Shift alone counts, as the selection gestures need.
+void TfrmMain::dg1KeyDown(QObject*, int&, Qt::KeyboardModifiers Shift) {
+  if (Shift & Qt::ShiftModifier) State.ShiftHeld = true;
+}
+
+void TfrmMain::dg1KeyUp(QObject*, int&, Qt::KeyboardModifiers) { State.ShiftHeld = false; }
+
+void TfrmMain::dg1MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { State.MouseHeld = true; }
+
+void TfrmMain::dg1MouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { State.MouseHeld = false; }
+
+// Left unhandled, the notch then moves the current cell one row.
+void TfrmMain::dg1MouseWheelDown(QObject*, Qt::KeyboardModifiers, QPoint, bool&) { State.WheelMoved = true; }
+
+void TfrmMain::dg1MouseWheelUp(QObject*, Qt::KeyboardModifiers, QPoint, bool&) { State.WheelMoved = true; }

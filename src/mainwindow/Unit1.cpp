@@ -22,9 +22,11 @@
 #include "widgets/combobox.h"
 #include "widgets/drawgrid.h"
 #include "widgets/edit.h"
+#include "widgets/filedialogs.h"
 #include "widgets/keyevents.h"
 #include "widgets/messagebox.h"
 #include "widgets/spinedit.h"
+#include "widgets/spinfilter.h"
 #include "widgets/statusbar.h"
 
 namespace {
@@ -66,10 +68,10 @@ QPushButton* MakeButton(const QString& caption, int x, int y, QWidget* parent) {
   return button;
 }
 
-TSpinEdit* MakeSpinEdit(int x, int y, int min, int max, int increment, int value, QWidget* parent) {
+TSpinEdit* MakeSpinEdit(QRect geometry, const SpinRange& range, int value, QWidget* parent) {
   auto* edit = new TSpinEdit(parent);
-  edit->setGeometry(x, y, 121, 22);
-  edit->SetRange(min, max, increment);
+  edit->setGeometry(geometry);
+  edit->SetRange(range.Min, range.Max, range.Increment);
   edit->SetValue(value);
   return edit;
 }
@@ -87,6 +89,9 @@ TfrmMain::TfrmMain(const TfrmMainOptions& options, QWidget* parent)
     : QMainWindow(parent),
       ownBoxes_(options.MessageBoxes ? nullptr : std::make_unique<QtMessageBoxes>()),
       boxes_(options.MessageBoxes ? options.MessageBoxes : ownBoxes_.get()),
+      ownDialogs_(options.FileDialogs ? nullptr
+                                      : std::make_unique<QtFileDialogs>(QString::fromUtf8(kApplicationTitle))),
+      dialogs_(options.FileDialogs ? options.FileDialogs : ownDialogs_.get()),
       separator_(options.DecimalSeparator ? options.DecimalSeparator : SystemDecimalSeparator()),
       exeDir_(options.ExeDir.isEmpty() ? QCoreApplication::applicationDirPath() : options.ExeDir),
       configDir_(options.ConfigDir.isEmpty()
@@ -95,7 +100,7 @@ TfrmMain::TfrmMain(const TfrmMainOptions& options, QWidget* parent)
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromUtf8(kMainCaption));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(WindowFont());
 
   ClientArea = new QWidget(this);
@@ -171,25 +176,17 @@ void TfrmMain::BuildParamControls() {
   cbCurrentTableSet = new TComboBox(
       {QStringLiteral("Комфорт"), QStringLiteral("Норма"), QStringLiteral("Динамика")}, ClientArea);
   cbCurrentTableSet->setGeometry(328, 64, 121, 21);
-  edSubThrottleDiap = MakeSpinEdit(328, 88, kSubThrottleRange.Min, kSubThrottleRange.Max,
-                                   kSubThrottleRange.Increment, 0, ClientArea);
-  edAddThrottleDiap = MakeSpinEdit(328, 112, kAddThrottleRange.Min, kAddThrottleRange.Max,
-                                   kAddThrottleRange.Increment, 0, ClientArea);
-  edSpeedUserDefined =
-      MakeSpinEdit(328, 136, kSpeedRange.Min, kSpeedRange.Max, kSpeedRange.Increment, 25, ClientArea);
-  edThrottleShft_Corr = MakeSpinEdit(328, 160, kCorrectionRange.Min, kCorrectionRange.Max,
-                                     kCorrectionRange.Increment, 0, ClientArea);
+  edSubThrottleDiap = MakeSpinEdit({328, 88, 121, 22}, kSubThrottleRange, 0, ClientArea);
+  edAddThrottleDiap = MakeSpinEdit({328, 112, 121, 22}, kAddThrottleRange, 0, ClientArea);
+  edSpeedUserDefined = MakeSpinEdit({328, 136, 121, 22}, kSpeedRange, 25, ClientArea);
+  edThrottleShft_Corr = MakeSpinEdit({328, 160, 121, 22}, kCorrectionRange, 0, ClientArea);
   cbAproxOnOff = new TCheckBox(QStringLiteral("Включено"), ClientArea);
   cbAproxOnOff->setGeometry(328, 192, 97, 17);
-  edICPBaseSet = MakeSpinEdit(328, 216, kICPBaseRange.Min, kICPBaseRange.Max, kICPBaseRange.Increment, 10,
-                              ClientArea);
+  edICPBaseSet = MakeSpinEdit({328, 216, 121, 22}, kICPBaseRange, 10, ClientArea);
   edSS = new TEdit(ClientArea);
   edSS->setGeometry(328, 240, 121, 21);
   edSS->setText(QStringLiteral("6,00"));
-  udSS = new TSpinEdit(ClientArea);
-  udSS->setGeometry(432, 240, 17, 22);
-  udSS->SetRange(kSSArrowRange.Min, kSSArrowRange.Max, kSSArrowRange.Increment);
-  udSS->SetValue(600);
+  udSS = MakeSpinEdit({432, 240, 17, 22}, kSSArrowRange, 600, ClientArea);
   udSS->SetArrowsOnly(true);
   udSS->raise();
 }
@@ -211,7 +208,7 @@ void TfrmMain::BuildLowerArea() {
 // Bottom-aligned from the bottom edge up: sb1, sb3, sb2, then dg1.
 void TfrmMain::StackLowerArea() {
   int bottom = kClientHeight;
-  for (QWidget* bar : {static_cast<QWidget*>(sb1), static_cast<QWidget*>(sb3), static_cast<QWidget*>(sb2)}) {
+  for (TStatusBar* bar : {sb1, sb3, sb2}) {
     const int height = bar->height();
     bottom -= height;
     bar->setGeometry(0, bottom, kClientWidth, height);
@@ -244,10 +241,10 @@ void TfrmMain::BuildMenu() {
 }
 
 void TfrmMain::SetTabOrder() {
-  QWidget* const order[] = {btReadFromFile, cbCurrentTableSet,   edSubThrottleDiap, edAddThrottleDiap,
-                            edSpeedUserDefined, edThrottleShft_Corr, cbAproxOnOff,  edICPBaseSet,
-                            edSS,           btSaveToFile,        btDefaults,        btEmpty,
-                            btReReadFromFile, btReWriteFile,     dg1,               udSS};
+  QWidget* const order[] = {btReadFromFile,      cbCurrentTableSet, edSubThrottleDiap, edAddThrottleDiap,
+                            edSpeedUserDefined,  edThrottleShft_Corr, cbAproxOnOff,    edICPBaseSet,
+                            edSS,                btSaveToFile,      btDefaults,        btEmpty,
+                            btReReadFromFile,    btReWriteFile,     dg1,               udSS};
   for (std::size_t i = 1; i < std::size(order); ++i)
     setTabOrder(order[i - 1], order[i]);
 }
@@ -275,6 +272,9 @@ void TfrmMain::WireHandlers() {
   connect(udSS, &QLineEdit::textChanged, this, Guard([this] { udSSChange(udSS); }));
 
   // Input rules.
+  for (TSpinEdit* edit : {edSubThrottleDiap, edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr,
+                          edICPBaseSet, udSS})
+    edit->CharFilter = SpinEditTypingFilter(QChar(separator_));
   edSubThrottleDiap->OnExit = Guard([this] { edSubThrottleDiapExit(edSubThrottleDiap); });
   edSS->OnExit = Guard([this] { edSSExit(edSS); });
   edSS->OnKeyPress = Guard<QChar&>([this](QChar& key) { edSSKeyPress(edSS, key); });
@@ -289,6 +289,27 @@ void TfrmMain::WireHandlers() {
   // Hex grid.
   dg1->OnDrawCell = Guard<int, int, const QRect&, QPainter&>(
       [this](int col, int row, const QRect& rect, QPainter& canvas) { dg1DrawCell(dg1, col, row, rect, canvas); });
+  dg1->OnSetEditText = Guard<int, int, const QString&>(
+      [this](int col, int row, const QString& value) { dg1SetEditText(dg1, col, row, value); });
+  dg1->OnKeyPress = Guard<QChar&>([this](QChar& key) { dg1KeyPress(dg1, key); });
+  dg1->OnSelectCell = Guard<int, int, bool&>(
+      [this](int col, int row, bool& canSelect) { dg1SelectCell(dg1, col, row, canSelect); });
+  dg1->OnKeyDown = Guard<int&, Qt::KeyboardModifiers>(
+      [this](int& key, Qt::KeyboardModifiers shift) { dg1KeyDown(dg1, key, shift); });
+  dg1->OnKeyUp = Guard<int&, Qt::KeyboardModifiers>(
+      [this](int& key, Qt::KeyboardModifiers shift) { dg1KeyUp(dg1, key, shift); });
+  dg1->OnMouseDown = Guard<Qt::MouseButton, Qt::KeyboardModifiers, int, int>(
+      [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+        dg1MouseDown(dg1, button, shift, x, y);
+      });
+  dg1->OnMouseUp = Guard<Qt::MouseButton, Qt::KeyboardModifiers, int, int>(
+      [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+        dg1MouseUp(dg1, button, shift, x, y);
+      });
+  dg1->OnMouseWheelDown = Guard<Qt::KeyboardModifiers, QPoint, bool&>(
+      [this](Qt::KeyboardModifiers shift, QPoint pos, bool& handled) { dg1MouseWheelDown(dg1, shift, pos, handled); });
+  dg1->OnMouseWheelUp = Guard<Qt::KeyboardModifiers, QPoint, bool&>(
+      [this](Qt::KeyboardModifiers shift, QPoint pos, bool& handled) { dg1MouseWheelUp(dg1, shift, pos, handled); });
 }
 
 int TfrmMain::TextWidth(const QString& text) const { return QFontMetrics(font()).horizontalAdvance(text); }

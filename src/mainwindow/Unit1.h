@@ -18,6 +18,7 @@
 #include "mainwindow/handlerboundary.h"
 #include "params/paramblock.h"
 
+class IFileDialogs;
 class IMessageBoxes;
 class QAction;
 class QDialog;
@@ -38,6 +39,7 @@ QFont WindowFont();
 
 struct TfrmMainOptions {
   IMessageBoxes* MessageBoxes = nullptr;  // null: the real message boxes
+  IFileDialogs* FileDialogs = nullptr;    // null: the real file dialogs
   char DecimalSeparator = 0;              // ',' or '.'; 0: the system locale's
   QString ExeDir;                         // empty: the folder of the executable
   QString ConfigDir;                      // empty: the per-user configuration folder
@@ -96,6 +98,9 @@ class TfrmMain : public QMainWindow {
   void btReReadFromFileClick(QObject* Sender);
   void btSaveToFileClick(QObject* Sender);
   void btReWriteFileClick(QObject* Sender);
+  // Reads SourceName into a fresh image record; only a good read replaces
+  // HexImage and the buffer. A failed one shows the read error in sb3.
+  void LoadIHexFile();
 
   // ---- Parameter block (params/paramhandlers.cpp) ----------------------
   // The controls' contents as a plain value, and back. Writing fires the
@@ -123,6 +128,15 @@ class TfrmMain : public QMainWindow {
 
   // ---- Hex grid (hexview/dg1handlers.cpp) ------------------------------
   void dg1DrawCell(QObject* Sender, int ACol, int ARow, const QRect& Rect, QPainter& Canvas);
+  void dg1SetEditText(QObject* Sender, int ACol, int ARow, const QString& Value);
+  void dg1KeyPress(QObject* Sender, QChar& Key);
+  void dg1SelectCell(QObject* Sender, int ACol, int ARow, bool& CanSelect);
+  void dg1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+  void dg1KeyUp(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+  void dg1MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+  void dg1MouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+  void dg1MouseWheelDown(QObject* Sender, Qt::KeyboardModifiers Shift, QPoint MousePos, bool& Handled);
+  void dg1MouseWheelUp(QObject* Sender, Qt::KeyboardModifiers Shift, QPoint MousePos, bool& Handled);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -150,8 +164,15 @@ class TfrmMain : public QMainWindow {
 
   std::unique_ptr<IMessageBoxes> ownBoxes_;
   IMessageBoxes* boxes_;
+  std::unique_ptr<IFileDialogs> ownDialogs_;
+  IFileDialogs* dialogs_;
   char separator_;
   QString exeDir_, configDir_;
   QDialog* frmAbout_ = nullptr;
   bool destroying_ = false;
+  // The cell edit whose text was refused or whose refill of the controls
+  // failed (index -1: none), so that the editor's closing report of the
+  // same text does not show the same error a second time.
+  std::int32_t dg1FailedIndex_ = -1;
+  QString dg1FailedText_;
 };

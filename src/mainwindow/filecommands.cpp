@@ -1,9 +1,144 @@
+// The four file commands: Read from file, Re-read file, Write to file and
+// Rewrite file, and the load step the two reading commands share.
+//
+// Where a plain run of steps would mislead the user: a read whose parameter
+// fill fails still finishes (Re-read enabled, grid and total refreshed) before the error box
+// shows; a failed read keeps HexImage describing the buffer; a save that
+// writes nothing says so and enables nothing; a name extended with ".hex"
+// is confirmed again when that file exists.
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <exception>
+
+#include "hexfile/bufferexchange.h"
 #include "mainwindow/Unit1.h"
+#include "mainwindow/errortext.h"
+#include "mainwindow/filenamerules.h"
+#include "widgets/combobox.h"
+#include "widgets/filedialogs.h"
+#include "widgets/messagebox.h"
+#include "widgets/statusbar.h"
 
-void TfrmMain::btReadFromFileClick(QObject*) {}
+namespace {
 
-void TfrmMain::btReReadFromFileClick(QObject*) {}
+constexpr const char* kReadErrorText = "ERROR! Invalid source file!";
+constexpr const char* kNothingWrittenText = "Файл не записан: образ не содержит данных.";
 
-void TfrmMain::btSaveToFileClick(QObject*) {}
+std::string LocalPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
-void TfrmMain::btReWriteFileClick(QObject*) {}
+QString DisplayPath(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
+
+// A name that a file, not a folder, answers to.
+bool FileExists(const std::string& name) {
+  const QFileInfo info(DisplayPath(name));
+  return info.exists() && !info.isDir();
+}
+
+}  // namespace
+
+void TfrmMain::LoadIHexFile() {
+  std::unique_ptr<Tihr> image = LoadIntoBuffer(State.SourceName, State.Buffer.get(), State.Total);
+  if (image->Status != 0) {
+    // The fresh record goes; HexImage still describes the buffer, which a
+    // later save writes.
+    sb3->SetPanelText(0, QString::fromLatin1(kReadErrorText));
+    return;
+  }
+  State.HexImage = std::move(image);
+}
+
+namespace {
+
+// DataToControls with its error held back, so that the reading command can
+// finish before the error box shows.
+std::exception_ptr FillControls(TfrmMain& w) {
+  try {
+    w.DataToControls();
+  } catch (...) {
+    return std::current_exception();
+  }
+  return nullptr;
+}
+
+void AfterReadRefresh(TfrmMain& w) {
+  w.State.SelStart = 0;
+  w.State.SelEnd = 0;
+  w.State.ShiftHeld = false;
+  w.RefreshGrid();
+  w.SizeStatusBars();
+}
+
+void Raise(const std::exception_ptr& error) {
+  if (error) std::rethrow_exception(error);
+}
+
+// Status 0, the whole buffer into the record, then the file. False, after
+// telling the user, when the image holds nothing to write.
+bool SaveHexImage(TfrmMain& w, const std::string& name) {
+  if (SaveFromBuffer(w.State.Buffer.get(), *w.State.HexImage, name)) return true;
+  w.MessageBoxes().Show(&w, QString::fromUtf8(kApplicationTitle), QString::fromUtf8(kNothingWrittenText),
+                        MsgIcon::Warning);
+  return false;
+}
+
+}  // namespace
+
+void TfrmMain::btReadFromFileClick(QObject*) {
+  SetParamControlsEnabled(true);
+  sb2->SetPanelText(1, QString());
+  sb2->SetPanelText(2, QString());
+  sb3->SetPanelText(0, QString());
+  const std::optional<QString> chosen = dialogs_->OpenDialog1(this);
+  if (!chosen) return;
+  State.SourceName = LocalPath(*chosen);
+  sb1->SetPanelText(0, *chosen);
+  std::exception_ptr fillError;
+  if (IsReadableName(State.SourceName)) {
+    LoadIHexFile();
+    fillError = FillControls(*this);
+    btReReadFromFile->setEnabled(true);
+    N7->setEnabled(true);
+  }
+  AfterReadRefresh(*this);
+  Raise(fillError);
+}
+
+void TfrmMain::btReReadFromFileClick(QObject*) {
+  if (!cbCurrentTableSet->isEnabled()) return;
+  if (!FileExists(State.SourceName)) return;
+  sb1->SetPanelText(0, DisplayPath(State.SourceName));
+  if (IsReadableName(State.SourceName)) LoadIHexFile();
+  const std::exception_ptr fillError = FillControls(*this);
+  AfterReadRefresh(*this);
+  Raise(fillError);
+}
+
+void TfrmMain::btSaveToFileClick(QObject*) {
+  const QString previous = dialogs_->SaveFileName();
+  const std::optional<QString> chosen = dialogs_->SaveDialog1(this);
+  if (!chosen) return;
+  const std::string name = LocalPath(*chosen);
+  const std::string extended = WithHexExtension(name);
+  if (extended != name) {
+    dialogs_->SetSaveFileName(DisplayPath(extended));
+    // The dialog asked about the name as chosen, not about this one. A "no"
+    // also takes the name back, so that Rewrite file cannot write it.
+    if (FileExists(extended) && !dialogs_->ConfirmReplace(this, DisplayPath(extended))) {
+      dialogs_->SetSaveFileName(previous);
+      return;
+    }
+  }
+  if (!SaveHexImage(*this, extended)) return;
+  btReWriteFile->setEnabled(true);
+  N9->setEnabled(true);
+}
+
+void TfrmMain::btReWriteFileClick(QObject*) {
+  const QString remembered = dialogs_->SaveFileName();
+  if (remembered.isEmpty()) return;
+  const std::string name = WithHexExtension(LocalPath(remembered));
+  dialogs_->SetSaveFileName(DisplayPath(name));
+  SaveHexImage(*this, name);
+}

@@ -1,24 +1,21 @@
 // The Defaults and Empty commands: a fresh 512-byte image of 0xFF, with the
 // parameter block from defaults.txt (Defaults) or left at 0xFF (Empty).
 #include <QFile>
-#include <algorithm>
 
 #include "mainwindow/Unit1.h"
+#include "params/defaultimage.h"
 #include "params/defaultsfile.h"
 
 namespace {
 
-constexpr std::int32_t kFreshImageSize = 512;
-
-void FreshImage(EditorState& state) {
+// The one image record, created and cleared when there is none yet, then
+// the fresh 512 bytes of 0xFF.
+void StartFreshImage(EditorState& state) {
   if (!state.HexImage) {
     state.HexImage = std::make_unique<Tihr>();
     state.HexImage->Clear();
   }
-  std::fill_n(state.Buffer.get(), kFreshImageSize, std::uint8_t{0xFF});
-  state.Total = kFreshImageSize;
-  state.HexImage->MaxAddr = static_cast<std::uint32_t>(state.Total - 1);
-  state.HexImage->MinAddr = 0;
+  FreshImage(state.Buffer.get(), state.Total, *state.HexImage);
 }
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -27,7 +24,7 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
 
 void TfrmMain::btDefaultsClick(QObject* Sender) {
   SetParamControlsEnabled(true);
-  FreshImage(State);
+  StartFreshImage(State);
   const std::string path = DefaultsPath(LocalPath(exeDir_), LocalPath(configDir_));
   const std::vector<std::string> lines = LoadOrCreateDefaults(path, separator_);
   {
@@ -49,7 +46,7 @@ void TfrmMain::btDefaultsClick(QObject* Sender) {
 }
 
 void TfrmMain::btEmptyClick(QObject*) {
-  FreshImage(State);
+  StartFreshImage(State);
   State.SelStart = 0;
   State.SelEnd = 0;
   State.ShiftHeld = false;

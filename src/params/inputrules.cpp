@@ -1,11 +1,91 @@
+// What the parameter controls accept while the user types, how edSS and
+// edSubThrottleDiap repair a bad value when the user leaves them, and Enter
+// as a move to the next control in the window's tab order. The spin edits'
+// own typing filter and their clamp on leaving are the widget's
+// (widgets/spinedit.h, widgets/spinfilter.h).
+#include <QString>
+
 #include "mainwindow/Unit1.h"
+#include "mainwindow/errortext.h"
+#include "params/conversions.h"
+#include "widgets/edit.h"
+#include "widgets/messagebox.h"
+#include "widgets/spinedit.h"
 
-void TfrmMain::edSubThrottleDiapExit(QObject*) {}
+namespace {
 
-void TfrmMain::edSSKeyPress(QObject*, QChar&) {}
+constexpr int kSubThrottleDefault = 50;
+constexpr int kSSDefaultHundredths = 600;
 
-void TfrmMain::edSSExit(QObject*) {}
+constexpr const char* kSubThrottleRangeText =
+    "Значение \"Диапазон хода дросселя на закрытие\" должно быть в пределах от 0 до 254. "
+    "Установлено значение по умолчанию (50).";
+constexpr const char* kSSRangeText =
+    "Значение \"Количество импульсов на метр датчика скорости \" должно быть в пределах от 1,00 до 50,00. "
+    "Установлено значение по умолчанию (6,00).";
 
-void TfrmMain::KeyPress(QObject*, QChar&) {}
+constexpr char16_t kEnter = u'\r';
+constexpr char16_t kBackspace = u'\b';
 
-void TfrmMain::KeyUp(QObject*, int&, Qt::KeyboardModifiers) {}
+void ShowRangeError(TfrmMain& window, const char* text) {
+  window.MessageBoxes().Show(&window, QString::fromUtf8(kRangeErrorCaption), QString::fromUtf8(text),
+                             MsgIcon::None);
+}
+
+bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+bool IsDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
+
+}  // namespace
+
+void TfrmMain::edSubThrottleDiapExit(QObject*) {
+  // Only a text that converts to a negative integer reads below 0; a value
+  // above 254 is left to the spin edit's own clamp, without a message.
+  if (edSubThrottleDiap->Value() >= kSubThrottleRange.Min) return;
+  edSubThrottleDiap->SetValue(kSubThrottleDefault);
+  ShowRangeError(*this, kSubThrottleRangeText);
+}
+
+// Each check looks at the whole text, not at the caret or the selection.
+void TfrmMain::edSSKeyPress(QObject*, QChar& Key) {
+  const QChar separator(separator_);
+  if (Key == u'.' || Key == u',') Key = separator;
+  if (Key == kEnter) focusNextChild();
+  const QString text = edSS->text();
+  // A leading zero takes no further digits.
+  if (text == QStringLiteral("0") && Key != kBackspace && Key != separator) {
+    Key = QChar();
+    return;
+  }
+  if (Key != kBackspace && Key != separator && !IsDigit(Key)) {
+    Key = QChar();
+    return;
+  }
+  if (Key == separator && (text.isEmpty() || text.contains(separator))) Key = QChar();
+}
+
+void TfrmMain::edSSExit(QObject*) {
+  const QChar separator(separator_);
+  const QString fallback = QString::fromStdString(HundredthsToText(kSSDefaultHundredths, separator_));
+  if (edSS->text().isEmpty()) {
+    edSS->setText(fallback);
+    ShowRangeError(*this, kSSRangeText);
+  }
+  QString text = edSS->text();
+  text.replace(u'.', separator).replace(u',', separator);
+  edSS->setText(text);
+  // A text that does not convert stays and fails here, in the standard error box.
+  const double value = StrToFloat(text.toStdString(), separator_);
+  if (value < 1 || value > 50) {
+    edSS->setText(fallback);
+    ShowRangeError(*this, kSSRangeText);
+  }
+}
+
+void TfrmMain::KeyPress(QObject*, QChar& Key) {
+  if (Key == kEnter) focusNextChild();
+}
+
+void TfrmMain::KeyUp(QObject*, int& Key, Qt::KeyboardModifiers) {
+  if (IsEnterKey(Key)) focusNextChild();
+}

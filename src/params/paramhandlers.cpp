@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "hexfile/bufferexchange.h"
 #include "mainwindow/Unit1.h"
 #include "params/conversions.h"
 #include "widgets/checkbox.h"
@@ -72,6 +73,9 @@ void TfrmMain::AlignUdSSWithEdSS() {
 void TfrmMain::ChangeParams(QObject* Sender) {
   if (State.Updating) return;
   ControlsToData();
+  // The rewritten block must reach the next save even when the image read
+  // starts above it.
+  if (State.HexImage) IncludeInSave(*State.HexImage, kBlockFirst);
   State.SelStart = 0;
   State.SelEnd = 0;
   State.ShiftHeld = false;

@@ -5,7 +5,10 @@
 #include <QSignalBlocker>
 
 TComboBox::TComboBox(const QStringList& items, QWidget* parent) : QComboBox(parent) {
-  setEditable(true);
+  // Editable by a line edit of its own: setEditable would also build the
+  // drop-down list at once, a good part of the window's start-up; this way it
+  // is built when first dropped down.
+  setLineEdit(new QLineEdit(this));
   setInsertPolicy(QComboBox::NoInsert);
   setCompleter(nullptr);
   addItems(items);

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <algorithm>
 #include <climits>
@@ -13,22 +14,32 @@ namespace {
 
 constexpr int kButtonWidth = 15;
 
-QToolButton* MakeArrow(Qt::ArrowType arrow, QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setArrowType(arrow);
-  button->setFocusPolicy(Qt::NoFocus);
-  button->setAutoRepeat(true);
-  button->setCursor(Qt::ArrowCursor);
-  return button;
-}
+// A click on an arrow gives the focus to the edit, its focus proxy, before
+// the arrow gets the press, as a click on any other control moves the focus
+// first (widgets/exitnotifier.h). Tab passes the arrows by, and they do not
+// draw the edit's focus as their own.
+class ArrowButton final : public QToolButton {
+ public:
+  ArrowButton(Qt::ArrowType arrow, QWidget* edit) : QToolButton(edit) {
+    setArrowType(arrow);
+    setFocusPolicy(Qt::ClickFocus);
+    setFocusProxy(edit);
+    setAutoRepeat(true);
+    setCursor(Qt::ArrowCursor);
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionToolButton* option) const override {
+    QToolButton::initStyleOption(option);
+    option->state &= ~QStyle::State_HasFocus;
+  }
+};
 
 }  // namespace
 
 TSpinEdit::TSpinEdit(QWidget* parent)
-    : QLineEdit(parent), up_(MakeArrow(Qt::UpArrow, this)), down_(MakeArrow(Qt::DownArrow, this)) {
+    : QLineEdit(parent), up_(new ArrowButton(Qt::UpArrow, this)), down_(new ArrowButton(Qt::DownArrow, this)) {
   setText(QStringLiteral("0"));
-  connect(up_, &QToolButton::pressed, this, &TSpinEdit::TakeFocus);
-  connect(down_, &QToolButton::pressed, this, &TSpinEdit::TakeFocus);
   connect(up_, &QToolButton::clicked, this, &TSpinEdit::StepUp);
   connect(down_, &QToolButton::clicked, this, &TSpinEdit::StepDown);
   NotifyExit(this, [this] { Exit(); });
@@ -60,10 +71,6 @@ void TSpinEdit::Step(int direction) {
 void TSpinEdit::StepUp() { Step(+1); }
 void TSpinEdit::StepDown() { Step(-1); }
 
-void TSpinEdit::TakeFocus() {
-  if (!hasFocus() && isEnabled()) setFocus(Qt::MouseFocusReason);
-}
-
 void TSpinEdit::Exit() {
   if (OnExit) OnExit();
   const int value = Value();
@@ -76,6 +83,7 @@ void TSpinEdit::SetArrowsOnly(bool arrowsOnly) {
 }
 
 void TSpinEdit::keyPressEvent(QKeyEvent* event) {
+  pressedKeys_.insert(event->key());
   if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
     Step(event->key() == Qt::Key_Up ? +1 : -1);
     int key = event->key();
@@ -87,8 +95,13 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TSpinEdit::keyReleaseEvent(QKeyEvent* event) {
-  DispatchKeyRelease(*this, event);
+  if (!event->isAutoRepeat() && pressedKeys_.remove(event->key())) DispatchKeyRelease(*this, event);
   QLineEdit::keyReleaseEvent(event);
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* event) {
+  pressedKeys_.clear();
+  QLineEdit::focusOutEvent(event);
 }
 
 void TSpinEdit::resizeEvent(QResizeEvent* event) {

@@ -10,12 +10,16 @@
 //   - textChanged() fires on every change of the text, from code too (the
 //     same text again fires nothing);
 //   - when the focus moves from it to another control of its window, OnExit
-//     runs, then a value outside the range is clamped.
+//     runs, then a value outside the range is clamped;
+//   - OnKeyUp runs only for a key pressed while the edit had the focus: the
+//     release of a key whose press went to another control (and moved the
+//     focus here) is not its own.
 //
 // A click on an arrow moves the focus into the edit before it steps.
 #pragma once
 
 #include <QLineEdit>
+#include <QSet>
 #include <functional>
 
 #include "widgets/keyevents.h"
@@ -53,6 +57,7 @@ class TSpinEdit : public QLineEdit, public KeyEvents {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -60,12 +65,12 @@ class TSpinEdit : public QLineEdit, public KeyEvents {
   // (MinValue() == MaxValue()), which sets no bounds.
   int CheckValue(long long value) const;
   void Step(int direction);
-  void TakeFocus();
   void Exit();
   void PlaceButtons();
 
   int min_ = 0, max_ = 0, increment_ = 1;
   bool arrowsOnly_ = false;
+  QSet<int> pressedKeys_;  // pressed since the edit took the focus, not yet released
   QToolButton* up_;
   QToolButton* down_;
 };

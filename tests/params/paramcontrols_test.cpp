@@ -56,15 +56,18 @@ TEST_P(ParamControlsTest, UserEditsRewriteTheWholeBlock) {
       {1, "50", "75", "60", "0", true, "10", "6,125", "01 32 00 4B 00 82 06 00 00 FF 10 06 12"},
       {1, "50", "75", "60", "0", true, "10", "6,375", "01 32 00 4B 00 82 06 00 00 FF 10 06 38"},
   };
+  // The texts are put in as a paste leaves them, without moving the focus:
+  // the input rules would refuse several of them as typed and repair them
+  // on leaving (params/inputrules_test.cpp).
   for (const Case& c : cases) {
     ChooseTable(c.Table);
-    TypeOver(w->edSubThrottleDiap, c.Sub);
-    TypeOver(w->edAddThrottleDiap, c.Add);
-    TypeOver(w->edSpeedUserDefined, c.Speed);
-    TypeOver(w->edThrottleShft_Corr, c.Corr);
+    w->edSubThrottleDiap->setText(c.Sub);
+    w->edAddThrottleDiap->setText(Decimal(c.Add));
+    w->edSpeedUserDefined->setText(c.Speed);
+    w->edThrottleShft_Corr->setText(c.Corr);
     SetTicked(c.Ticked);
-    TypeOver(w->edICPBaseSet, c.Base);
-    TypeOver(w->edSS, Decimal(c.SS));
+    w->edICPBaseSet->setText(c.Base);
+    w->edSS->setText(Decimal(c.SS));
     EXPECT_EQ(BlockText(w->State), c.Block) << c.Block;
   }
   EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
@@ -220,6 +223,20 @@ TEST_P(ParamControlsTest, ABadBCDByteNamesItselfInTheError) {
     }
     EXPECT_FALSE(w->State.Updating);
   }
+}
+
+// An image read from a file that starts above the block (a partial dump)
+// still saves the settings the user changed.
+TEST_P(ParamControlsTest, AChangedBlockJoinsTheSavedRange) {
+  w->State.HexImage->MinAddr = 0x100;
+  w->State.HexImage->MaxAddr = 0x1FF;
+  QTest::mouseClick(w->edSpeedUserDefined->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(w->State.HexImage->MinAddr, kBlockFirst);
+  EXPECT_EQ(w->State.HexImage->MaxAddr, 0x1FFu);
+
+  w->State.HexImage->MinAddr = 4;
+  QTest::mouseClick(w->edSpeedUserDefined->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(w->State.HexImage->MinAddr, 4u) << "a lower start stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, ParamControlsTest, ::testing::Values(',', '.'),

@@ -2,6 +2,7 @@
 // exit, through the real widget.
 #include "widgets/spinedit.h"
 
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -198,24 +199,53 @@ TEST_F(SpinEditWindow, AnArrowClickMovesTheFocusFirst) {
   EXPECT_EQ(firstWhenSecondStepped, "254");
 }
 
-TEST_F(SpinEditWindow, NoExitWhenTheWindowLosesTheFocusOrTheControlIsDisabled) {
+TEST_F(SpinEditWindow, NoExitForAnotherWindowAPopupOrADisabledControl) {
   Configure(first, kByte, "300");
   int exits = 0;
   first->OnExit = [&] { ++exits; };
   first->setFocus();
 
   QWidget other;
+  auto* otherEdit = new QLineEdit(&other);
   other.show();
   other.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  otherEdit->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), otherEdit);
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_EQ(QApplication::focusWidget(), first);
+
+  QMenu menu;
+  menu.addAction("item");
+  menu.popup(first->mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  menu.close();
   EXPECT_EQ(QApplication::focusWidget(), first);
 
   first->setEnabled(false);
   EXPECT_NE(QApplication::focusWidget(), first);
   EXPECT_EQ(exits, 0);
   EXPECT_EQ(first->text(), "300");
+}
+
+// A key whose press moved the focus here from another control is released
+// here without OnKeyUp; the next press and release of it are the edit's own.
+TEST_F(SpinEditWindow, OnKeyUpOnlyForAKeyPressedInTheEdit) {
+  Configure(first, kByte, "1");
+  Configure(second, kByte, "2");
+  first->OnKeyDown = [&](int& key, Qt::KeyboardModifiers) {
+    if (key == Qt::Key_Return) second->setFocus();
+  };
+  std::vector<int> ups;
+  second->OnKeyUp = [&](int& key, Qt::KeyboardModifiers) { ups.push_back(key); };
+  first->setFocus();
+  QTest::keyPress(window.windowHandle(), Qt::Key_Return);
+  ASSERT_EQ(QApplication::focusWidget(), second);
+  QTest::keyRelease(window.windowHandle(), Qt::Key_Return);
+  EXPECT_TRUE(ups.empty());
+  QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+  EXPECT_EQ(ups, std::vector<int>{Qt::Key_Return});
 }
 
 }  // namespace

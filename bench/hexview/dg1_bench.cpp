@@ -1,0 +1,108 @@
+// The main window's hex grid under the offscreen platform, with its own
+// handlers: an accepted cell change with all 1,048,577 bytes selected (both
+// CRCs, the three status texts, the whole repaint), and a repaint at Total
+// 512 and 1,048,577 (only the visible cells are painted, so both cost the
+// same).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "hexview/selection.h"
+#include "mainwindow/Unit1.h"
+#include "widgets/drawgrid.h"
+#include "widgets/messagebox.h"
+
+namespace {
+
+constexpr std::int32_t kWhole = static_cast<std::int32_t>(kImageSize);
+
+class SilentBoxes final : public IMessageBoxes {
+ public:
+  void Show(QWidget*, const QString&, const QString&, MsgIcon) override { ++Shown; }
+  int Shown = 0;
+};
+
+struct Window {
+  QTemporaryDir exeDir, configDir;
+  SilentBoxes boxes;
+  std::unique_ptr<TfrmMain> w;
+
+  explicit Window(std::int32_t total) {
+    TfrmMainOptions options;
+    options.MessageBoxes = &boxes;
+    options.DecimalSeparator = ',';
+    options.ExeDir = exeDir.path();
+    options.ConfigDir = configDir.path();
+    w = std::make_unique<TfrmMain>(options);
+    w->show();
+    QApplication::processEvents();
+    for (std::int32_t i = 0; i < total; ++i)
+      w->State.Buffer[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 13);
+    w->State.Total = total;
+    w->RefreshGrid();
+    w->dg1->setFocus();
+    QApplication::processEvents();
+  }
+};
+
+// The window's select-cell handler as the grid raises it, for the last byte
+// with Shift held and the anchor at byte 0.
+void BM_AcceptedCellChangeAllSelected(benchmark::State& s) {
+  Window win(kWhole);
+  TDrawGrid* grid = win.w->dg1;
+  EditorState& state = win.w->State;
+  grid->SetTopRow(grid->RowCount() - 1);
+  for (auto _ : s) {
+    state.SelStart = 0;
+    state.SelEnd = 0;
+    state.ShiftHeld = true;
+    bool canSelect = true;
+    grid->OnSelectCell(1, 0x10000, canSelect);
+  }
+  s.counters["selected"] = state.SelEnd - state.SelStart + 1;
+  if (win.boxes.Shown != 0) s.SkipWithError("an error box was shown");
+}
+
+// The same through the grid's own move, alternating between the last two
+// rows (1,048,577 and 1,048,561 bytes selected).
+void BM_AcceptedMoveThroughTheGrid(benchmark::State& s) {
+  Window win(kWhole);
+  TDrawGrid* grid = win.w->dg1;
+  EditorState& state = win.w->State;
+  int row = 0x10000;
+  grid->FocusCell(1, row - 1);
+  for (auto _ : s) {
+    state.SelStart = 0;
+    state.ShiftHeld = true;
+    grid->FocusCell(1, row);
+    row = row == 0x10000 ? 0xFFFF : 0x10000;
+  }
+  if (win.boxes.Shown != 0) s.SkipWithError("an error box was shown");
+}
+
+void BM_Repaint(benchmark::State& s) {
+  Window win(static_cast<std::int32_t>(s.range(0)));
+  TDrawGrid* grid = win.w->dg1;
+  win.w->State.SelStart = 0;
+  win.w->State.SelEnd = win.w->State.Total - 1;
+  grid->SetTopRow(grid->RowCount() - 1);
+  for (auto _ : s) grid->Repaint();
+  s.counters["rows"] = grid->RowCount();
+}
+
+}  // namespace
+
+BENCHMARK(BM_AcceptedCellChangeAllSelected)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AcceptedMoveThroughTheGrid)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Repaint)->Arg(512)->Arg(kWhole)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,56 @@
+// The main window's two file dialogs, OpenDialog1 and SaveDialog1, and the
+// question Write to file asks when a name it extended is taken. The window
+// reaches them through IFileDialogs, so that tests answer them without a
+// modal loop.
+//
+//   if (std::optional<QString> name = dialogs.OpenDialog1(this)) ...
+//   dialogs.SetSaveFileName(longer);          // what Rewrite file uses
+//   if (!dialogs.ConfirmReplace(this, longer)) return;
+//
+// Each dialog keeps the name last confirmed in it and opens on that name
+// next time.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <utility>
+
+class QWidget;
+
+class IFileDialogs {
+ public:
+  virtual ~IFileDialogs() = default;
+
+  // A file to read: the confirmed full name, or nullopt when cancelled.
+  virtual std::optional<QString> OpenDialog1(QWidget* parent) = 0;
+
+  // A file to write: the confirmed full name, or nullopt when cancelled. The
+  // dialog itself asks before an existing file of the chosen name is replaced.
+  virtual std::optional<QString> SaveDialog1(QWidget* parent) = 0;
+
+  // The name SaveDialog1 remembers: its last confirmed one, or the one stored.
+  virtual QString SaveFileName() const = 0;
+  virtual void SetSaveFileName(const QString& name) = 0;
+
+  // Yes/no: may the existing file `name` be replaced?
+  virtual bool ConfirmReplace(QWidget* parent, const QString& name) = 0;
+};
+
+// Qt's own (non-native) dialogs. OpenDialog1: no filter, starting in the
+// current working folder until a name is remembered, any name may be typed.
+// SaveDialog1: the one filter "*.hex", asks before replacing, adds no
+// extension. Qt's dialogs have no read-only box and are resizable. The
+// question is headed by `title`.
+class QtFileDialogs final : public IFileDialogs {
+ public:
+  explicit QtFileDialogs(QString title) : title_(std::move(title)) {}
+  std::optional<QString> OpenDialog1(QWidget* parent) override;
+  std::optional<QString> SaveDialog1(QWidget* parent) override;
+  QString SaveFileName() const override { return saveName_; }
+  void SetSaveFileName(const QString& name) override { saveName_ = name; }
+  bool ConfirmReplace(QWidget* parent, const QString& name) override;
+
+ private:
+  QString title_;
+  QString openName_, saveName_;
+};
