@@ -2,23 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "hexfile/faultcheck.h"
 #include "hexfile/ihexreader.h"
 #include "hexfile/ihexwriter.h"
 #include "hexfile/testfiles.h"
+#include "support/isolated_child.h"
 
 namespace {
 
@@ -31,80 +29,6 @@ std::unique_ptr<Tihr> Image(std::uint32_t min, std::uint32_t max) {
   img->MaxAddr = max;
   for (std::uint32_t i = min; i <= max; ++i) img->Data[i] = static_cast<std::uint8_t>(i);
   return img;
-}
-
-// The EInOutError that saving img to name raises; Code -1 when none.
-EInOutError SaveError(const Tihr& img, const std::string& name) {
-  try {
-    img.SaveToFile(name);
-  } catch (const EInOutError& e) {
-    return e;
-  }
-  return EInOutError("no error", -1);
-}
-
-std::string Expect(bool ok, const std::string& what) { return ok ? "" : what + "; "; }
-
-// Runs body in a child process, for work that must not touch this one (a
-// mount namespace, dropped privileges). body returns "" when all is well,
-// "skip: why" when the machine does not allow the setup, or what failed.
-std::string InChild(const std::function<std::string()>& body) {
-  int out[2];
-  if (::pipe(out) != 0) return "pipe failed";
-  const pid_t pid = ::fork();
-  if (pid < 0) return "fork failed";
-  if (pid == 0) {
-    ::close(out[0]);
-    std::string result;
-    try {
-      result = body();
-    } catch (const std::exception& e) {
-      result = std::string("unexpected exception: ") + e.what();
-    }
-    const ssize_t written = ::write(out[1], result.data(), result.size());
-    ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
-  }
-  ::close(out[1]);
-  std::string result;
-  char buf[512];
-  ssize_t n;
-  while ((n = ::read(out[0], buf, sizeof buf)) > 0) result.append(buf, static_cast<std::size_t>(n));
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) result += "child process failed";
-  return result;
-}
-
-// Gives the calling process mounts of its own, as root or, where the kernel
-// allows it, in a user namespace. Returns "" or why not.
-std::string PrivateMounts() {
-  const uid_t uid = ::geteuid();
-  const gid_t gid = ::getegid();
-  if (::unshare(CLONE_NEWNS) != 0) {
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
-      return std::string("no mount namespace: ") + std::strerror(errno);
-    }
-    WriteFileText("/proc/self/setgroups", "deny");
-    WriteFileText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
-    WriteFileText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
-  }
-  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-    return std::string("cannot make mounts private: ") + std::strerror(errno);
-  }
-  return "";
-}
-
-std::string MountTmpfs(const std::string& at, const char* options) {
-  if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options) != 0) {
-    return std::string("cannot mount tmpfs: ") + std::strerror(errno);
-  }
-  return "";
-}
-
-void SkipOrExpectNone(const std::string& result) {
-  if (result.rfind("skip: ", 0) == 0) GTEST_SKIP() << result.substr(6);
-  EXPECT_EQ(result, "");
 }
 
 TEST(AtomicSave, FullDiskKeepsTheOldFileAndLeavesNoTemporary) {
@@ -158,13 +82,7 @@ TEST(AtomicSave, PermissionBitsAreObeyed) {
   ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
 
   SkipOrExpectNone(InChild([&]() -> std::string {
-    if (::geteuid() == 0) {
-      const gid_t nogroup = 65534;
-      if (::setgroups(0, nullptr) != 0 || ::setresgid(nogroup, nogroup, nogroup) != 0 ||
-          ::setresuid(65534, 65534, 65534) != 0) {
-        return std::string("skip: cannot drop root: ") + std::strerror(errno);
-      }
-    }
+    if (auto why = DropRoot(); !why.empty()) return "skip: " + why;
     const auto img = Image(0, 511);
     const EInOutError inLocked = SaveError(*img, locked + "/image.hex");
     const EInOutError newInLocked = SaveError(*img, locked + "/new.hex");
