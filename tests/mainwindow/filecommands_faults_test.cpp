@@ -72,15 +72,8 @@ class FileCommandFaults : public testing::Test {
     ASSERT_EQ(::chmod(Local(files.path()).c_str(), 0755), 0);
     ASSERT_TRUE(QDir(files.path()).mkdir("good"));
     ASSERT_EQ(::chmod(Local(Path("good")).c_str(), 0777), 0);
-    TfrmMainOptions options;
-    options.MessageBoxes = &app.Boxes;
-    options.FileDialogs = &dialogs;
-    options.DecimalSeparator = ',';
-    options.ExeDir = app.ExeDir.path();
-    options.ConfigDir = app.ConfigDir.path();
-    app.Window = std::make_unique<TfrmMain>(options);
-    w = app.Window.get();
-    w->show();
+    app.FileDialogs = &dialogs;
+    w = &app.Open(WindowUnderTest::Shown);
     WriteFile(Path("source.hex"), ImageText(5));
     Read(Path("source.hex"));
     ASSERT_EQ(w->State.Total, 0x3000);

@@ -165,17 +165,8 @@ class FileCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(files.isValid());
-    TfrmMainOptions options;
-    options.MessageBoxes = &app.Boxes;
-    options.FileDialogs = &dialogs;
-    options.DecimalSeparator = ',';
-    options.ExeDir = app.ExeDir.path();
-    options.ConfigDir = app.ConfigDir.path();
-    app.Window = std::make_unique<TfrmMain>(options);
-    w = app.Window.get();
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    app.FileDialogs = &dialogs;
+    w = &app.Open();
     ASSERT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
   }
 
@@ -585,15 +576,10 @@ TEST_F(FileCommands, SaveDialogAnswersDecideWhatIsWritten) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.Case);
+    ScriptedFileDialogs scripted;  // outlives the window
     WindowUnderTest fresh;
-    ScriptedFileDialogs scripted;
-    TfrmMainOptions options;
-    options.MessageBoxes = &fresh.Boxes;
-    options.FileDialogs = &scripted;
-    options.DecimalSeparator = ',';
-    options.ExeDir = fresh.ExeDir.path();
-    options.ConfigDir = fresh.ConfigDir.path();
-    TfrmMain window(options);
+    fresh.FileDialogs = &scripted;
+    TfrmMain& window = fresh.Open(WindowUnderTest::Hidden);
     QTemporaryDir dir;
     scripted.SaveAnswers = {dir.filePath("first")};
     window.btSaveToFile->click();

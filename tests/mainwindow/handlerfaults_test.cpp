@@ -69,20 +69,13 @@ struct Block {
 class Window {
  public:
   Window() {
-    TfrmMainOptions options;
-    options.MessageBoxes = &Boxes;
-    options.FileDialogs = &Dialogs;
-    options.DecimalSeparator = ',';
-    options.ExeDir = exeDir_.path();
-    options.ConfigDir = configDir_.path();
-    W = std::make_unique<TfrmMain>(options);
-    W->show();
-    W->activateWindow();
-    if (!QTest::qWaitForWindowActive(W.get())) throw std::runtime_error("window not active");
+    App.MessageBoxes = &Boxes;
+    App.FileDialogs = &Dialogs;
+    App.Open();
   }
 
   QString Path(const QString& name) const { return files_.filePath(name); }
-  QString DefaultsFile() const { return exeDir_.filePath("defaults.txt"); }
+  QString DefaultsFile() const { return App.DefaultsFile(); }
   // The window's start wrote the built-in file; what is there goes.
   std::string NoDefaultsFile() const {
     const std::string path = Local(DefaultsFile());
@@ -91,7 +84,7 @@ class Window {
   }
   // Folders in an expected text: %E the executable's, %F the files'.
   std::string Expand(std::string text) const {
-    for (auto [mark, dir] : {std::pair{"%E", exeDir_.path()}, std::pair{"%F", files_.path()}})
+    for (auto [mark, dir] : {std::pair{"%E", App.ExeDir.path()}, std::pair{"%F", files_.path()}})
       for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, 2, Local(dir));
     return text;
   }
@@ -123,10 +116,11 @@ class Window {
 
   FallibleBoxes Boxes;
   ScriptedFileDialogs Dialogs;  // outlives the window
-  std::unique_ptr<TfrmMain> W;
+  WindowUnderTest App;
+  std::unique_ptr<TfrmMain>& W = App.Window;
 
  private:
-  QTemporaryDir exeDir_, configDir_, files_;
+  QTemporaryDir files_;
 };
 
 enum class Outcome {

@@ -68,15 +68,20 @@ class WindowUnderTest {
  public:
   explicit WindowUnderTest(char separator = ',') : separator_(separator) {}
 
-  // Creates the window (which runs Defaults) and shows it active.
-  TfrmMain& Open() {
+  enum Showing { Hidden, Shown, Active };
+
+  // Creates the window (which runs Defaults) and by default shows it active.
+  TfrmMain& Open(Showing showing = Active) {
     TfrmMainOptions options;
-    options.MessageBoxes = &Boxes;
+    options.MessageBoxes = MessageBoxes ? MessageBoxes : &Boxes;
+    options.FileDialogs = FileDialogs;
     options.DecimalSeparator = separator_;
     options.ExeDir = exeDir_.isEmpty() ? ExeDir.path() : exeDir_;
     options.ConfigDir = configDir_.isEmpty() ? ConfigDir.path() : configDir_;
     Window = std::make_unique<TfrmMain>(options);
+    if (showing == Hidden) return *Window;
     Window->show();
+    if (showing == Shown) return *Window;
     Window->activateWindow();
     if (!QTest::qWaitForWindowActive(Window.get())) throw std::runtime_error("window not active");
     return *Window;
@@ -85,6 +90,7 @@ class WindowUnderTest {
   // Runs the window with other folders for the executable and the user.
   void UseExeDir(const QString& dir) { exeDir_ = dir; }
   void UseConfigDir(const QString& dir) { configDir_ = dir; }
+  void UseSeparator(char separator) { separator_ = separator; }
 
   QString DefaultsFile() const { return ExeDir.filePath("defaults.txt"); }
   void WriteDefaults(const QByteArray& bytes) const { WriteFile(DefaultsFile(), bytes); }
@@ -98,6 +104,10 @@ class WindowUnderTest {
 
   QTemporaryDir ExeDir, ConfigDir;
   RecordingMessageBoxes Boxes;
+  // Set before Open: other boxes than Boxes, and scripted file dialogs
+  // (null: the real ones). Both must outlive the window.
+  IMessageBoxes* MessageBoxes = nullptr;
+  IFileDialogs* FileDialogs = nullptr;
   std::unique_ptr<TfrmMain> Window;
 
  private:

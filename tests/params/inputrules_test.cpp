@@ -10,7 +10,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -68,15 +67,9 @@ class RulesTest : public ::testing::Test {
  protected:
   void Open(char separator) {
     separator_ = separator;
-    TfrmMainOptions options;
-    options.MessageBoxes = &boxes;
-    options.DecimalSeparator = separator;
-    options.ExeDir = exeDir_.path();
-    options.ConfigDir = configDir_.path();
-    w = std::make_unique<TfrmMain>(options);
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    app_.MessageBoxes = &boxes;
+    app_.UseSeparator(separator);
+    app_.Open();
   }
 
   // "12,34" with the window's separator.
@@ -134,9 +127,9 @@ class RulesTest : public ::testing::Test {
     boxes.Seen.clear();
   }
 
-  QTemporaryDir exeDir_, configDir_;  // the window's defaults.txt and settings
-  SeeingBoxes boxes;
-  std::unique_ptr<TfrmMain> w;
+  SeeingBoxes boxes;     // outlives the window
+  WindowUnderTest app_;  // the window, its defaults.txt and settings
+  std::unique_ptr<TfrmMain>& w = app_.Window;
 
  private:
   char separator_ = ',';
