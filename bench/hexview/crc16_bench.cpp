@@ -26,21 +26,9 @@ void Run(benchmark::State& state, std::uint16_t (*crc)(const std::uint8_t*, std:
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }
 
-std::uint16_t KermitBitwise(const std::uint8_t* data, std::size_t size) {
-  std::uint16_t crc = 0;
-  for (std::size_t i = 0; i < size; ++i) crc = Crc16Update8408(crc, data[i]);
-  return crc;
-}
-
-std::uint16_t UmtsBitwise(const std::uint8_t* data, std::size_t size) {
-  std::uint16_t crc = 0;
-  for (std::size_t i = 0; i < size; ++i) crc = Crc16Update8005(crc, data[i]);
-  return Crc16Update8005(Crc16Update8005(crc, 0), 0);
-}
-
-void BM_KermitBitwise(benchmark::State& s) { Run(s, KermitBitwise); }
+void BM_KermitBitwise(benchmark::State& s) { Run(s, Crc16KermitBitwise); }
 void BM_KermitFast(benchmark::State& s) { Run(s, Crc16Kermit); }
-void BM_UmtsBitwise(benchmark::State& s) { Run(s, UmtsBitwise); }
+void BM_UmtsBitwise(benchmark::State& s) { Run(s, Crc16UmtsBitwise); }
 void BM_UmtsFast(benchmark::State& s) { Run(s, Crc16Umts); }
 void BM_KermitTable(benchmark::State& s) { Run(s, Crc16KermitTable); }
 void BM_UmtsTable(benchmark::State& s) { Run(s, Crc16UmtsTable); }

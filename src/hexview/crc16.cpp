@@ -236,3 +236,15 @@ std::uint16_t Crc16Kermit(const std::uint8_t* data, std::size_t size) { return C
 std::uint16_t Crc16Umts(const std::uint8_t* data, std::size_t size) { return Crc16UmtsTable(data, size); }
 
 #endif
+
+std::uint16_t Crc16KermitBitwise(const std::uint8_t* data, std::size_t size) {
+  std::uint16_t crc = 0;
+  for (std::size_t i = 0; i < size; ++i) crc = Crc16Update8408(crc, data[i]);
+  return crc;
+}
+
+std::uint16_t Crc16UmtsBitwise(const std::uint8_t* data, std::size_t size) {
+  std::uint16_t crc = 0;
+  for (std::size_t i = 0; i < size; ++i) crc = Crc16Update8005(crc, data[i]);
+  return Crc16Update8005(Crc16Update8005(crc, 0), 0);
+}

@@ -15,6 +15,11 @@
 std::uint16_t Crc16Update8408(std::uint16_t crc, std::uint8_t b);
 std::uint16_t Crc16Update8005(std::uint16_t crc, std::uint8_t b);
 
+// The steps over a whole run (the 8005 form with its two zero bytes): the
+// bit-by-bit reference that the fast forms are held against.
+std::uint16_t Crc16KermitBitwise(const std::uint8_t* data, std::size_t size);
+std::uint16_t Crc16UmtsBitwise(const std::uint8_t* data, std::size_t size);
+
 // Fast forms over a whole run of bytes, equal to the steps (the 8005 form
 // including its two trailing zero bytes). On x86-64 processors with
 // carry-less multiply, runs of 256 bytes or more are folded with it; all

@@ -10,19 +10,6 @@
 
 namespace {
 
-std::uint16_t KermitBitwise(const std::uint8_t* data, std::size_t size) {
-  std::uint16_t crc = 0;
-  for (std::size_t i = 0; i < size; ++i) crc = Crc16Update8408(crc, data[i]);
-  return crc;
-}
-
-std::uint16_t UmtsBitwise(const std::uint8_t* data, std::size_t size) {
-  std::uint16_t crc = 0;
-  for (std::size_t i = 0; i < size; ++i) crc = Crc16Update8005(crc, data[i]);
-  crc = Crc16Update8005(crc, 0);
-  return Crc16Update8005(crc, 0);
-}
-
 std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 }  // namespace
@@ -39,8 +26,8 @@ TEST(Crc16, CatalogueValuesFromStepsAndFastForms) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data.size());
-    EXPECT_EQ(KermitBitwise(c.data.data(), c.data.size()), c.kermit);
-    EXPECT_EQ(UmtsBitwise(c.data.data(), c.data.size()), c.umts);
+    EXPECT_EQ(Crc16KermitBitwise(c.data.data(), c.data.size()), c.kermit);
+    EXPECT_EQ(Crc16UmtsBitwise(c.data.data(), c.data.size()), c.umts);
     EXPECT_EQ(Crc16Kermit(c.data.data(), c.data.size()), c.kermit);
     EXPECT_EQ(Crc16Umts(c.data.data(), c.data.size()), c.umts);
     EXPECT_EQ(Crc16KermitTable(c.data.data(), c.data.size()), c.kermit);
@@ -60,12 +47,12 @@ TEST(Crc16, FastFormsEqualBitwiseStepsOnRandomData) {
     const std::size_t size = round < 1200 ? shortLen(rng) : longLen(rng);
     const std::uint8_t* data = pool.data() + offset(rng);
     SCOPED_TRACE(size);
-    const std::uint16_t kermit = KermitBitwise(data, size), umts = UmtsBitwise(data, size);
+    const std::uint16_t kermit = Crc16KermitBitwise(data, size), umts = Crc16UmtsBitwise(data, size);
     ASSERT_EQ(Crc16Kermit(data, size), kermit);
     ASSERT_EQ(Crc16Umts(data, size), umts);
     ASSERT_EQ(Crc16KermitTable(data, size), kermit);
     ASSERT_EQ(Crc16UmtsTable(data, size), umts);
   }
-  EXPECT_EQ(Crc16Kermit(pool.data(), pool.size()), KermitBitwise(pool.data(), pool.size()));
-  EXPECT_EQ(Crc16Umts(pool.data(), pool.size()), UmtsBitwise(pool.data(), pool.size()));
+  EXPECT_EQ(Crc16Kermit(pool.data(), pool.size()), Crc16KermitBitwise(pool.data(), pool.size()));
+  EXPECT_EQ(Crc16Umts(pool.data(), pool.size()), Crc16UmtsBitwise(pool.data(), pool.size()));
 }
