@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "cli/defaults_location.h"
-#include "cli/locale_separator.h"
 #include "cli/param_keys.h"
 #include "cli/report.h"
 #include "cli/verbs.h"
@@ -16,6 +15,7 @@
 #include "params/conversions.h"
 #include "params/defaultimage.h"
 #include "params/defaultsfile.h"
+#include "params/localeseparator.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ struct Arguments {
 };
 
 int RunDefaults(const Arguments& args) {
-  const char separator = LocaleDecimalSeparator();
+  const char separator = SystemDecimalSeparator();
   // The window would create a missing defaults.txt; a script's tool does not.
   const std::string path =
       args.defaultsFile.empty() ? DefaultsPath(ExecutableDir(), UserConfigDir()) : args.defaultsFile;

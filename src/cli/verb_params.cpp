@@ -7,18 +7,18 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/loaded_image.h"
-#include "cli/locale_separator.h"
 #include "cli/param_keys.h"
 #include "cli/report.h"
 #include "cli/verbs.h"
 #include "params/conversions.h"
+#include "params/localeseparator.h"
 
 namespace {
 
 int RunParams(const std::string& file, bool json) {
   EditorState state;
   if (!ReadImage(file, state)) return kExitFailed;
-  const char separator = LocaleDecimalSeparator();
+  const char separator = SystemDecimalSeparator();
   ParamControls controls;
   try {
     DataToControls(state.Buffer.get(), separator, controls);

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "cli/loaded_image.h"
-#include "cli/locale_separator.h"
 #include "cli/numbers.h"
 #include "cli/param_keys.h"
 #include "cli/report.h"
 #include "cli/verbs.h"
 #include "hexfile/bufferexchange.h"
 #include "params/conversions.h"
+#include "params/localeseparator.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ int RunSet(const Arguments& args) {
 
   EditorState state;
   if (!ReadImage(args.in, state)) return kExitFailed;
-  const char separator = LocaleDecimalSeparator();
+  const char separator = SystemDecimalSeparator();
   ParamControls controls;
   try {
     DataToControls(state.Buffer.get(), separator, controls);
