@@ -12,7 +12,8 @@
 # figures would time the disk's flush rather than the programs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/${BUILD_DIR:-build}"
+build=${BUILD_DIR:-build}
+[[ $build = /* ]] || build="$root/$build"
 cli="$build/src/cli/cruiseconf-cli"
 runs="${RUNS:-40}"
 
