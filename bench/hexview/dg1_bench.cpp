@@ -97,12 +97,3 @@ void BM_Repaint(benchmark::State& s) {
 BENCHMARK(BM_AcceptedCellChangeAllSelected)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AcceptedMoveThroughTheGrid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Repaint)->Arg(512)->Arg(kWhole)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -98,12 +98,3 @@ void BM_AcceptCellWholeImageAndRepaint(benchmark::State& s) {
 BENCHMARK(BM_FullRepaint)->Arg(512)->Arg(static_cast<std::int64_t>(kImageSize))->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRepaintEmptyCells)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AcceptCellWholeImageAndRepaint)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
