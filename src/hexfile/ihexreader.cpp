@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "hexfile/ihexscan.h"
+#include "hexfile/imagememory.h"
 #include "hexfile/readonlyfile.h"
 
 const char* IhexErrorText(IhexError e) {
@@ -20,6 +21,10 @@ const char* IhexErrorText(IhexError e) {
   }
   return "";
 }
+
+void* Tihr::operator new(std::size_t size) { return AllocateImageMemory(size); }
+
+void Tihr::operator delete(void* block, std::size_t size) noexcept { ReleaseImageMemory(block, size); }
 
 void Tihr::Clear() {
   FileName.clear();
