@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -140,6 +141,23 @@ inline bool DecodeHexPairs(const unsigned char* text, std::size_t pairs, std::si
   }
   sum = static_cast<std::uint8_t>(total);
   return (bad & kNotHexDigit) == 0;
+}
+
+// Copies count bytes (1 to 255) of a record's data in fixed-size pieces: a
+// copy of variable size costs more than decoding the record.
+inline void CopyRecordData(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+  if (count >= 16) {
+    for (std::size_t i = 0; i + 16 <= count; i += 16) std::memcpy(to + i, from + i, 16);
+    // The last piece may overlap the one before it.
+    std::memcpy(to + count - 16, from + count - 16, 16);
+    return;
+  }
+  if (count >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + count - 8, from + count - 8, 8);
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
 }
 
 // Number of line feeds in text[0..size).
