@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "hexfile/ihexscan.h"
-#include "hexfile/imagememory.h"
 #include "hexfile/readonlyfile.h"
 
 const char* IhexErrorText(IhexError e) {
@@ -20,21 +19,6 @@ const char* IhexErrorText(IhexError e) {
     case IhexError::UnknownType: return "unknown record type";
   }
   return "";
-}
-
-void* Tihr::operator new(std::size_t size) { return AllocateImageMemory(size); }
-
-void Tihr::operator delete(void* block, std::size_t size) noexcept { ReleaseImageMemory(block, size); }
-
-void Tihr::Clear() {
-  FileName.clear();
-  Status = 0;
-  MaxAddr = 0;
-  MinAddr = 0xFFFFFFFF;
-  std::memset(Data, 0xFF, sizeof Data);
-  ErrorLine = 0;
-  ErrorReason = IhexError::None;
-  OpenError = 0;
 }
 
 namespace {
@@ -55,7 +39,7 @@ unsigned char* TextBlock() {
 
 void Tihr::LoadFromText(const char* text, std::size_t size) {
   // Every pair read while Status is not 0 stops the scan, so nothing applies.
-  if (Status != 0) return;
+  if (Status != kStatusGood) return;
   ErrorLine = 0;
   ErrorReason = IhexError::None;
   IhexScan(*this).Feed(reinterpret_cast<const unsigned char*>(text), size, false);
@@ -65,12 +49,12 @@ void Tihr::LoadFromFile(const std::string& name) {
   FileName = name;
   ReadOnlyFile file(name);
   if (!file.IsOpen()) {
-    Status = 1;
+    Status = kStatusNotOpened;
     OpenError = file.Error();
     return;
   }
   unsigned char* block = TextBlock();
-  if (Status != 0) return;
+  if (Status != kStatusGood) return;
   ErrorLine = 0;
   ErrorReason = IhexError::None;
   IhexScan scan(*this);
@@ -80,7 +64,7 @@ void Tihr::LoadFromFile(const std::string& name) {
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kWindowSize));
     std::size_t got = 0;
     if (!file.Read(reinterpret_cast<char*>(block + kept), want, got)) {
-      Status = 1;
+      Status = kStatusNotOpened;
       OpenError = file.Error();
       return;
     }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "hexfile/ihexreader.h"  // sizeof(Tihr)
+#include "hexfile/image.h"
 #include "hexfile/imagememory.h"
 
 namespace {

@@ -1,0 +1,26 @@
+#include "hexfile/image.h"
+
+#include <cstring>
+
+#include "hexfile/imagememory.h"
+
+void* Tihr::operator new(std::size_t size) { return AllocateImageMemory(size); }
+
+void Tihr::operator delete(void* block, std::size_t size) noexcept { ReleaseImageMemory(block, size); }
+
+void Tihr::Clear() {
+  FileName.clear();
+  Status = kStatusGood;
+  MaxAddr = 0;
+  MinAddr = 0xFFFFFFFF;
+  std::memset(Data, 0xFF, sizeof Data);
+  ErrorLine = 0;
+  ErrorReason = IhexError::None;
+  OpenError = 0;
+}
+
+std::unique_ptr<Tihr> ClearedImage() {
+  auto image = std::make_unique<Tihr>();
+  image->Clear();
+  return image;
+}
