@@ -6,21 +6,20 @@
 #include "cli/stdio_files.h"
 #include "hexfile/bufferexchange.h"
 
-bool ReadImage(const std::string& file, EditorState& state, bool dashIsStdin) {
+bool ReadImage(const std::string& file, EditBuffer& state, bool dashIsStdin) {
   std::unique_ptr<Tihr> image;
   const bool fromStdin = dashIsStdin && IsStdio(file);
   if (fromStdin) {
-    image = std::make_unique<Tihr>();
-    image->Clear();
+    image = ClearedImage();
     LoadIhex(*image, file);
-    if (image->Status == 0) {
+    if (image->Status == kStatusGood) {
       std::memcpy(state.Buffer.get(), image->Data, kImageSize);
       state.Total = static_cast<std::int32_t>(image->MaxAddr + 1);
     }
   } else {
     image = LoadIntoBuffer(file, state.Buffer.get(), state.Total);
   }
-  if (image->Status != 0) {
+  if (image->Status != kStatusGood) {
     ReportReadFailure(fromStdin ? InputName(file) : file, *image);
     return false;
   }

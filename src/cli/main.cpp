@@ -13,7 +13,7 @@
 #include "cli/checked_stdout.h"
 #include "cli/report.h"
 #include "cli/verbs.h"
-#include "hexfile/ihexreader.h"
+#include "hexfile/inouterror.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <system_error>
 
+#include "hexfile/ihexreader.h"
+
 namespace {
 
 struct Kept {
@@ -93,14 +95,14 @@ std::string JsonLine(const nlohmann::ordered_json& object) {
 }
 
 std::string ReadFailureReason(const Tihr& img) {
-  if (img.Status == 1) {
+  if (img.Status == kStatusNotOpened) {
     return img.OpenError != 0 ? std::generic_category().message(img.OpenError) : "not a regular file";
   }
   return IhexErrorText(img.ErrorReason);
 }
 
 void ReportReadFailure(const std::string& file, const Tihr& img) {
-  const std::optional<std::uint32_t> line = img.Status == 2 ? std::optional(img.ErrorLine) : std::nullopt;
+  const std::optional<std::uint32_t> line = img.Status == kStatusFormatError ? std::optional(img.ErrorLine) : std::nullopt;
   ReportError(file, line, ReadFailureReason(img));
 }
 

@@ -11,7 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "hexfile/ihexreader.h"
+#include "hexfile/image.h"
+#include "hexfile/inouterror.h"
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // the file could not be read, or not written

@@ -36,7 +36,7 @@ int ReadStdin(std::string& text, std::size_t limit, bool& longer) {
 }
 
 bool Writable(const Tihr& img) {
-  if (img.Status != 0 || img.MinAddr > img.MaxAddr) return false;
+  if (img.Status != kStatusGood || img.MinAddr > img.MaxAddr) return false;
   CheckImageRange(img);
   return true;
 }
@@ -54,7 +54,7 @@ void LoadIhex(Tihr& img, const std::string& name) {
   std::string text;
   bool longer = false;
   if (const int error = ReadStdin(text, text.max_size(), longer)) {
-    img.Status = 1;
+    img.Status = kStatusNotOpened;
     img.OpenError = error;
     return;
   }

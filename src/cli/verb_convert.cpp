@@ -48,11 +48,10 @@ int RunConvert(const Arguments& args) {
 
   WriteLock lock;
   if (!IsStdio(args.out) && !lock.Acquire(args.out, args.wait)) return kExitFailed;
-  auto img = std::make_unique<Tihr>();
-  img->Clear();
+  std::unique_ptr<Tihr> img = ClearedImage();
   if (from == Format::Hex) {
     LoadIhex(*img, args.in);
-    if (img->Status != 0) {
+    if (img->Status != kStatusGood) {
       ReportReadFailure(InputName(args.in), *img);
       return kExitFailed;
     }

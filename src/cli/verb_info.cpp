@@ -39,24 +39,23 @@ void PrintText(const Tihr& img, std::uint32_t total) {
             << "start_seg     " << Hex(img.StartSeg, 4) << '\n'
             << "start_ofs     " << Hex(img.StartOfs, 4) << '\n'
             << "start_linear  " << Hex(img.StartLinear, 8) << '\n';
-  if (img.Status == 2) {
+  if (img.Status == kStatusFormatError) {
     std::cout << "error         line " << img.ErrorLine << ": " << IhexErrorText(img.ErrorReason) << '\n';
   }
 }
 
 int RunInfo(const std::string& file, bool json) {
-  auto img = std::make_unique<Tihr>();
-  img->Clear();
+  std::unique_ptr<Tihr> img = ClearedImage();
   LoadIhex(*img, file);
-  if (img->Status != 0) ReportReadFailure(InputName(file), *img);
+  if (img->Status != kStatusGood) ReportReadFailure(InputName(file), *img);
   // What the window would show as its byte count.
-  const std::uint32_t total = img->Status == 0 ? img->MaxAddr + 1 : 0;
+  const std::uint32_t total = img->Status == kStatusGood ? img->MaxAddr + 1 : 0;
   if (json) {
     PrintJson(*img, total);
   } else {
     PrintText(*img, total);
   }
-  return img->Status == 0 ? kExitOk : kExitFailed;
+  return img->Status == kStatusGood ? kExitOk : kExitFailed;
 }
 
 }  // namespace

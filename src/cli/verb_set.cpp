@@ -64,7 +64,7 @@ int RunSet(const Arguments& args) {
   // the same file reads it only after this one's change.
   WriteLock lock;
   if (!lock.Acquire(args.out, args.wait)) return kExitFailed;
-  EditorState state;
+  EditBuffer state;
   if (!ReadImage(args.in, state)) return kExitFailed;
   const char separator = SystemDecimalSeparator();
   ParamControls controls;
