@@ -37,7 +37,7 @@ int RunDefaults(const Arguments& args) {
     const std::vector<std::string> lines =
         args.defaultsFile.empty() ? DefaultLinesAt(path, separator) : ReadDefaultsFile(path);
     ParamControls controls;
-    ApplyDefaultLines(lines, controls);
+    ApplyDefaultLines(lines, controls, separator);
     ControlsToData(controls, separator, state.Buffer.get());
   } catch (const EFOpenError& e) {
     ReportError(path, e.what());

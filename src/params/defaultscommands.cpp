@@ -31,7 +31,7 @@ void TfrmMain::btDefaultsClick(QObject* Sender) {
     const FlagGuard updating(State.Updating);
     ParamControls controls = ReadControls();
     try {
-      ApplyDefaultLines(lines, controls);
+      ApplyDefaultLines(lines, controls, separator_);
     } catch (...) {
       // The lines applied before the failing one keep their effect.
       WriteControls(controls);

@@ -39,8 +39,6 @@ class DefaultsVerb : public CliVerb {
 
 TEST_P(DefaultsVerb, BuildsTheBlockFromTheLines) {
   const std::string builtIn = Lines({"1", "50", "75", "60", "0", "1", "10", "6#00"});
-  const std::string commaLine = std::string(Separator() == ',' ? "06 00" : "00 00");
-  const std::string stopLine = std::string(Separator() == '.' ? "06 00" : "00 00");
   const struct {
     std::string text, block;
   } cases[] = {
@@ -50,9 +48,11 @@ TEST_P(DefaultsVerb, BuildsTheBlockFromTheLines) {
       {Lines({"2", "254", "0", "180", "-25", "0", "50", "12#34"}), "02 FE 00 00 00 88 13 E7 FF 00 50 12 34"},
       {Lines({"3", "300", "75", "60", "0", " 1", "0", "6#00"}), "FF 2C 01 4B 00 82 06 00 00 00 01 06 00"},
       {Lines({"$0", "50", "75", "60", "0", "01", "99", "6#00"}), "00 32 00 4B 00 82 06 00 00 00 50 06 00"},
-      // Lines 2..5 and 8 go in unconverted: what does not convert writes 00 00.
-      {Lines({"1", "x", "75", "60", "0", "1", "10", "6,00"}), "01 00 00 4B 00 82 06 00 00 FF 10 " + commaLine},
-      {Lines({"1", "50", "75", "60", "0", "1", "10", "6.00"}), "01 32 00 4B 00 82 06 00 00 FF 10 " + stopLine},
+      // Lines 2..5 go in unconverted: what does not convert writes 00 00.
+      // Line 8 may use either separator, whatever the locale.
+      {Lines({"1", "x", "75", "60", "0", "1", "10", "6,00"}), "01 00 00 4B 00 82 06 00 00 FF 10 06 00"},
+      {Lines({"1", "50", "75", "60", "0", "1", "10", "6.00"}), "01 32 00 4B 00 82 06 00 00 FF 10 06 00"},
+      {Lines({"1", "50", "75", "60", "0", "1", "10", "6..0"}), "01 32 00 4B 00 82 06 00 00 FF 10 00 00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -43,8 +43,9 @@ TEST_P(DefaultsFile, LinesGoIntoTheControlsAndTheBlock) {
       {"table 3", "3\n50\n75\n60\n0\n1\n10\n6" + Sep() + "00\n", "FF 32 00 4B 00 82 06 00 00 FF 10 06 00", ""},
       {"table $2", "$2\n50\n75\n60\n0\n1\n10\n6" + Sep() + "00\n", "02 32 00 4B 00 82 06 00 00 FF 10 06 00", ""},
       {"range 300", "1\n300\n75\n60\n0\n1\n10\n6" + Sep() + "00\n", "01 2C 01 4B 00 82 06 00 00 FF 10 06 00", ""},
+      // Line 8 as written under the other locale is read all the same.
       {"the other separator", "1\n50\n75\n60\n0\n1\n10\n6" + QByteArray(1, GetParam() == ',' ? '.' : ',') + "00\n",
-       "01 32 00 4B 00 82 06 00 00 FF 10 00 00", ""},
+       kDefaultBlock, ""},
       {"seven lines", "1\n50\n75\n60\n0\n1\n10\n", kEmptyBlock, "List index out of bounds (7)"},
       {"an empty file", "", kEmptyBlock, "List index out of bounds (0)"},
       {"line 1 not an integer", "x\n50\n75\n60\n0\n1\n10\n6" + Sep() + "00\n", kEmptyBlock,
@@ -74,8 +75,9 @@ TEST_P(DefaultsFile, TheControlsShowTheLinesAsWritten) {
   EXPECT_EQ(w.edAddThrottleDiap->text(), " 75");
   EXPECT_EQ(w.edThrottleShft_Corr->text(), "-5");
   EXPECT_EQ(w.edICPBaseSet->text(), "50");
-  EXPECT_EQ(w.edSS->text(), "6.5");
-  EXPECT_EQ(BlockText(w.State).substr(33), GetParam() == '.' ? "06 50" : "00 00");
+  // Line 8 written under the other locale is shown in this one's form.
+  EXPECT_EQ(w.edSS->text(), QString::fromLatin1("6" + Sep() + "5"));
+  EXPECT_EQ(BlockText(w.State).substr(33), "06 50");
 }
 
 TEST_P(DefaultsFile, AFailedLineKeepsTheLinesBeforeItAndWritesNoBlock) {
