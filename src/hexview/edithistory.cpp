@@ -34,24 +34,22 @@ bool EditHistory::Commit(const std::uint8_t* buffer, std::uint32_t minAddr) {
   return true;
 }
 
-std::uint32_t EditHistory::Undo(std::uint8_t* buffer) {
+const EditStep& EditHistory::Undo(std::uint8_t* buffer) {
   if (open_ || undo_.empty()) throw std::logic_error("EditHistory::Undo without a closed step");
   EditStep step = std::move(undo_.back());
   undo_.pop_back();
   for (const ByteChange& c : step.Bytes) buffer[c.Index] = c.Before;
-  const std::uint32_t minAddr = step.MinAddrBefore;
   redo_.push_back(std::move(step));
-  return minAddr;
+  return redo_.back();
 }
 
-std::uint32_t EditHistory::Redo(std::uint8_t* buffer) {
+const EditStep& EditHistory::Redo(std::uint8_t* buffer) {
   if (open_ || redo_.empty()) throw std::logic_error("EditHistory::Redo without a step to redo");
   EditStep step = std::move(redo_.back());
   redo_.pop_back();
   for (const ByteChange& c : step.Bytes) buffer[c.Index] = c.After;
-  const std::uint32_t minAddr = step.MinAddrAfter;
   undo_.push_back(std::move(step));
-  return minAddr;
+  return undo_.back();
 }
 
 void EditHistory::Clear() {

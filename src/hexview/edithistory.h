@@ -61,10 +61,12 @@ class EditHistory {
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
   // Put the newest step's bytes back (Undo) or again (Redo) and return the
-  // lowest address that goes with them. The history must not hold an open
-  // step (commit it first) and must have a step to take.
-  std::uint32_t Undo(std::uint8_t* buffer);
-  std::uint32_t Redo(std::uint8_t* buffer);
+  // step (valid until the history changes); the lowest address that goes
+  // with the bytes is its MinAddrBefore (Undo) or MinAddrAfter (Redo). The
+  // history must not hold an open step (commit it first) and must have a
+  // step to take.
+  const EditStep& Undo(std::uint8_t* buffer);
+  const EditStep& Redo(std::uint8_t* buffer);
 
   // A new image: no steps, none open.
   void Clear();

@@ -28,6 +28,7 @@
 #include "widgets/spinedit.h"
 #include "widgets/spinfilter.h"
 #include "widgets/statusbar.h"
+#include "widgets/tooltipsource.h"
 
 namespace {
 
@@ -112,8 +113,10 @@ TfrmMain::TfrmMain(const TfrmMainOptions& options, QWidget* parent)
   BuildParamControls();
   BuildLowerArea();
   BuildMenu();
+  BuildEditMenu();
   SetTabOrder();
   WireHandlers();
+  WireSafeguards();
 
   // The client area is fixed; the menu bar sits above it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -383,7 +386,14 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
   QMainWindow::keyPressEvent(event);
 }
 
+// A question whose write fails keeps the window open, as "Отмена" does.
 void TfrmMain::closeEvent(QCloseEvent* event) {
+  bool canClose = false;
+  Guard([this, &canClose] { FormCloseQuery(canClose); })();
+  if (!canClose) {
+    event->ignore();
+    return;
+  }
   Guard([this] { FormClose(); })();
   event->accept();
 }

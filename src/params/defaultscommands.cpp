@@ -22,9 +22,12 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
 
 }  // namespace
 
+// The run at the window's start finds nothing unsaved, so it never asks.
 void TfrmMain::btDefaultsClick(QObject* Sender) {
+  if (!ConfirmDiscardChanges()) return;
   SetParamControlsEnabled(true);
   StartFreshImage(State);
+  StartNewHistory();
   const std::string path = DefaultsPath(LocalPath(exeDir_), LocalPath(configDir_));
   const std::vector<std::string> lines = LoadOrCreateDefaults(path, separator_);
   {
@@ -43,10 +46,13 @@ void TfrmMain::btDefaultsClick(QObject* Sender) {
   ChangeParams(Sender);
   RefreshGrid();
   ShowTotal();
+  StartNewHistory();
 }
 
 void TfrmMain::btEmptyClick(QObject*) {
+  if (!ConfirmDiscardChanges()) return;
   StartFreshImage(State);
+  StartNewHistory();
   State.SelStart = 0;
   State.SelEnd = 0;
   State.ShiftHeld = false;

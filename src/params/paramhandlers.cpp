@@ -72,6 +72,7 @@ void TfrmMain::AlignUdSSWithEdSS() {
 
 void TfrmMain::ChangeParams(QObject* Sender) {
   if (State.Updating) return;
+  BeginEdit(EditSource{Sender, -1}, kBlockFirst, kBlockLast);
   ControlsToData();
   // The rewritten block must reach the next save even when the image read
   // starts above it.
@@ -84,6 +85,11 @@ void TfrmMain::ChangeParams(QObject* Sender) {
     const FlagGuard updating(State.Updating);
     AlignUdSSWithEdSS();
   }
+  if (arrowStep_)
+    CommitEdit();
+  else
+    UpdateEditActions();
+  ShowChangeMarks();
 }
 
 void TfrmMain::udSSChange(QObject*) {

@@ -70,8 +70,8 @@ TEST(EditHistory, TheLowestAddressTravelsWithItsStep) {
   Image img{};
   Gesture(h, img, kCellA, {{3, 1}}, 0x20);
   h.Commit(img.data(), 3);  // the typed byte lowered it
-  EXPECT_EQ(h.Undo(img.data()), 0x20u);
-  EXPECT_EQ(h.Redo(img.data()), 3u);
+  EXPECT_EQ(h.Undo(img.data()).MinAddrBefore, 0x20u);
+  EXPECT_EQ(h.Redo(img.data()).MinAddrAfter, 3u);
 }
 
 TEST(EditHistory, RandomGesturesUndoToEachEarlierImage) {
@@ -125,12 +125,15 @@ TEST(EditHistory, MemoryIsBoundedAndTheOldestStepsGoFirst) {
   EXPECT_EQ(h.MemoryUsed(), 0u);
 }
 
-TEST(ChangeBaseline, MarksOnlyTheBytesThatDifferWithinItsSize) {
+TEST(ChangeBaseline, MarksOnlyTheWrittenBytesThatDifferWithinItsSize) {
   Image img{};
   img[5] = 0x55;
   ChangeBaseline base;
   base.Take(img.data(), 32);
   EXPECT_FALSE(base.AnyDiffers(img.data()));
+  base.NoteWrites(4, 6);
+  base.NoteWrite(40);
+  base.NoteWrite(5);
   img[5] = 0x56;
   img[40] = 1;  // beyond the bytes shown
   EXPECT_TRUE(base.Differs(img.data(), 5));
@@ -142,6 +145,11 @@ TEST(ChangeBaseline, MarksOnlyTheBytesThatDifferWithinItsSize) {
   EXPECT_TRUE(base.AnyDiffers(img.data()));
   img[5] = 0x55;
   EXPECT_FALSE(base.AnyDiffers(img.data()));
+  img[7] = 1;  // no edit wrote it
+  EXPECT_FALSE(base.Differs(img.data(), 7));
+  img[5] = 0;
+  base.Take(img.data(), 32);
+  EXPECT_FALSE(base.Differs(img.data(), 5)) << "a new baseline forgets the writes";
 }
 
 }  // namespace
