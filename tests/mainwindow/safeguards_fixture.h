@@ -50,7 +50,11 @@ inline std::uint8_t SourceByte(std::int32_t i) { return static_cast<std::uint8_t
 // Members are public so that tables of cases can drive the gestures.
 class Safeguarded : public ::testing::Test {
  public:
+  // Also a fresh start within one test: a new window, dialogs and boxes.
   void SetUp() override {
+    app.Window.reset();
+    dialogs = ScriptedFileDialogs();
+    app.Boxes = RecordingMessageBoxes();
     app.FileDialogs = &dialogs;
     ASSERT_NO_THROW(w = &app.Open());
   }
