@@ -87,7 +87,8 @@ class Safeguarded : public ::testing::Test {
     QTest::keyClicks(grid, digits);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_FALSE(grid->EditorMode());
-    grid->FocusCell(16, w->State.Total / 16 - 1);
+    const std::int32_t last = w->State.Total - 1;
+    if (last != i) grid->FocusCell(last % 16 + 1, last / 16);
   }
   // A new text typed into a control, which is then left for the grid.
   void TypeIntoControl(QLineEdit* edit, const QString& text) {
