@@ -1,6 +1,6 @@
 // Marks of what differs from the baseline: the captions of the settings
 // whose bytes changed, and the tooltips of changed bytes and of a failed
-// read. The grid's painter colours the changed bytes (dg1handlers.cpp).
+// read. The grid's painter colours the changed bytes (Unit1_dg1.cpp).
 #include <QLabel>
 
 #include "hexview/selection.h"
