@@ -37,7 +37,7 @@ int RunDefaults(const Arguments& args) {
         args.defaultsFile.empty() ? DefaultLinesAt(path, separator) : ReadDefaultsFile(path);
     ParamControls controls;
     ApplyDefaultLines(lines, controls);
-    ControlsToData(controls, separator, state.Buffer.get());
+    WriteBlock(controls, separator, state);
   } catch (const ECruiseError& e) {
     // The file cannot be read, or a line does not convert or is missing.
     ReportError(path, e.what());

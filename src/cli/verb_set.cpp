@@ -62,7 +62,7 @@ int RunSet(const Arguments& args) {
   const char separator = SystemDecimalSeparator();
   ParamControls controls;
   try {
-    DataToControls(state.Buffer.get(), separator, controls);
+    DecodeBlock(state.Buffer.get(), separator, controls);
   } catch (const EConvertError& e) {
     ReportError(args.in, e.what());
     return kExitFailed;
@@ -90,14 +90,9 @@ int RunSet(const Arguments& args) {
   }
 
   // Any change of a control rewrites the whole block; the bytes come after.
-  Tihr& image = *state.HexImage;
-  ControlsToData(controls, separator, state.Buffer.get());
-  IncludeInSave(image, kBlockFirst);
-  for (const ByteEdit& edit : edits) {
-    state.Buffer[edit.index] = edit.value;
-    IncludeInSave(image, edit.index);
-  }
-  if (!SaveFromBuffer(state.Buffer.get(), image, args.out)) return refuse(args.in + " holds no data");
+  WriteBlock(controls, separator, state);
+  for (const ByteEdit& edit : edits) StoreByte(state, edit.index, edit.value);
+  if (!SaveFromBuffer(state.Buffer.get(), *state.HexImage, args.out)) return refuse(args.in + " holds no data");
   std::cout << BlockText(state.Buffer.get()) << '\n';
   return kExitOk;
 }

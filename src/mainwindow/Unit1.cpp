@@ -175,8 +175,9 @@ void TfrmMain::BuildParamControls() {
   Label13 = range(QStringLiteral("1..50"), 220);
   Label14 = range(QStringLiteral("1,00..50,00"), 244);
 
-  cbCurrentTableSet = new TComboBox(
-      {QStringLiteral("Комфорт"), QStringLiteral("Норма"), QStringLiteral("Динамика")}, ClientArea);
+  QStringList tables;
+  for (const char* name : kTableNames) tables << QString::fromUtf8(name);
+  cbCurrentTableSet = new TComboBox(tables, ClientArea);
   cbCurrentTableSet->setGeometry(328, 64, 121, 21);
   edSubThrottleDiap = MakeSpinEdit({328, 88, 121, 22}, kSubThrottleRange, 0, ClientArea);
   edAddThrottleDiap = MakeSpinEdit({328, 112, 121, 22}, kAddThrottleRange, 0, ClientArea);
