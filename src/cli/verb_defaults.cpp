@@ -52,8 +52,8 @@ int RunDefaults(const Arguments& args) {
       return kExitFailed;
     }
     ParamControls controls;
-    ApplyDefaultLines(lines, controls);
-    ControlsToData(controls, separator, state.Buffer.get());
+    ApplyDefaultLines(lines, controls, separator);
+    WriteBlock(controls, separator, state);
   } catch (const ECruiseError& e) {
     // The file cannot be read, or a line does not convert or is missing.
     ReportError(path, e.what());
