@@ -1,4 +1,4 @@
-# Sourced by ./run and ./test: installs the Debian packages the project uses
+# Sourced by ./run, ./test and the bench scripts: installs the Debian packages the project uses
 # that are not installed yet (apt-get update first, sudo when not root).
 cruise_packages=(
   g++ cmake ninja-build
@@ -7,6 +7,9 @@ cruise_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   binutils srecord
+  # bench/compare.sh and bench/startup.sh: whole processes timed, their
+  # figures summed up; perf for where the time goes
+  hyperfine python3 time linux-perf
 )
 
 cruise_install() {
