@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Reads, checks and converts cruise-control memory images (Intel HEX or raw binary),\n"
                "and shows and changes their settings as the configurator's window does."};
   app.name("cruiseconf-cli");
+  app.set_version_flag("--version", std::string("cruiseconf-cli ") + CRUISE_VERSION, "Print the version and exit");
   app.require_subcommand(1);
   app.footer(
       "Each verb has its own --help with an example; man cruiseconf-cli has them all.\n\n"

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/defaults_location.h"
 #include "cli/param_keys.h"
 #include "cli/report.h"
 #include "cli/verbs.h"
@@ -15,6 +14,7 @@
 #include "params/conversions.h"
 #include "params/defaultimage.h"
 #include "params/defaultsfile.h"
+#include "params/defaultslocation.h"
 #include "params/localeseparator.h"
 
 namespace {
@@ -27,7 +27,7 @@ int RunDefaults(const Arguments& args) {
   const char separator = SystemDecimalSeparator();
   // The window would create a missing defaults.txt; a script's tool does not.
   const std::string path =
-      args.defaultsFile.empty() ? DefaultsPath(ExecutableDir(), UserConfigDir()) : args.defaultsFile;
+      args.defaultsFile.empty() ? LocateDefaults(DefaultsPlacesOf(ExecutableDir())) : args.defaultsFile;
 
   EditorState state;
   state.HexImage = std::make_unique<Tihr>();
@@ -40,7 +40,8 @@ int RunDefaults(const Arguments& args) {
     ApplyDefaultLines(lines, controls);
     ControlsToData(controls, separator, state.Buffer.get());
   } catch (const EFOpenError& e) {
-    ReportError(path, e.what());
+    // Its text names the path already.
+    ReportError(e.Path(), e.Reason());
     return kExitFailed;
   } catch (const EConvertError& e) {
     ReportError(path, e.what());
@@ -69,10 +70,12 @@ Verb AddDefaultsVerb(CLI::App& app) {
       ->type_name("F");
   command->footer(
       "Without --defaults-file, the defaults.txt the window would use: beside\n"
-      "this executable when one is there or that folder is writable, otherwise\n"
-      "in $XDG_CONFIG_HOME/cruiseconf (~/.config/cruiseconf). When that file is\n"
-      "missing the built-in settings are used and no file is created. Bytes\n"
-      "0..511 are 0xFF but for the parameter block. Prints the block.\n\n"
+      "this executable when one is there; for a program that is not installed,\n"
+      "there too when that folder is writable; otherwise\n"
+      "$XDG_CONFIG_HOME/cruiseconf/defaults.txt (~/.config/cruiseconf), else the\n"
+      "first cruiseconf/defaults.txt in $XDG_CONFIG_DIRS (/etc/xdg). When that\n"
+      "file is missing the built-in settings are used and no file is created.\n"
+      "Bytes 0..511 are 0xFF but for the parameter block. Prints the block.\n\n"
       "Example:\n"
       "  cruiseconf-cli defaults new.hex --defaults-file fleet-defaults.txt");
   return {command, [args] { return RunDefaults(*args); }};

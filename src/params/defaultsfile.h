@@ -4,17 +4,30 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "params/paramblock.h"
 
-class EFCreateError : public std::runtime_error {  // "Cannot create file "%s". %s"
+// A defaults file that cannot be created or opened. The text names the path
+// once; Path() and Reason() are its parts, for "FILE: reason" lines.
+class EDefaultsFileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  EDefaultsFileError(const std::string& text, std::string path, std::string reason)
+      : std::runtime_error(text), path_(std::move(path)), reason_(std::move(reason)) {}
+  const std::string& Path() const { return path_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string path_, reason_;
 };
-class EFOpenError : public std::runtime_error {  // "Cannot open file "%s". %s"
+class EFCreateError : public EDefaultsFileError {  // "Cannot create file "%s". %s"
  public:
-  using std::runtime_error::runtime_error;
+  using EDefaultsFileError::EDefaultsFileError;
+};
+class EFOpenError : public EDefaultsFileError {  // "Cannot open file "%s". %s"
+ public:
+  using EDefaultsFileError::EDefaultsFileError;
 };
 class EListError : public std::runtime_error {  // "List index out of bounds (%d)"
  public:
@@ -47,8 +60,3 @@ std::vector<std::string> ReadDefaultsFile(const std::string& path);
 // a line 1 or 7 that is not an integer and EListError when a line is missing;
 // lines applied before the failure keep their effect.
 void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& controls);
-
-// Where defaults.txt lives: beside the executable when anything is there at
-// that name or that folder is writable, otherwise in the per-user
-// configuration folder. Creates nothing.
-std::string DefaultsPath(const std::string& exeDir, const std::string& configDir);
