@@ -1,10 +1,11 @@
 # Debian packages: `cpack -G DEB` in a build folder (./package wraps it)
 # makes cruiseconf_<version>_amd64.deb (the window, its desktop files) and
-# cruiseconf-cli_<version>_amd64.deb (the command-line tool alone).
+# cruiseconf-cli_<version>_amd64.deb (the command-line tool alone). Each
+# component's description: its first line is the synopsis. No package-wide
+# summary is set, since CPack would put it in front of both.
 set(CPACK_PACKAGE_NAME cruiseconf)
 set(CPACK_PACKAGE_VENDOR "The cruiseconf developers")
 set(CPACK_PACKAGE_CONTACT "The cruiseconf developers <cruiseconf@users.noreply.github.com>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/COPYING)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -21,10 +22,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 
 set(CPACK_DEBIAN_GUI_PACKAGE_NAME cruiseconf)
 set(CPACK_DEBIAN_GUI_DESCRIPTION "Configurator for a car cruise-control unit
- Reads a cruise-control unit's memory image from an Intel HEX file, shows it
- byte by byte, presents the unit's thirteen setting bytes as labelled fields,
- shows the length and two CRC-16 values of a selection, and writes the image
- back as Intel HEX. Opens *.hex, *.ihx and *.ihex files from the desktop.")
+Reads a cruise-control unit's memory image from an Intel HEX file, shows it
+byte by byte, presents the unit's thirteen setting bytes as labelled fields,
+shows the length and two CRC-16 values of a selection, and writes the image
+back as Intel HEX. Opens *.hex, *.ihx and *.ihex files from the desktop.")
 # The window's layout is measured in Liberation Sans; Russian texts of Qt's
 # own dialogs come from its translations; a platform theme gives the
 # desktop's own file dialogs.
@@ -34,9 +35,9 @@ set(CPACK_DEBIAN_GUI_PACKAGE_SUGGESTS "qt6-gtk-platformtheme | qt6-xdgdesktoppor
 
 set(CPACK_DEBIAN_CLI_PACKAGE_NAME cruiseconf-cli)
 set(CPACK_DEBIAN_CLI_DESCRIPTION "Command-line tool for cruise-control memory images
- Reads, checks and converts a cruise-control unit's memory images (Intel HEX
- or raw binary) and shows and changes their settings as the cruiseconf window
- does, for scripts and machines without a display.")
+Reads, checks and converts a cruise-control unit's memory images (Intel HEX
+or raw binary) and shows and changes their settings as the cruiseconf window
+does, for scripts and machines without a display.")
 
 include(CPack)
 cpack_add_component(gui DISPLAY_NAME "Window")
