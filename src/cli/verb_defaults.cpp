@@ -10,7 +10,7 @@
 #include "cli/report.h"
 #include "cli/verbs.h"
 #include "hexfile/bufferexchange.h"
-#include "mainwindow/editorstate.h"
+#include "hexfile/editbuffer.h"
 #include "params/conversions.h"
 #include "params/defaultimage.h"
 #include "params/defaultsfile.h"
@@ -29,9 +29,8 @@ int RunDefaults(const Arguments& args) {
   const std::string path =
       args.defaultsFile.empty() ? LocateDefaults(DefaultsPlacesOf(ExecutableDir())) : args.defaultsFile;
 
-  EditorState state;
-  state.HexImage = std::make_unique<Tihr>();
-  state.HexImage->Clear();
+  EditBuffer state;
+  state.HexImage = ClearedImage();
   FreshImage(state.Buffer.get(), state.Total, *state.HexImage);
   try {
     const std::vector<std::string> lines =
@@ -43,10 +42,8 @@ int RunDefaults(const Arguments& args) {
     // Its text names the path already.
     ReportError(e.Path(), e.Reason());
     return kExitFailed;
-  } catch (const EConvertError& e) {
-    ReportError(path, e.what());
-    return kExitFailed;
-  } catch (const EListError& e) {
+  } catch (const ECruiseError& e) {
+    // The file cannot be read, or a line does not convert or is missing.
     ReportError(path, e.what());
     return kExitFailed;
   }

@@ -3,8 +3,9 @@
 // menu, and the editor state every command shares.
 //
 // Controls are public members, as on a VCL form, so that the handlers of
-// every subsystem (each in a .cpp file of its own folder) and the tests
-// reach them. Every handler is connected through the handler boundary
+// every subsystem and the tests reach them. The handlers live in the
+// subsystem's own folder, in the files named Unit1_*: `ls src/*/Unit1*`
+// lists the whole window. Every handler is connected through the handler boundary
 // (mainwindow/handlerboundary.h).
 #pragma once
 
@@ -75,7 +76,7 @@ class TfrmMain : public QMainWindow {
   // The editor state, for the whole run.
   EditorState State;
 
-  // ---- Controls --------------------------------------------------------
+  // Controls
   QWidget* ClientArea;
   QPushButton *btReadFromFile, *btReReadFromFile, *btDefaults, *btEmpty, *btSaveToFile, *btReWriteFile;
   QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8;  // captions
@@ -92,7 +93,7 @@ class TfrmMain : public QMainWindow {
   QAction *N4, *N5, *N6, *N7, *N8, *N9, *N11;
   QMenu* N12;  // "Последние файлы" under "Чтение": one item a file, a missing one disabled
 
-  // ---- Start and end (Unit1.cpp) ---------------------------------------
+  // mainwindow/Unit1.cpp: start and end
   void FormCreate();
   void FormClose();
   void FormKeyPress(QChar& Key);
@@ -108,7 +109,7 @@ class TfrmMain : public QMainWindow {
   // The nine parameter controls (the eight labelled ones and udSS).
   void SetParamControlsEnabled(bool enabled);
 
-  // ---- File commands (filecommands.cpp) --------------------------------
+  // mainwindow/Unit1_files.cpp: file commands
   void btReadFromFileClick(QObject* Sender);
   void btReReadFromFileClick(QObject* Sender);
   void btSaveToFileClick(QObject* Sender);
@@ -116,12 +117,14 @@ class TfrmMain : public QMainWindow {
   // Reads SourceName into a fresh image record; only a good read replaces
   // HexImage and the buffer. A failed one shows the read error in sb3.
   void LoadIHexFile();
+
+  // mainwindow/Unit1_openfiles.cpp: files opened without the open dialog
   // Reads `name` (relative to the working folder) as Read from file reads
   // the file chosen in its dialog, errors shown in the standard error box.
   // The command line, a drop and "Последние файлы" open files this way.
   void OpenFile(const QString& name);
 
-  // ---- Parameter block (params/paramhandlers.cpp) ----------------------
+  // params/Unit1_params.cpp: the parameter block
   // The controls' contents as a plain value, and back. Writing fires the
   // controls' change events for what differs, as setting them from code does.
   ParamControls ReadControls() const;
@@ -134,18 +137,18 @@ class TfrmMain : public QMainWindow {
   // the Updating guard.
   void AlignUdSSWithEdSS();
 
-  // ---- Parameter input rules (params/inputrules.cpp) -------------------
+  // params/Unit1_inputrules.cpp: input rules of the parameter controls
   void edSubThrottleDiapExit(QObject* Sender);
   void edSSKeyPress(QObject* Sender, QChar& Key);
   void edSSExit(QObject* Sender);
   void KeyPress(QObject* Sender, QChar& Key);
   void KeyUp(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
 
-  // ---- Defaults and empty image (params/defaultscommands.cpp) ----------
+  // params/Unit1_defaults.cpp: the Defaults and Empty commands
   void btDefaultsClick(QObject* Sender);
   void btEmptyClick(QObject* Sender);
 
-  // ---- Hex grid (hexview/dg1handlers.cpp) ------------------------------
+  // hexview/Unit1_dg1.cpp: the hex grid
   void dg1DrawCell(QObject* Sender, int ACol, int ARow, const QRect& Rect, QPainter& Canvas);
   void dg1SetEditText(QObject* Sender, int ACol, int ARow, const QString& Value);
   void dg1KeyPress(QObject* Sender, QChar& Key);
@@ -182,8 +185,9 @@ class TfrmMain : public QMainWindow {
   void SetTabOrder();
   void WireHandlers();
   void StackLowerArea();
-  void AcceptFileDrops();
+  // Read from file, with the dialog's part given by `choose`.
   void ReadFromFile(const std::function<std::optional<QString>()>& choose);
+  void AcceptFileDrops();
   void ReadDroppedFiles(const QStringList& files);
   void RememberFolderOf(const QString& file);
   void FillRecentMenu();

@@ -2,19 +2,19 @@
 // values when missing.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "hexfile/cruiseerror.h"
 #include "params/paramblock.h"
 
 // A defaults file that cannot be created or opened. The text names the path
 // once; Path() and Reason() are its parts, for "FILE: reason" lines.
-class EDefaultsFileError : public std::runtime_error {
+class EDefaultsFileError : public ECruiseError {
  public:
   EDefaultsFileError(const std::string& text, std::string path, std::string reason)
-      : std::runtime_error(text), path_(std::move(path)), reason_(std::move(reason)) {}
+      : ECruiseError(text), path_(std::move(path)), reason_(std::move(reason)) {}
   const std::string& Path() const { return path_; }
   const std::string& Reason() const { return reason_; }
 
@@ -29,9 +29,9 @@ class EFOpenError : public EDefaultsFileError {  // "Cannot open file "%s". %s"
  public:
   using EDefaultsFileError::EDefaultsFileError;
 };
-class EListError : public std::runtime_error {  // "List index out of bounds (%d)"
+class EListError : public ECruiseError {  // "List index out of bounds (%d)"
  public:
-  using std::runtime_error::runtime_error;
+  using ECruiseError::ECruiseError;
 };
 
 // The eight built-in lines; the last is "6" + separator + "00".

@@ -1,0 +1,67 @@
+#include "hexfile/fileidentity.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+constexpr std::uint64_t kFnvOffset = 0xCBF29CE484222325ull;
+constexpr std::uint64_t kFnvPrime = 0x100000001B3ull;
+
+}  // namespace
+
+FileIdentity IdentifyOpenFile(int fd) {
+  FileIdentity id;
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return id;
+  id.Device = static_cast<std::uint64_t>(st.st_dev);
+  id.Inode = static_cast<std::uint64_t>(st.st_ino);
+  id.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  std::uint64_t digest = kFnvOffset;
+  std::uint64_t offset = 0;
+  unsigned char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::pread(fd, chunk, sizeof chunk, static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return FileIdentity{};
+    }
+    if (n == 0) break;
+    for (ssize_t i = 0; i < n; ++i) digest = (digest ^ chunk[i]) * kFnvPrime;
+    offset += static_cast<std::uint64_t>(n);
+  }
+  id.Size = offset;
+  id.Digest = digest;
+  id.Exists = true;
+  return id;
+}
+
+FileIdentity IdentifyFile(const std::string& path) {
+  // O_NONBLOCK: a FIFO at the name must not block the open; it is then
+  // refused as not a regular file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return {};
+  const FileIdentity id = IdentifyOpenFile(fd);
+  ::close(fd);
+  return id;
+}
+
+FileChange CompareIdentity(const FileIdentity& then, const FileIdentity& now) {
+  if (!now.Exists) return then.Exists ? FileChange::Removed : FileChange::Same;
+  if (!then.Exists || now.Device != then.Device || now.Inode != then.Inode) return FileChange::Replaced;
+  if (now.Size != then.Size || now.Digest != then.Digest) return FileChange::Changed;
+  return FileChange::Same;
+}
+
+const char* FileChangeText(FileChange change) {
+  switch (change) {
+    case FileChange::Same: return "same";
+    case FileChange::Changed: return "changed";
+    case FileChange::Replaced: return "replaced";
+    case FileChange::Removed: return "removed";
+  }
+  return "?";
+}
