@@ -44,8 +44,11 @@ bool LoadQtTranslations() {
 void SetApplicationIcon() {
   QIcon icon;
   for (const char* size : {"48", "256"})
-    icon.addFile(QStringLiteral(":/icons/io.github.cruiseconf.Cruiseconf-%1.png").arg(QLatin1String(size)));
+    icon.addFile(QStringLiteral(":/icons/" CRUISE_APP_ID "-%1.png").arg(QLatin1String(size)));
   QApplication::setWindowIcon(icon);
+  // Ties the running window to its desktop entry (its name and icon in a
+  // Wayland session).
+  QGuiApplication::setDesktopFileName(QStringLiteral(CRUISE_APP_ID));
 }
 
 TProgram::TProgram(const TfrmMainOptions& options) : frmMain(options), frmAbout(&frmMain) { frmMain.SetAboutWindow(&frmAbout); }

@@ -15,7 +15,8 @@ void SetUpApplication();
 // False when the translation files are not installed.
 bool LoadQtTranslations();
 
-// The icon the desktop shows for the running window.
+// The icon the desktop shows for the running window, and the desktop entry
+// it belongs to.
 void SetApplicationIcon();
 
 struct TProgram {

@@ -52,6 +52,7 @@ TEST(Program, QtSpeaksRussianAndTheWindowHasItsIcon) {
   SetApplicationIcon();
   const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
   EXPECT_TRUE(sizes.contains(QSize(48, 48)) && sizes.contains(QSize(256, 256))) << sizes.size();
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "io.github.cruiseconf.Cruiseconf");
 }
 
 }  // namespace
