@@ -52,8 +52,8 @@ int RunDefaults(const Arguments& args) {
       return kExitFailed;
     }
     ParamControls controls;
-    ApplyDefaultLines(lines, controls);
-    ControlsToData(controls, separator, state.Buffer.get());
+    ApplyDefaultLines(lines, controls, separator);
+    WriteBlock(controls, separator, state);
   } catch (const EFOpenError& e) {
     // Its text names the path already.
     ReportError(e.Path(), e.Reason());

@@ -39,8 +39,6 @@ class DefaultsVerb : public CliVerb {
 
 TEST_P(DefaultsVerb, BuildsTheBlockFromTheLines) {
   const std::string builtIn = Lines({"1", "50", "75", "60", "0", "1", "10", "6#00"});
-  const std::string commaLine = std::string(Separator() == ',' ? "06 00" : "00 00");
-  const std::string stopLine = std::string(Separator() == '.' ? "06 00" : "00 00");
   const std::string sep(1, Separator());
   // Without --force a file with values that set would refuse writes nothing
   // and lists them; with it, the block is what the window would make.
@@ -60,11 +58,13 @@ TEST_P(DefaultsVerb, BuildsTheBlockFromTheLines) {
        "close_range: 999 (0..254); speed_kmh: 9999 (25..180)"},
       {Lines({"1", "50", "75", "60", "-55", "1", "10", "50#01"}), "01 32 00 4B 00 82 06 C9 FF FF 10 50 01",
        "throttle_correction: -55 (-50..+50); pulses_per_metre: 50" + sep + "01 (1,00..50,00)"},
-      // Lines 2..5 and 8 go in unconverted: what does not convert writes 00 00.
-      {Lines({"1", "x", "75", "60", "0", "1", "10", "6,00"}), "01 00 00 4B 00 82 06 00 00 FF 10 " + commaLine,
-       "close_range: x (0..254)" + std::string(Separator() == ',' ? "" : "; pulses_per_metre: 6,00 (1,00..50,00)")},
-      {Lines({"1", "50", "75", "60", "0", "1", "10", "6.00"}), "01 32 00 4B 00 82 06 00 00 FF 10 " + stopLine,
-       Separator() == '.' ? "" : "pulses_per_metre: 6.00 (1,00..50,00)"},
+      // Lines 2..5 go in unconverted: what does not convert writes 00 00.
+      // Line 8 may use either separator, whatever the locale.
+      {Lines({"1", "x", "75", "60", "0", "1", "10", "6,00"}), "01 00 00 4B 00 82 06 00 00 FF 10 06 00",
+       "close_range: x (0..254)"},
+      {Lines({"1", "50", "75", "60", "0", "1", "10", "6.00"}), "01 32 00 4B 00 82 06 00 00 FF 10 06 00", ""},
+      {Lines({"1", "50", "75", "60", "0", "1", "10", "6..0"}), "01 32 00 4B 00 82 06 00 00 FF 10 00 00",
+       "pulses_per_metre: 6..0 (1,00..50,00)"},
       {Lines({"1", "50", "75", "60", "0", "1", "10", "0#99"}), "01 32 00 4B 00 82 06 00 00 FF 10 00 99",
        "pulses_per_metre: 0" + sep + "99 (1,00..50,00)"},
   };
