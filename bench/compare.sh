@@ -6,8 +6,12 @@
 # times with their spread, and the cost of the two fsyncs on a line of its
 # own: the save syncs, the peers do not.
 #
-#   bench/compare.sh                       # builds build/ if needed
-#   BUILD_DIR=build-x bench/compare.sh
+# "ours" is the CLI built with CRUISE_STATIC_CLI_RUNTIME=ON, in a build
+# folder of its own; the column "shared" is the default build's, which loads
+# libstdc++ at every start, and shows what that costs.
+#
+#   bench/compare.sh                       # builds build/ and build-static/ as needed
+#   BUILD_DIR=build-x STATIC_BUILD_DIR=build-y bench/compare.sh
 #   ROUNDS=6 RUNS=40 bench/compare.sh      # runs per command = ROUNDS * RUNS
 #   FILESYSTEMS=tmpfs bench/compare.sh     # tmpfs, disk, or both (default)
 #
@@ -26,7 +30,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build=${BUILD_DIR:-build}
 [[ $build = /* ]] || build="$root/$build"
-cli="$build/src/cli/cruiseconf-cli"
+static_build=${STATIC_BUILD_DIR:-build-static}
+[[ $static_build = /* ]] || static_build="$root/$static_build"
+cli="$static_build/src/cli/cruiseconf-cli"
+shared_cli="$build/src/cli/cruiseconf-cli"
 floor="$build/bench/bench_floor"
 rounds="${ROUNDS:-6}"
 runs="${RUNS:-40}"
@@ -38,6 +45,15 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$build" --target cruiseconf-cli bench_floor >/dev/null
+if [ ! -f "$static_build/build.ninja" ]; then
+  cmake -S "$root" -B "$static_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRUISE_STATIC_CLI_RUNTIME=ON \
+    -DCRUISE_GUI=OFF -DCRUISE_TESTS=OFF -DCRUISE_BENCH=OFF >/dev/null
+fi
+cmake --build "$static_build" --target cruiseconf-cli >/dev/null
+if ldd "$cli" | grep -q libstdc++; then
+  echo "$cli loads libstdc++: configure $static_build with -DCRUISE_STATIC_CLI_RUNTIME=ON" >&2
+  exit 2
+fi
 
 work="$(mktemp -d)"
 dirs=("$work")
@@ -68,6 +84,7 @@ time_case() {
   size=$(stat -c %s "ours.$out")
   local cmds=(
     "$cli convert $in ours.$out"
+    "$shared_cli convert $in shared.$out"
     "objcopy -I $objcopy_in -O $objcopy_out $in objcopy.$out"
     "srec_cat $in $srec_in -o srec.$out $srec_out"
     "$floor $in floor.$out $size"
@@ -76,21 +93,24 @@ time_case() {
   local r order
   for ((r = 0; r < rounds; r++)); do
     # Each round starts with another command.
-    order=("${cmds[@]:r%5}" "${cmds[@]:0:r%5}")
+    order=("${cmds[@]:r%6}" "${cmds[@]:0:r%6}")
     hyperfine -N --style none --warmup 3 --runs "$runs" --export-json "$work/$name.$r.json" "${order[@]}" >/dev/null 2>&1
   done
   # Each converter's output holds the same bytes as ours.
   if [ "$out" = bin ]; then
     cmp "ours.bin" "objcopy.bin"
+    cmp "ours.bin" "shared.bin"
     cmp "ours.bin" "srec.bin"
   else
     "$cli" convert "objcopy.hex" check.bin && cmp check.bin "$in"
     "$cli" convert "srec.hex" check.bin && cmp check.bin "$in"
     "$cli" convert "ours.hex" check.bin && cmp check.bin "$in"
+    cmp "ours.hex" "shared.hex"
   fi
   cd - >/dev/null
 }
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for fs in $filesystems; do
   case $fs in
     tmpfs) base=/dev/shm ;;
@@ -113,15 +133,17 @@ for fs in $filesystems; do
   time_case "$dir" "$fs.segment.write" segment.bin hex -binary "-intel --address-length=3" binary ihex
 done
 
-python3 - "$work" "$filesystems" <<'PY'
+echo "load average (1, 5, 15 min): before $load_before, after $(cut -d' ' -f1-3 /proc/loadavg)"
+python3 - "$work" "$filesystems" "$shared_cli" <<'PY'
 import glob, json, math, os, statistics, sys
 
-work, filesystems = sys.argv[1], sys.argv[2].split()
+work, filesystems, shared_cli = sys.argv[1], sys.argv[2].split(), sys.argv[3]
 cases = [("small", "512 B"), ("linear", "1 MiB+1 objcopy"), ("segment", "1 MiB srec_cat")]
 targets = {("small", "read"): 1.2, ("small", "write"): 1.2, ("linear", "read"): 5.0, ("linear", "write"): 2.0}
 
 def who(command):
     if command.endswith(" nosync"): return "nosync"
+    if command.startswith(shared_cli + " "): return "shared"
     return {"cruiseconf-cli": "ours", "objcopy": "objcopy", "srec_cat": "srec_cat",
             "bench_floor": "floor"}[os.path.basename(command.split()[0])]
 
@@ -147,7 +169,7 @@ for fs in filesystems:
     if not os.path.exists(where): continue
     print()
     print(open(where).read().strip())
-    print(f"{'case':<24}{'ours':>9}{'objcopy':>9}{'srec_cat':>10}{'floor':>8}"
+    print(f"{'case':<24}{'ours':>9}{'shared':>9}{'objcopy':>9}{'srec_cat':>10}{'floor':>8}"
           f"{'ours/floor':>16}{'objcopy/ours':>16}  target")
     fsync_lines = []
     for case, label in cases:
@@ -166,12 +188,13 @@ for fs in filesystems:
                     missed += not ok
                     notes.append(f"objcopy>={targets[case, way]:.1f} {'ok' if ok else 'MISSED'}")
             ms = lambda k: f"{s[k][0] * 1000:.2f}"
-            print(f"{label + ' ' + way:<24}{ms('ours'):>9}{ms('objcopy'):>9}{ms('srec_cat'):>10}{ms('floor'):>8}"
+            print(f"{label + ' ' + way:<24}{ms('ours'):>9}{ms('shared'):>9}{ms('objcopy'):>9}{ms('srec_cat'):>10}{ms('floor'):>8}"
                   f"{of:>9.2f} ±{ofs:4.2f}{oo:>9.2f} ±{oos:4.2f}  {', '.join(notes)}")
             fsync_lines.append(f"{label + ' ' + way:<24}{(s['floor'][0] - s['nosync'][0]) * 1000:>9.2f} ms"
                                f"  (floor {ms('floor')} ms, without fsync {ms('nosync')} ms)")
     print(f"fsync of file and folder, the floor with and without them (times in ms, medians):")
     for line in fsync_lines: print("  " + line)
 print()
+print("times: medians in ms; ours: static libstdc++; shared: the default build")
 print(f"targets missed: {missed}")
 PY
