@@ -22,7 +22,9 @@
 #
 # The commands of a case alternate in ROUNDS hyperfine runs, so that a load
 # that comes and goes on the machine weighs on all of them alike. Spread is
-# the interquartile range of each command, carried into the ratio.
+# the interquartile range of each command, carried into the ratio. The same
+# two ratios of CPU time (user + system) stand beside them: on a machine
+# that other work keeps busy they move less than wall time.
 # Targets: every tmpfs case within 1.3 times the floor; objcopy/ours at least
 # 1.2 for the 512-byte read and write, 5 for the 1 MiB read, 2 for the 1 MiB
 # write. The script reports them; it does not fail on them.
@@ -148,11 +150,12 @@ def who(command):
             "bench_floor": "floor"}[os.path.basename(command.split()[0])]
 
 def load(name):
-    times = {}
+    times, cpu = {}, {}
     for path in glob.glob(f"{work}/{name}.*.json"):
         for result in json.load(open(path))["results"]:
             times.setdefault(who(result["command"]), []).extend(result["times"])
-    return times
+            cpu.setdefault(who(result["command"]), []).append(result["user"] + result["system"])
+    return times, {k: statistics.mean(v) for k, v in cpu.items()}
 
 def stats(t):
     q = statistics.quantiles(t, n=4)
@@ -170,11 +173,11 @@ for fs in filesystems:
     print()
     print(open(where).read().strip())
     print(f"{'case':<24}{'ours':>9}{'shared':>9}{'objcopy':>9}{'srec_cat':>10}{'floor':>8}"
-          f"{'ours/floor':>16}{'objcopy/ours':>16}  target")
+          f"{'ours/floor':>16}{'objcopy/ours':>16}{'cpu o/f':>9}{'cpu c/o':>9}  target")
     fsync_lines = []
     for case, label in cases:
         for way in ("read", "write"):
-            times = load(f"{fs}.{case}.{way}")
+            times, cpu = load(f"{fs}.{case}.{way}")
             s = {k: stats(v) for k, v in times.items()}
             of, ofs = ratio(s["ours"], s["floor"])
             oo, oos = ratio(s["objcopy"], s["ours"])
@@ -189,12 +192,15 @@ for fs in filesystems:
                     notes.append(f"objcopy>={targets[case, way]:.1f} {'ok' if ok else 'MISSED'}")
             ms = lambda k: f"{s[k][0] * 1000:.2f}"
             print(f"{label + ' ' + way:<24}{ms('ours'):>9}{ms('shared'):>9}{ms('objcopy'):>9}{ms('srec_cat'):>10}{ms('floor'):>8}"
-                  f"{of:>9.2f} ±{ofs:4.2f}{oo:>9.2f} ±{oos:4.2f}  {', '.join(notes)}")
+                  f"{of:>9.2f} ±{ofs:4.2f}{oo:>9.2f} ±{oos:4.2f}"
+                  f"{cpu['ours'] / cpu['floor']:>9.2f}{cpu['objcopy'] / cpu['ours']:>9.2f}  {', '.join(notes)}")
             fsync_lines.append(f"{label + ' ' + way:<24}{(s['floor'][0] - s['nosync'][0]) * 1000:>9.2f} ms"
                                f"  (floor {ms('floor')} ms, without fsync {ms('nosync')} ms)")
     print(f"fsync of file and folder, the floor with and without them (times in ms, medians):")
     for line in fsync_lines: print("  " + line)
 print()
-print("times: medians in ms; ours: static libstdc++; shared: the default build")
+print("times: medians in ms of wall time; ours: static libstdc++; shared: the default build;")
+print("cpu o/f, cpu c/o: ours/floor and objcopy/ours of mean user + system time, which a loaded")
+print("machine disturbs less than wall time (targets are judged on wall time)")
 print(f"targets missed: {missed}")
 PY
