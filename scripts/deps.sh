@@ -1,5 +1,6 @@
 # Sourced by ./run and ./test: installs the Debian packages the project uses
 # that are not installed yet (apt-get update first, sudo when not root).
+# CRUISE_SKIP_DEPS=1 installs nothing, for a machine set up by other means.
 cruise_packages=(
   g++ cmake ninja-build
   qt6-base-dev fonts-liberation2
@@ -10,6 +11,7 @@ cruise_packages=(
 )
 
 cruise_install() {
+  [ -n "${CRUISE_SKIP_DEPS:-}" ] && return 0
   local missing=() p
   for p in "$@"; do
     dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' || missing+=("$p")
