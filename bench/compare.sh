@@ -32,8 +32,7 @@ rounds="${ROUNDS:-6}"
 runs="${RUNS:-40}"
 filesystems="${FILESYSTEMS:-tmpfs disk}"
 
-source "$root/scripts/deps.sh"
-cruise_install hyperfine binutils srecord python3
+CRUISE_DEPS=bench source "$root/scripts/deps.sh"
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -16,8 +16,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 rounds=${2:-8}
 
-source "$root/scripts/deps.sh"
-cruise_install hyperfine time python3
+CRUISE_DEPS=bench source "$root/scripts/deps.sh"
 
 cmake --build "$build" --target bench_startup_window bench_startup_bare >/dev/null
 window=$build/bench/mainwindow/bench_startup_window

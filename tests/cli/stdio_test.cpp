@@ -206,7 +206,7 @@ TEST_F(Scripts, JsonErrorsForEveryVerb) {
              "outside the controls' ranges, nothing written (--force writes them as the window would): "
              "close_range: 999 (0..254)")},
       {{"defaults", out, "--defaults-file", missing, "--json"}, 1,
-       error(missing, "null", "Cannot open file \\\"" + missing + "\\\". No such file or directory")},
+       error(missing, "null", "No such file or directory")},
       {{"set", hex_, out, "--json"}, 2, error("", "null", "set: nothing to set; give KEY=VALUE or --byte ADDR=VALUE")},
       {{"dump", "--json"}, 2, error("", "null", "FILE is required")},
       {{"frobnicate", "--json"}, 2, error("", "null", "unknown command 'frobnicate'")},
