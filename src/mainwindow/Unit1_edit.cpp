@@ -61,8 +61,8 @@ void TfrmMain::BuildEditMenu() {
 }
 
 void TfrmMain::WireSafeguards() {
-  connect(N21, &QAction::triggered, this, Guard([this] { N21Click(N21); }));
-  connect(N22, &QAction::triggered, this, Guard([this] { N22Click(N22); }));
+  connect(N21, &QAction::triggered, this, Handler(N21, &TfrmMain::N21Click));
+  connect(N22, &QAction::triggered, this, Handler(N22, &TfrmMain::N22Click));
 
   // Leaving a control ends its step. Connected after the controls' own exit
   // handlers, so that a repair on leaving joins the step it repairs.
