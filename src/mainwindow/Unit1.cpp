@@ -114,6 +114,7 @@ TfrmMain::TfrmMain(const TfrmMainOptions& options, QWidget* parent)
   BuildMenu();
   SetTabOrder();
   WireHandlers();
+  DescribeControls();
 
   // The client area is fixed; the menu bar sits above it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);

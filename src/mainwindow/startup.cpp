@@ -4,6 +4,8 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 
+#include "widgets/accessiblefactory.h"
+
 namespace {
 
 // The menu bar's overflow button never shows here (four short menus over a
@@ -27,6 +29,7 @@ void SetUpApplication() {
   QApplication::setApplicationName(QStringLiteral("cruiseconf"));
   QApplication::setFont(WindowFont());
   QApplication::setStyle(new TAppStyle);
+  InstallAccessibleInterfaces();
 }
 
 TProgram::TProgram(const TfrmMainOptions& options) : frmMain(options), frmAbout(&frmMain) { frmMain.SetAboutWindow(&frmAbout); }

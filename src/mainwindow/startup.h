@@ -6,8 +6,8 @@
 #include "about/Unit2.h"
 #include "mainwindow/Unit1.h"
 
-// The application name (for the per-user configuration folder), font and
-// style. Call once, after the QApplication exists and before any window.
+// The application name (for the per-user configuration folder), font,
+// style and the widgets' accessible interfaces. Call once, after the QApplication exists and before any window.
 void SetUpApplication();
 
 struct TProgram {

@@ -1,5 +1,6 @@
 #include "widgets/drawgrid.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -90,6 +91,7 @@ void TDrawGrid::SetColCount(int count) {
   if (count == colCount_) return;
   colCount_ = count;
   colWidths_.resize(static_cast<std::size_t>(count), defaultColWidth_);
+  ReportShape();
   UpdateScrollBars();
   if (col_ >= count) MoveCurrent(count - 1, row_, true);
   viewport()->update();
@@ -99,6 +101,7 @@ void TDrawGrid::SetRowCount(int count) {
   Require(count >= 1, "TDrawGrid: RowCount must be at least 1");
   if (count == rowCount_) return;
   rowCount_ = count;
+  ReportShape();
   UpdateScrollBars();
   if (row_ >= count) MoveCurrent(col_, count - 1, true);
   viewport()->update();
@@ -108,6 +111,7 @@ void TDrawGrid::SetFixedCols(int count) {
   Require(count >= 0 && count < colCount_, "TDrawGrid: FixedCols must lie below ColCount");
   if (count == fixedCols_) return;
   fixedCols_ = count;
+  ReportShape();
   UpdateScrollBars();
   if (col_ < count) MoveCurrent(count, row_, true);
   viewport()->update();
@@ -228,9 +232,15 @@ void TDrawGrid::SetThumbTracking(bool on) {
   horizontalScrollBar()->setTracking(on);
 }
 
-void TDrawGrid::Repaint() { viewport()->repaint(); }
+void TDrawGrid::Repaint() {
+  viewport()->repaint();
+  ReportSelection();
+}
 
-void TDrawGrid::Invalidate() { viewport()->update(); }
+void TDrawGrid::Invalidate() {
+  viewport()->update();
+  ReportSelection();
+}
 
 void TDrawGrid::InvalidateCell(int col, int row) {
   const QRect rect = CellRect(col, row);
@@ -345,6 +355,8 @@ bool TDrawGrid::MoveCurrent(int col, int row, bool force) {
   row_ = row;
   ScrollInView(col, row);
   InvalidateCell(col, row);
+  ReportSelection();
+  ReportCurrentCell();
   return true;
 }
 
@@ -563,7 +575,10 @@ void TDrawGrid::wheelEvent(QWheelEvent* event) {
 
 void TDrawGrid::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
-  if (editing_) editor_->setFocus(Qt::OtherFocusReason);
+  if (editing_)
+    editor_->setFocus(Qt::OtherFocusReason);
+  else
+    ReportCurrentCell();
   InvalidateCell(col_, row_);
 }
 
@@ -586,4 +601,34 @@ void TDrawGrid::FocusLeaving(QFocusEvent* event) {
 void TDrawGrid::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::FontChange) editor_->setFont(font());
+}
+
+// Cells are children of the table interface at row * ColCount + column; a
+// new shape drops the interfaces of the cells the table had.
+void TDrawGrid::ReportShape() {
+  selectionReported_ = false;
+  if (!QAccessible::isActive()) return;
+  QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+  QAccessible::updateAccessibility(&reset);
+}
+
+// The focus goes to the current cell, as a screen reader then reads it, while
+// the grid itself holds the keyboard focus (the open editor reports its own).
+void TDrawGrid::ReportCurrentCell() {
+  if (!QAccessible::isActive() || !hasFocus()) return;
+  QAccessibleEvent focus(this, QAccessible::Focus);
+  focus.setChild(row_ * colCount_ + col_);
+  QAccessible::updateAccessibility(&focus);
+}
+
+void TDrawGrid::ReportSelection() {
+  if (!QAccessible::isActive()) return;
+  QPoint first(-1, -1), last(-1, -1);
+  if (!AccessibleSelection || !AccessibleSelection(first, last)) first = last = QPoint(-1, -1);
+  if (selectionReported_ && first == reportedFirst_ && last == reportedLast_) return;
+  selectionReported_ = true;
+  reportedFirst_ = first;
+  reportedLast_ = last;
+  QAccessibleEvent changed(this, QAccessible::SelectionWithin);
+  QAccessible::updateAccessibility(&changed);
 }

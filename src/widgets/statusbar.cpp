@@ -1,5 +1,6 @@
 #include "widgets/statusbar.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -20,6 +21,11 @@ void TStatusBar::SetPanelText(int index, const QString& text) {
   if (panel.Text == text) return;
   panel.Text = text;
   update(PanelRect(index));
+  if (QAccessible::isActive()) {
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    changed.setChild(index);
+    QAccessible::updateAccessibility(&changed);
+  }
 }
 
 void TStatusBar::SetPanelWidth(int index, int width) {

@@ -1,7 +1,8 @@
 // A status bar of text panels as the VCL one: each panel has a width and an
 // alignment, panels lie side by side from the left, and the last one runs to
 // the bar's right end whatever its width. Texts are drawn in the bar's font,
-// clipped to their panel.
+// clipped to their panel. Assistive technology reads each panel as a label
+// (widgets/statusbar_accessible.h).
 #pragma once
 
 #include <QString>

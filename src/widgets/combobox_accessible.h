@@ -1,0 +1,21 @@
+// What assistive technology is told of a TComboBox: a combo box named by its
+// caption (its buddy label, or its accessible name), whose value is the text
+// it shows, with an action that drops its list down. Qt's own combo-box
+// interface names it by its text on Linux, so that a screen reader would
+// read the chosen entry and nothing of what it chooses.
+#pragma once
+
+#include <QAccessibleWidget>
+
+class TComboBox;
+
+class TComboBoxAccessible : public QAccessibleWidget {
+ public:
+  explicit TComboBoxAccessible(TComboBox* combo);
+
+  QString text(QAccessible::Text t) const override;
+  QAccessible::State state() const override;
+  QStringList actionNames() const override;
+  void doAction(const QString& actionName) override;
+  QStringList keyBindingsForAction(const QString& actionName) const override;
+};
