@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "widgets/accessibilityreport.h"
+
 namespace {
 
 constexpr int kWheelNotch = 120;
@@ -607,22 +609,22 @@ void TDrawGrid::changeEvent(QEvent* event) {
 // new shape drops the interfaces of the cells the table had.
 void TDrawGrid::ReportShape() {
   selectionReported_ = false;
-  if (!QAccessible::isActive()) return;
+  if (!AccessibilityListening()) return;
   QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
-  QAccessible::updateAccessibility(&reset);
+  ReportAccessibility(reset);
 }
 
 // The focus goes to the current cell, as a screen reader then reads it, while
 // the grid itself holds the keyboard focus (the open editor reports its own).
 void TDrawGrid::ReportCurrentCell() {
-  if (!QAccessible::isActive() || !hasFocus()) return;
+  if (!AccessibilityListening() || !hasFocus()) return;
   QAccessibleEvent focus(this, QAccessible::Focus);
   focus.setChild(row_ * colCount_ + col_);
-  QAccessible::updateAccessibility(&focus);
+  ReportAccessibility(focus);
 }
 
 void TDrawGrid::ReportSelection() {
-  if (!QAccessible::isActive()) return;
+  if (!AccessibilityListening()) return;
   QPoint first(-1, -1), last(-1, -1);
   if (!AccessibleSelection || !AccessibleSelection(first, last)) first = last = QPoint(-1, -1);
   if (selectionReported_ && first == reportedFirst_ && last == reportedLast_) return;
@@ -630,5 +632,6 @@ void TDrawGrid::ReportSelection() {
   reportedFirst_ = first;
   reportedLast_ = last;
   QAccessibleEvent changed(this, QAccessible::SelectionWithin);
-  QAccessible::updateAccessibility(&changed);
+  ReportAccessibility(changed);
 }
+

@@ -80,7 +80,7 @@
 // cell's editable text. The grid reports a move of the current cell as a
 // focus change of the new cell, and a change of the selection, which the
 // owner always follows with Repaint() or Invalidate(), as a selection change.
-// None of this runs while no assistive technology is listening.
+// None of this runs while nothing listens (widgets/accessibilityreport.h).
 //
 // Callbacks are plain members and may be empty. They run inside the grid's
 // event handling and must not throw. The parameter names follow the VCL

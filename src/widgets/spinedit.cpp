@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "params/conversions.h"
+#include "widgets/accessibilityreport.h"
 #include "widgets/exitnotifier.h"
 
 namespace {
@@ -44,9 +45,9 @@ TSpinEdit::TSpinEdit(QWidget* parent)
   up_->setAccessibleName(QStringLiteral("Больше"));
   down_->setAccessibleName(QStringLiteral("Меньше"));
   connect(this, &QLineEdit::textChanged, this, [this] {
-    if (!QAccessible::isActive()) return;
+    if (!AccessibilityListening()) return;
     QAccessibleValueChangeEvent changed(this, Value());
-    QAccessible::updateAccessibility(&changed);
+    ReportAccessibility(changed);
   });
   connect(up_, &QToolButton::clicked, this, &TSpinEdit::StepUp);
   connect(down_, &QToolButton::clicked, this, &TSpinEdit::StepDown);

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
+#include "widgets/accessibilityreport.h"
+
 namespace {
 
 constexpr int kBorder = 2;      // above and below the panels
@@ -21,10 +23,10 @@ void TStatusBar::SetPanelText(int index, const QString& text) {
   if (panel.Text == text) return;
   panel.Text = text;
   update(PanelRect(index));
-  if (QAccessible::isActive()) {
+  if (AccessibilityListening()) {
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     changed.setChild(index);
-    QAccessible::updateAccessibility(&changed);
+    ReportAccessibility(changed);
   }
 }
 
@@ -60,3 +62,4 @@ void TStatusBar::paintEvent(QPaintEvent*) {
     painter.setClipping(false);
   }
 }
+
