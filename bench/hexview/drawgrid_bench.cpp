@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <memory>
 
+#include "hexfile/editbuffer.h"
 #include "hexview/selection.h"
 #include "hexview/statustext.h"
 #include "widgets/drawgrid.h"
@@ -18,7 +19,8 @@
 namespace {
 
 struct HexGrid {
-  EditorState state;
+  struct : EditBuffer, GridSelection {
+  } state;
   TDrawGrid grid;
   std::string panels[3];
   std::int64_t cells = 0;
@@ -84,7 +86,7 @@ void BM_AcceptCellWholeImageAndRepaint(benchmark::State& s) {
     hex.state.SelStart = 0;
     hex.state.SelEnd = 0;
     hex.state.ShiftHeld = true;
-    CellStatus st = AcceptCell(hex.state, 1, 0x10000);
+    CellStatus st = AcceptCell(hex.state, hex.state.Buffer.get(), hex.state.Total, 1, 0x10000);
     hex.panels[0] = std::move(st.BytePanel);
     hex.panels[1] = std::move(st.AddressPanel);
     hex.panels[2] = std::move(st.SelectionPanel);

@@ -3,9 +3,9 @@
 #include "cli/report.h"
 #include "hexfile/bufferexchange.h"
 
-bool ReadImage(const std::string& file, EditorState& state) {
+bool ReadImage(const std::string& file, EditBuffer& state) {
   std::unique_ptr<Tihr> image = LoadIntoBuffer(file, state.Buffer.get(), state.Total);
-  if (image->Status != 0) {
+  if (image->Status != kStatusGood) {
     ReportError(file, ReadFailureReason(*image));
     return false;
   }

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "mainwindow/editorstate.h"
+#include "hexfile/editbuffer.h"
 
 // Reads `file` into `state` as Read from file does. A failed read leaves the
 // state alone, prints "FILE: reason" and returns false.
-bool ReadImage(const std::string& file, EditorState& state);
+bool ReadImage(const std::string& file, EditBuffer& state);
 
 // Why `index`, as typed (`text`) after `what`, is no index of the image, or
 // an empty string when it is one: indexes lie below Total.

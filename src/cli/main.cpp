@@ -9,7 +9,7 @@
 
 #include "cli/report.h"
 #include "cli/verbs.h"
-#include "hexfile/ihexreader.h"
+#include "hexfile/inouterror.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Reads, checks and converts cruise-control memory images (Intel HEX or raw binary),\n"

@@ -1,5 +1,7 @@
 #include "cli/report.h"
 
+#include "hexfile/ihexreader.h"
+
 #include <iostream>
 #include <system_error>
 
@@ -8,7 +10,7 @@ void ReportError(const std::string& file, const std::string& reason) {
 }
 
 std::string ReadFailureReason(const Tihr& img) {
-  if (img.Status == 1) {
+  if (img.Status == kStatusNotOpened) {
     return img.OpenError != 0 ? std::generic_category().message(img.OpenError) : "not a regular file";
   }
   return "line " + std::to_string(img.ErrorLine) + ": " + IhexErrorText(img.ErrorReason);

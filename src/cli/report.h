@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "hexfile/ihexreader.h"
+#include "hexfile/image.h"
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // the file could not be read, or not written

@@ -35,11 +35,10 @@ int RunConvert(const std::string& in, const std::string& out) {
     }
   }
 
-  auto img = std::make_unique<Tihr>();
-  img->Clear();
+  std::unique_ptr<Tihr> img = ClearedImage();
   if (from == Format::Hex) {
     img->LoadFromFile(in);
-    if (img->Status != 0) {
+    if (img->Status != kStatusGood) {
       ReportError(in, ReadFailureReason(*img));
       return kExitFailed;
     }

@@ -24,14 +24,15 @@ struct Arguments {
 
 // A click on FROM's cell, then a Shift+click on TO's: the grid puts the ends
 // in order.
-CellStatus Select(EditorState& state, std::int32_t from, std::int32_t to) {
-  AcceptCell(state, from % kDataCols + 1, from / kDataCols);
-  state.ShiftHeld = true;
-  return AcceptCell(state, to % kDataCols + 1, to / kDataCols);
+CellStatus Select(const EditBuffer& image, GridSelection& selection, std::int32_t from, std::int32_t to) {
+  const std::uint8_t* buffer = image.Buffer.get();
+  AcceptCell(selection, buffer, image.Total, from % kDataCols + 1, from / kDataCols);
+  selection.ShiftHeld = true;
+  return AcceptCell(selection, buffer, image.Total, to % kDataCols + 1, to / kDataCols);
 }
 
 int RunCrc(const Arguments& args) {
-  EditorState state;
+  EditBuffer state;
   if (!ReadImage(args.file, state)) return kExitFailed;
   std::int64_t from = 0, to = 0;
   ParseCliNumber(args.from, false, from);
@@ -43,13 +44,15 @@ int RunCrc(const Arguments& args) {
     }
   }
 
-  const CellStatus status = Select(state, static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
+  GridSelection selection;
+  const CellStatus status =
+      Select(state, selection, static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
   if (!args.json) {
     std::cout << status.SelectionPanel << '\n';
     return kExitOk;
   }
-  const std::uint8_t* first = state.Buffer.get() + state.SelStart;
-  const auto length = static_cast<std::size_t>(state.SelEnd - state.SelStart + 1);
+  const std::uint8_t* first = state.Buffer.get() + selection.SelStart;
+  const auto length = static_cast<std::size_t>(selection.SelEnd - selection.SelStart + 1);
   const nlohmann::ordered_json report = {
       {"length", length},
       {"kermit", HexDigits(Crc16Kermit(first, length), 4)},

@@ -11,7 +11,7 @@
 #include "cli/report.h"
 #include "cli/verbs.h"
 #include "hexfile/bufferexchange.h"
-#include "mainwindow/editorstate.h"
+#include "hexfile/editbuffer.h"
 #include "params/conversions.h"
 #include "params/defaultimage.h"
 #include "params/defaultsfile.h"
@@ -29,9 +29,8 @@ int RunDefaults(const Arguments& args) {
   const std::string path =
       args.defaultsFile.empty() ? DefaultsPath(ExecutableDir(), UserConfigDir()) : args.defaultsFile;
 
-  EditorState state;
-  state.HexImage = std::make_unique<Tihr>();
-  state.HexImage->Clear();
+  EditBuffer state;
+  state.HexImage = ClearedImage();
   FreshImage(state.Buffer.get(), state.Total, *state.HexImage);
   try {
     const std::vector<std::string> lines =
@@ -39,13 +38,8 @@ int RunDefaults(const Arguments& args) {
     ParamControls controls;
     ApplyDefaultLines(lines, controls);
     ControlsToData(controls, separator, state.Buffer.get());
-  } catch (const EFOpenError& e) {
-    ReportError(path, e.what());
-    return kExitFailed;
-  } catch (const EConvertError& e) {
-    ReportError(path, e.what());
-    return kExitFailed;
-  } catch (const EListError& e) {
+  } catch (const ECruiseError& e) {
+    // The file cannot be read, or a line does not convert or is missing.
     ReportError(path, e.what());
     return kExitFailed;
   }

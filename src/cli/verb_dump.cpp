@@ -35,7 +35,7 @@ void PrintRows(const std::uint8_t* buffer, std::int32_t first, std::int32_t last
 }
 
 int RunDump(const Arguments& args) {
-  EditorState state;
+  EditBuffer state;
   if (!ReadImage(args.file, state)) return kExitFailed;
   std::int64_t from = 0, to = state.Total - 1;
   if (!args.from.empty()) ParseCliNumber(args.from, false, from);

@@ -26,7 +26,7 @@ void PrintJson(const Tihr& img, std::uint32_t total) {
       {"total", total},               {"start_seg", img.StartSeg}, {"start_ofs", img.StartOfs},
       {"start_linear", img.StartLinear}, {"error", nullptr},
   };
-  if (img.Status == 2) {
+  if (img.Status == kStatusFormatError) {
     report["error"] = {{"line", img.ErrorLine}, {"reason", IhexErrorText(img.ErrorReason)}};
   }
   std::cout << report.dump() << '\n';
@@ -40,23 +40,22 @@ void PrintText(const Tihr& img, std::uint32_t total) {
             << "start_seg     " << Hex(img.StartSeg, 4) << '\n'
             << "start_ofs     " << Hex(img.StartOfs, 4) << '\n'
             << "start_linear  " << Hex(img.StartLinear, 8) << '\n';
-  if (img.Status == 2) {
+  if (img.Status == kStatusFormatError) {
     std::cout << "error         line " << img.ErrorLine << ": " << IhexErrorText(img.ErrorReason) << '\n';
   }
 }
 
 int RunInfo(const std::string& file, bool json) {
-  auto img = std::make_unique<Tihr>();
-  img->Clear();
+  std::unique_ptr<Tihr> img = ClearedImage();
   img->LoadFromFile(file);
   // What the window would show as its byte count.
-  const std::uint32_t total = img->Status == 0 ? img->MaxAddr + 1 : 0;
+  const std::uint32_t total = img->Status == kStatusGood ? img->MaxAddr + 1 : 0;
   if (json) {
     PrintJson(*img, total);
   } else {
     PrintText(*img, total);
   }
-  if (img->Status == 0) return kExitOk;
+  if (img->Status == kStatusGood) return kExitOk;
   ReportError(file, ReadFailureReason(*img));
   return kExitFailed;
 }

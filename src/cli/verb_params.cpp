@@ -16,7 +16,7 @@
 namespace {
 
 int RunParams(const std::string& file, bool json) {
-  EditorState state;
+  EditBuffer state;
   if (!ReadImage(file, state)) return kExitFailed;
   const char separator = SystemDecimalSeparator();
   ParamControls controls;

@@ -57,7 +57,7 @@ int RunSet(const Arguments& args) {
     return kExitFailed;
   };
 
-  EditorState state;
+  EditBuffer state;
   if (!ReadImage(args.in, state)) return kExitFailed;
   const char separator = SystemDecimalSeparator();
   ParamControls controls;

@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <string>
 
-#include "hexfile/ihexreader.h"
+#include "hexfile/inouterror.h"
 
 class AtomicFile {
  public:

@@ -24,7 +24,7 @@ std::string LoadBinFile(Tihr& img, const std::string& name) {
 }
 
 bool SaveBinFile(const Tihr& img, const std::string& name) {
-  if (img.Status != 0 || img.MinAddr > img.MaxAddr) return false;
+  if (img.Status != kStatusGood || img.MinAddr > img.MaxAddr) return false;
   CheckImageRange(img);
   AtomicFile file(name);
   file.Write(img.Data, std::size_t{img.MaxAddr} + 1);

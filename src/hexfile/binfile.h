@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "hexfile/ihexreader.h"
+#include "hexfile/image.h"
 
 // Reads the file into img from address 0: Data[0..size - 1], MinAddr 0 and
 // MaxAddr size - 1; an empty file stores nothing. Status is left alone.

@@ -3,10 +3,9 @@
 #include <cstring>
 
 std::unique_ptr<Tihr> LoadIntoBuffer(const std::string& name, std::uint8_t* buffer, std::int32_t& total) {
-  auto image = std::make_unique<Tihr>();
-  image->Clear();
+  std::unique_ptr<Tihr> image = ClearedImage();
   image->LoadFromFile(name);
-  if (image->Status == 0) {
+  if (image->Status == kStatusGood) {
     std::memcpy(buffer, image->Data, kImageSize);
     total = static_cast<std::int32_t>(image->MaxAddr + 1);
   }
@@ -14,7 +13,7 @@ std::unique_ptr<Tihr> LoadIntoBuffer(const std::string& name, std::uint8_t* buff
 }
 
 bool SaveFromBuffer(const std::uint8_t* buffer, Tihr& image, const std::string& name) {
-  image.Status = 0;
+  image.Status = kStatusGood;
   std::memcpy(image.Data, buffer, kImageSize);
   return image.SaveToFile(name);
 }

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "hexfile/ihexreader.h"
+#include "hexfile/image.h"
 
 // Reads `name` into a fresh, cleared record. With Status 0 its whole Data is
 // copied into `buffer` and `total` becomes MaxAddr + 1 (1 for a file of only

@@ -21,17 +21,6 @@ const char* IhexErrorText(IhexError e) {
   return "";
 }
 
-void Tihr::Clear() {
-  FileName.clear();
-  Status = 0;
-  MaxAddr = 0;
-  MinAddr = 0xFFFFFFFF;
-  std::memset(Data, 0xFF, sizeof Data);
-  ErrorLine = 0;
-  ErrorReason = IhexError::None;
-  OpenError = 0;
-}
-
 namespace {
 
 // The window of text for LoadFromFile: one block for the whole module,
@@ -50,7 +39,7 @@ unsigned char* TextBlock() {
 
 void Tihr::LoadFromText(const char* text, std::size_t size) {
   // Every pair read while Status is not 0 stops the scan, so nothing applies.
-  if (Status != 0) return;
+  if (Status != kStatusGood) return;
   ErrorLine = 0;
   ErrorReason = IhexError::None;
   IhexScan(*this).Feed(reinterpret_cast<const unsigned char*>(text), size, false);
@@ -60,12 +49,12 @@ void Tihr::LoadFromFile(const std::string& name) {
   FileName = name;
   ReadOnlyFile file(name);
   if (!file.IsOpen()) {
-    Status = 1;
+    Status = kStatusNotOpened;
     OpenError = file.Error();
     return;
   }
   unsigned char* block = TextBlock();
-  if (Status != 0) return;
+  if (Status != kStatusGood) return;
   ErrorLine = 0;
   ErrorReason = IhexError::None;
   IhexScan scan(*this);
@@ -75,7 +64,7 @@ void Tihr::LoadFromFile(const std::string& name) {
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kWindowSize));
     std::size_t got = 0;
     if (!file.Read(reinterpret_cast<char*>(block + kept), want, got)) {
-      Status = 1;
+      Status = kStatusNotOpened;
       OpenError = file.Error();
       return;
     }

@@ -35,7 +35,7 @@ std::size_t IhexScan::Feed(const unsigned char* text, std::size_t size, bool mor
     }
     if (sum_ != 0) Fail(IhexError::ChecksumMismatch);
     // A failed checksum does not keep the record from taking effect.
-    if (!Apply() || img_.Status != 0) {
+    if (!Apply() || img_.Status != kStatusGood) {
       ended_ = true;
       return size;
     }
@@ -190,8 +190,8 @@ inline void IhexScan::StoreData(std::uint16_t address, std::uint8_t count, const
 
 // Keeps the first format error with the line of the record it was found in.
 void IhexScan::Fail(IhexError why) {
-  if (img_.Status != 0) return;
-  img_.Status = 2;
+  if (img_.Status != kStatusGood) return;
+  img_.Status = kStatusFormatError;
   img_.ErrorReason = why;
   const std::uint64_t line = lineFeeds_ + CountLineFeeds(text_, record_) + 1;
   img_.ErrorLine = static_cast<std::uint32_t>(std::min<std::uint64_t>(line, std::numeric_limits<std::uint32_t>::max()));

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hexfile/ihexreader.h"
+#include "hexfile/image.h"
 
 class IhexScan {
  public:

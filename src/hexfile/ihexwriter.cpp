@@ -111,7 +111,7 @@ std::string IhexText(const Tihr& img) {
 }
 
 bool Tihr::SaveToFile(const std::string& name) const {
-  if (Status != 0 || MinAddr > MaxAddr) return false;
+  if (Status != kStatusGood || MinAddr > MaxAddr) return false;
   CheckImageRange(*this);
   AtomicFile file(name);
   WriteIhexText(*this, [&](const char* p, std::size_t n) { file.Write(p, n); });

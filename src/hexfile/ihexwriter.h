@@ -1,7 +1,17 @@
-// The Intel HEX text that Tihr::SaveToFile writes, for callers that want it
-// without a file (tests, benchmarks).
+// Writing the image record (hexfile/image.h) as Intel HEX: to a file with
+// Tihr::SaveToFile, or as text for callers that want it without a file
+// (tests, benchmarks).
 //
+//   if (img->SaveToFile(path)) ...   // false: nothing to write, nothing created
 //   WriteIhexText(img, [&](const char* p, std::size_t n) { out.append(p, n); });
+//
+// Tihr::SaveToFile(name) writes MinAddr..MaxAddr of Data atomically: a
+// temporary file in the target's folder is written, synced and renamed over
+// the target (hexfile/atomicfile.h). Returns false, creating nothing, when
+// Status is not kStatusGood or the image holds no data. Raises EInOutError
+// (hexfile/inouterror.h) when the file cannot be written; the target then
+// keeps its old contents and no temporary file is left. A MaxAddr above
+// 0x100000 is a caller's bug: std::out_of_range, nothing created.
 //
 // Data records of at most 16 bytes that never cross a 64 KiB block, an
 // Extended Segment Address record before each new block (and first of all
@@ -15,7 +25,8 @@
 #include <functional>
 #include <string>
 
-#include "hexfile/ihexreader.h"
+#include "hexfile/image.h"
+#include "hexfile/inouterror.h"
 
 // Size of the pieces handed to the sink; no piece is larger.
 inline constexpr std::size_t kIhexChunkSize = std::size_t{64} << 10;

@@ -4,7 +4,7 @@
 // AcceptCell for the cell about to become current, writes the returned texts
 // into the panels and, when Accepted, repaints the grid at once:
 //
-//   CellStatus st = AcceptCell(state, ACol, ARow);
+//   CellStatus st = AcceptCell(selection, buffer, total, ACol, ARow);
 //   bytePanel = st.BytePanel; addressPanel = st.AddressPanel;
 //   if (st.Accepted) { selectionPanel = st.SelectionPanel; grid.Repaint(); }
 #pragma once
@@ -12,12 +12,30 @@
 #include <cstdint>
 #include <string>
 
-#include "mainwindow/editorstate.h"
 
 inline constexpr std::int32_t kDataCols = 16;  // bytes per grid row
 
 // Buffer index of the data cell (ACol >= 1, ARow >= 0): ARow * 16 + ACol - 1.
 constexpr std::int32_t calc_sel(std::int32_t ACol, std::int32_t ARow) { return ARow * kDataCols + ACol - 1; }
+
+// The selection SelStart..SelEnd and the gestures that move it. The editor
+// state of the window holds one; the CLI builds one per command.
+struct GridSelection {
+  std::int32_t SelStart = 0;        // first byte of the selection
+  std::int32_t SelEnd = 0;          // last byte of the selection
+  bool ShiftHeld = false;           // Shift is down in the grid
+  bool MouseHeld = false;           // a mouse button is down in the grid
+  bool WheelMoved = false;          // the last cell change came from the wheel
+  std::int32_t EditLen = 0;         // length of the text last typed into a cell
+
+  // Back to byte 0 with Shift up, as after every change of the image; the
+  // mouse, wheel and editor flags stay.
+  void Reset() {
+    SelStart = 0;
+    SelEnd = 0;
+    ShiftHeld = false;
+  }
+};
 
 struct CellStatus {
   bool Accepted = false;       // false: the cell holds no byte; nothing else changed
@@ -31,6 +49,8 @@ struct CellStatus {
 // WheelMoved and EditLen stay. Otherwise, with ShiftHeld or MouseHeld, SelEnd
 // follows the cell; without them and without WheelMoved the selection becomes
 // the one byte; after a wheel move it stays. The ends are then put in order,
-// the texts composed with both CRCs over SelStart..SelEnd, and WheelMoved and
-// EditLen cleared. Needs the invariant 0 <= SelStart <= SelEnd < Total.
-CellStatus AcceptCell(EditorState& state, std::int32_t ACol, std::int32_t ARow);
+// the texts composed with both CRCs over SelStart..SelEnd of `buffer`, and
+// WheelMoved and EditLen cleared. Needs the invariant
+// 0 <= SelStart <= SelEnd < total; `buffer` holds the image's kImageSize bytes.
+CellStatus AcceptCell(GridSelection& selection, const std::uint8_t* buffer, std::int32_t total, std::int32_t ACol,
+                      std::int32_t ARow);

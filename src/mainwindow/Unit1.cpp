@@ -18,6 +18,7 @@
 
 #include "hexview/statustext.h"
 #include "mainwindow/errortext.h"
+#include "params/conversions.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
 #include "widgets/drawgrid.h"
@@ -70,6 +71,7 @@ QPushButton* MakeButton(const QString& caption, int x, int y, QWidget* parent) {
 
 TSpinEdit* MakeSpinEdit(QRect geometry, const SpinRange& range, int value, QWidget* parent) {
   auto* edit = new TSpinEdit(parent);
+  edit->ReadInteger = TryStrToInt;
   edit->setGeometry(geometry);
   edit->SetRange(range.Min, range.Max, range.Increment);
   edit->SetValue(value);
@@ -322,9 +324,7 @@ void TfrmMain::FormCreate() {
   sb2->SetPanelText(1, QString());
   sb2->SetPanelText(2, QString());
   sb3->SetPanelText(0, QString());
-  State.SelStart = 0;
-  State.SelEnd = 0;
-  State.ShiftHeld = false;
+  State.Reset();
   dg1->SetRowCount(State.Total / 16 + 1);
   dg1->SetDefaultColWidth(TextWidth(QStringLiteral("WW")) + 8);
   // After the default width, which resets every column.

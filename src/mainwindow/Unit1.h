@@ -3,8 +3,9 @@
 // menu, and the editor state every command shares.
 //
 // Controls are public members, as on a VCL form, so that the handlers of
-// every subsystem (each in a .cpp file of its own folder) and the tests
-// reach them. Every handler is connected through the handler boundary
+// every subsystem and the tests reach them. The handlers live in the
+// subsystem's own folder, in the files named Unit1_*: `ls src/*/Unit1*`
+// lists the whole window. Every handler is connected through the handler boundary
 // (mainwindow/handlerboundary.h).
 #pragma once
 
@@ -61,7 +62,7 @@ class TfrmMain : public QMainWindow {
   // The editor state, for the whole run.
   EditorState State;
 
-  // ---- Controls --------------------------------------------------------
+  // Controls
   QWidget* ClientArea;
   QPushButton *btReadFromFile, *btReReadFromFile, *btDefaults, *btEmpty, *btSaveToFile, *btReWriteFile;
   QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8;  // captions
@@ -77,7 +78,7 @@ class TfrmMain : public QMainWindow {
   QMenu *N3, *N1, *N2, *N10;
   QAction *N4, *N5, *N6, *N7, *N8, *N9, *N11;
 
-  // ---- Start and end (Unit1.cpp) ---------------------------------------
+  // mainwindow/Unit1.cpp: start and end
   void FormCreate();
   void FormClose();
   void FormKeyPress(QChar& Key);
@@ -93,14 +94,13 @@ class TfrmMain : public QMainWindow {
   // The nine parameter controls (the eight labelled ones and udSS).
   void SetParamControlsEnabled(bool enabled);
 
-  // ---- Assistive technology (Unit1_accessibility.cpp) -------------------
-  // Captions as the buddies and names of their fields; the grid's texts and
-  // selection as a screen reader reads them.
+  // mainwindow/Unit1_accessibility.cpp: captions as the buddies and names of
+  // their fields, the grid's texts and selection as a screen reader reads them
   void DescribeControls();
   // The text dg1DrawCell paints in the cell.
   QString dg1CellText(int ACol, int ARow) const;
 
-  // ---- File commands (filecommands.cpp) --------------------------------
+  // mainwindow/Unit1_files.cpp: file commands
   void btReadFromFileClick(QObject* Sender);
   void btReReadFromFileClick(QObject* Sender);
   void btSaveToFileClick(QObject* Sender);
@@ -109,7 +109,7 @@ class TfrmMain : public QMainWindow {
   // HexImage and the buffer. A failed one shows the read error in sb3.
   void LoadIHexFile();
 
-  // ---- Parameter block (params/paramhandlers.cpp) ----------------------
+  // params/Unit1_params.cpp: the parameter block
   // The controls' contents as a plain value, and back. Writing fires the
   // controls' change events for what differs, as setting them from code does.
   ParamControls ReadControls() const;
@@ -122,18 +122,18 @@ class TfrmMain : public QMainWindow {
   // the Updating guard.
   void AlignUdSSWithEdSS();
 
-  // ---- Parameter input rules (params/inputrules.cpp) -------------------
+  // params/Unit1_inputrules.cpp: input rules of the parameter controls
   void edSubThrottleDiapExit(QObject* Sender);
   void edSSKeyPress(QObject* Sender, QChar& Key);
   void edSSExit(QObject* Sender);
   void KeyPress(QObject* Sender, QChar& Key);
   void KeyUp(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
 
-  // ---- Defaults and empty image (params/defaultscommands.cpp) ----------
+  // params/Unit1_defaults.cpp: the Defaults and Empty commands
   void btDefaultsClick(QObject* Sender);
   void btEmptyClick(QObject* Sender);
 
-  // ---- Hex grid (hexview/dg1handlers.cpp) ------------------------------
+  // hexview/Unit1_dg1.cpp: the hex grid
   void dg1DrawCell(QObject* Sender, int ACol, int ARow, const QRect& Rect, QPainter& Canvas);
   void dg1SetEditText(QObject* Sender, int ACol, int ARow, const QString& Value);
   void dg1KeyPress(QObject* Sender, QChar& Key);

@@ -17,14 +17,15 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "hexfile/cruiseerror.h"
+
 // A text that does not convert; what() is the message the user sees.
-class EConvertError : public std::runtime_error {
+class EConvertError : public ECruiseError {
  public:
-  using std::runtime_error::runtime_error;
+  using ECruiseError::ECruiseError;
 };
 
 bool TryStrToInt(std::string_view text, std::int32_t& value);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "hexfile/ihexreader.h"
+#include "hexfile/image.h"
 
 inline constexpr std::int32_t kFreshImageSize = 512;
 

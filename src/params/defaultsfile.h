@@ -2,23 +2,23 @@
 // values when missing.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "hexfile/cruiseerror.h"
 #include "params/paramblock.h"
 
-class EFCreateError : public std::runtime_error {  // "Cannot create file "%s". %s"
+class EFCreateError : public ECruiseError {  // "Cannot create file "%s". %s"
  public:
-  using std::runtime_error::runtime_error;
+  using ECruiseError::ECruiseError;
 };
-class EFOpenError : public std::runtime_error {  // "Cannot open file "%s". %s"
+class EFOpenError : public ECruiseError {  // "Cannot open file "%s". %s"
  public:
-  using std::runtime_error::runtime_error;
+  using ECruiseError::ECruiseError;
 };
-class EListError : public std::runtime_error {  // "List index out of bounds (%d)"
+class EListError : public ECruiseError {  // "List index out of bounds (%d)"
  public:
-  using std::runtime_error::runtime_error;
+  using ECruiseError::ECruiseError;
 };
 
 // The eight built-in lines; the last is "6" + separator + "00".

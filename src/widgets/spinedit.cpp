@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "params/conversions.h"
 #include "widgets/accessibilityreport.h"
 #include "widgets/exitnotifier.h"
 
@@ -62,8 +61,13 @@ void TSpinEdit::SetRange(int min, int max, int increment) {
 }
 
 int TSpinEdit::Value() const {
+  if (!ReadInteger) {
+    bool ok = false;
+    const int value = text().toInt(&ok);
+    return ok ? value : min_;
+  }
   std::int32_t value = 0;
-  return TryStrToInt(text().toStdString(), value) ? value : min_;
+  return ReadInteger(text().toStdString(), value) ? value : min_;
 }
 
 int TSpinEdit::CheckValue(long long value) const {

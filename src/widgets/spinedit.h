@@ -1,8 +1,8 @@
 // An integer edit box with up and down arrow buttons that behaves as the
 // VCL spin edit the parameter controls rely on (QSpinBox does not):
 //
-//   - any text can stand in it; Value() reads the integer conversion of the
-//     text, or MinValue() when the text does not convert, and is not clamped;
+//   - any text can stand in it; Value() reads the text with ReadInteger, or
+//     is MinValue() when the text does not convert, and is not clamped;
 //   - SetValue() clamps into MinValue()..MaxValue() and writes the text;
 //     setText() writes the text as it is;
 //   - the arrow buttons and the Up and Down keys set Value() +- Increment(),
@@ -24,7 +24,9 @@
 
 #include <QLineEdit>
 #include <QSet>
+#include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "widgets/keyevents.h"
 
@@ -56,6 +58,9 @@ class TSpinEdit : public QLineEdit, public KeyEvents {
   // The typing filter: a typed character it refuses is dropped with a beep
   // before OnKeyPress sees it. Unset, every character passes.
   std::function<bool(QChar)> CharFilter;
+  // The integer conversion Value() reads the text with (the window gives it
+  // the parameter controls' TryStrToInt). Unset, a plain decimal number.
+  std::function<bool(std::string_view text, std::int32_t& value)> ReadInteger;
   std::function<void()> OnExit;
 
  protected:

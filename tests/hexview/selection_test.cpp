@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "hexfile/editbuffer.h"
 #include "hexview/selection.h"
 #include "hexview/statustext.h"
 
@@ -27,8 +28,12 @@ class AcceptCellTest : public ::testing::Test {
     state.Total = 512;
     for (int i = 0; i < 512; ++i) state.Buffer[i] = static_cast<std::uint8_t>(i * 7);
   }
-  CellStatus MoveTo(std::int32_t index) { return AcceptCell(state, index % 16 + 1, index / 16); }
-  EditorState state;
+  CellStatus MoveTo(std::int32_t index) {
+    return AcceptCell(state, state.Buffer.get(), state.Total, index % 16 + 1, index / 16);
+  }
+  // The image and its selection, as the window's editor state holds them.
+  struct : EditBuffer, GridSelection {
+  } state;
 };
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST(SpinEditAccessible, TheValueIsReadAsTheEditReadsItsText) {
   EXPECT_EQ(rig.Value()->minimumValue(), -50);
   EXPECT_EQ(rig.Value()->maximumValue(), 50);
   EXPECT_EQ(rig.Value()->minimumStepSize(), 5);
-  for (const Case& c : {Case{"3", 3}, Case{"-70", -70}, Case{"$1F", 31}, Case{"1,5", -50}, Case{"", -50}}) {
+  for (const Case& c : {Case{"3", 3}, Case{"-70", -70}, Case{"1,5", -50}, Case{"", -50}}) {
     SCOPED_TRACE(c.text);
     rig.edit->setText(c.text);
     EXPECT_EQ(rig.Value()->currentValue(), c.value);

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "params/conversions.h"
+
 namespace {
 
 struct Range {
@@ -26,6 +28,8 @@ class SpinEditWindow : public ::testing::Test {
     auto* layout = new QVBoxLayout(&window);
     first = new TSpinEdit;
     second = new TSpinEdit;
+    first->ReadInteger = TryStrToInt;
+    second->ReadInteger = TryStrToInt;
     button = new QPushButton("Ok");
     layout->addWidget(first);
     layout->addWidget(second);
@@ -58,6 +62,7 @@ TEST(SpinEditValue, ReadsTheIntegerInTheTextOrTheMinimumUnclamped) {
   };
   for (const Case& c : cases) {
     TSpinEdit edit;
+    edit.ReadInteger = TryStrToInt;
     edit.SetRange(c.R.Min, c.R.Max, c.R.Increment);
     edit.setText(QString::fromUtf8(c.Text));
     EXPECT_EQ(edit.Value(), c.Value) << '"' << c.Text << '"';
@@ -74,11 +79,13 @@ TEST(SpinEditValue, SettingTheValueClampsSettingTheTextDoesNot) {
   };
   for (const Case& c : cases) {
     TSpinEdit edit;
+    edit.ReadInteger = TryStrToInt;
     edit.SetRange(c.R.Min, c.R.Max, c.R.Increment);
     edit.SetValue(c.Set);
     EXPECT_EQ(edit.text().toStdString(), c.Text) << c.Set;
   }
   TSpinEdit edit;
+  edit.ReadInteger = TryStrToInt;
   edit.SetRange(kByte.Min, kByte.Max);
   edit.setText("300");
   EXPECT_EQ(edit.text(), "300");

@@ -11,10 +11,7 @@ namespace {
 // The one image record, created and cleared when there is none yet, then
 // the fresh 512 bytes of 0xFF.
 void StartFreshImage(EditorState& state) {
-  if (!state.HexImage) {
-    state.HexImage = std::make_unique<Tihr>();
-    state.HexImage->Clear();
-  }
+  if (!state.HexImage) state.HexImage = ClearedImage();
   FreshImage(state.Buffer.get(), state.Total, *state.HexImage);
 }
 
@@ -47,9 +44,7 @@ void TfrmMain::btDefaultsClick(QObject* Sender) {
 
 void TfrmMain::btEmptyClick(QObject*) {
   StartFreshImage(State);
-  State.SelStart = 0;
-  State.SelEnd = 0;
-  State.ShiftHeld = false;
+  State.Reset();
   State.MouseHeld = false;
   RefreshGrid();
   SetParamControlsEnabled(false);

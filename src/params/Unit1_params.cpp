@@ -76,9 +76,7 @@ void TfrmMain::ChangeParams(QObject* Sender) {
   // The rewritten block must reach the next save even when the image read
   // starts above it.
   if (State.HexImage) IncludeInSave(*State.HexImage, kBlockFirst);
-  State.SelStart = 0;
-  State.SelEnd = 0;
-  State.ShiftHeld = false;
+  State.Reset();
   RefreshGrid();
   if (Sender == edSS) {
     const FlagGuard updating(State.Updating);

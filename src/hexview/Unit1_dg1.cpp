@@ -80,7 +80,7 @@ void TfrmMain::dg1KeyPress(QObject*, QChar& Key) {
 void TfrmMain::dg1SelectCell(QObject*, int ACol, int ARow, bool&) {
   sb2->SetPanelText(1, QString());
   sb2->SetPanelText(2, QString());
-  const CellStatus status = AcceptCell(State, ACol, ARow);
+  const CellStatus status = AcceptCell(State, State.Buffer.get(), State.Total, ACol, ARow);
   if (!status.Accepted) return;
   sb2->SetPanelText(1, QString::fromStdString(status.BytePanel));
   sb2->SetPanelText(2, QString::fromStdString(status.AddressPanel));

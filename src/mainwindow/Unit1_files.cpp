@@ -40,7 +40,7 @@ bool FileExists(const std::string& name) {
 
 void TfrmMain::LoadIHexFile() {
   std::unique_ptr<Tihr> image = LoadIntoBuffer(State.SourceName, State.Buffer.get(), State.Total);
-  if (image->Status != 0) {
+  if (image->Status != kStatusGood) {
     // The fresh record goes; HexImage still describes the buffer, which a
     // later save writes.
     sb3->SetPanelText(0, QString::fromLatin1(kReadErrorText));
@@ -63,9 +63,7 @@ std::exception_ptr FillControls(TfrmMain& w) {
 }
 
 void AfterReadRefresh(TfrmMain& w) {
-  w.State.SelStart = 0;
-  w.State.SelEnd = 0;
-  w.State.ShiftHeld = false;
+  w.State.Reset();
   w.RefreshGrid();
   w.SizeStatusBars();
 }

@@ -1,0 +1,11 @@
+// The one base of the errors this project raises itself (the I/O, conversion,
+// file and list errors), so that a caller that treats them all alike, as a
+// command-line verb does, needs one catch. what() is the text the user sees.
+#pragma once
+
+#include <stdexcept>
+
+class ECruiseError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
