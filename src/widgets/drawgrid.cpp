@@ -577,10 +577,12 @@ void TDrawGrid::wheelEvent(QWheelEvent* event) {
 
 void TDrawGrid::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
-  if (editing_)
+  if (editing_) {
     editor_->setFocus(Qt::OtherFocusReason);
-  else
-    ReportCurrentCell();
+  } else if (AccessibilityListening()) {
+    // After Qt's own report of the grid's focus, which follows this event.
+    QMetaObject::invokeMethod(this, &TDrawGrid::ReportCurrentCell, Qt::QueuedConnection);
+  }
   InvalidateCell(col_, row_);
 }
 
@@ -623,15 +625,42 @@ void TDrawGrid::ReportCurrentCell() {
   ReportAccessibility(focus);
 }
 
+// Each cell that became selected or ceased to be is reported, up to
+// kReportedCells of them (a click after a long selection would otherwise
+// send a million events), and then the change of the table's selection.
 void TDrawGrid::ReportSelection() {
   if (!AccessibilityListening()) return;
+  constexpr long long kReportedCells = 64;
   QPoint first(-1, -1), last(-1, -1);
-  if (!AccessibleSelection || !AccessibleSelection(first, last)) first = last = QPoint(-1, -1);
+  if (!AccessibilitySelection(first, last)) first = last = QPoint(-1, -1);
   if (selectionReported_ && first == reportedFirst_ && last == reportedLast_) return;
+  const long long dataCols = colCount_ - fixedCols_;
+  auto position = [&](QPoint cell) { return cell.x() < 0 ? -1 : cell.y() * dataCols + (cell.x() - fixedCols_); };
+  const long long oldFirst = selectionReported_ ? position(reportedFirst_) : 0;
+  const long long oldLast = selectionReported_ ? position(reportedLast_) : -1;
+  const long long newFirst = position(first), newLast = first.x() < 0 ? -2 : position(last);
   selectionReported_ = true;
   reportedFirst_ = first;
   reportedLast_ = last;
+  long long reported = 0;
+  auto report = [&](long long from, long long to, QAccessible::Event type) {
+    for (long long p = std::max(0LL, from); p <= to && reported < kReportedCells; ++p, ++reported) {
+      QAccessibleEvent changed(this, type);
+      changed.setChild(static_cast<int>((p / dataCols) * colCount_ + fixedCols_ + p % dataCols));
+      ReportAccessibility(changed);
+    }
+  };
+  // What left the selection, then what joined it: the parts of each run
+  // outside the other.
+  report(oldFirst, std::min(oldLast, newFirst - 1), QAccessible::SelectionRemove);
+  report(std::max(oldFirst, newLast + 1), oldLast, QAccessible::SelectionRemove);
+  report(newFirst, std::min(newLast, oldFirst - 1), QAccessible::SelectionAdd);
+  report(std::max(newFirst, oldLast + 1), newLast, QAccessible::SelectionAdd);
   QAccessibleEvent changed(this, QAccessible::SelectionWithin);
   ReportAccessibility(changed);
 }
 
+bool TDrawGrid::AccessibilitySelection(QPoint& first, QPoint& last) const {
+  return AccessibleSelection && AccessibleSelection(first, last) && first.x() >= fixedCols_ &&
+         last.x() >= fixedCols_;
+}

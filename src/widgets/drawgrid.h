@@ -79,7 +79,8 @@
 // the owner's selection as the selected cells, the open editor as the edited
 // cell's editable text. The grid reports a move of the current cell as a
 // focus change of the new cell, and a change of the selection, which the
-// owner always follows with Repaint() or Invalidate(), as a selection change.
+// owner always follows with Repaint() or Invalidate(), as the cells that
+// joined or left it and a selection change of the table.
 // None of this runs while nothing listens (widgets/accessibilityreport.h).
 //
 // Callbacks are plain members and may be empty. They run inside the grid's
@@ -232,6 +233,7 @@ class TDrawGrid : public QAbstractScrollArea {
   void ReportShape();
   void ReportCurrentCell();
   void ReportSelection();
+  bool AccessibilitySelection(QPoint& first, QPoint& last) const;
 
   int colCount_ = 5;
   int rowCount_ = 5;

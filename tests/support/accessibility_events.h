@@ -48,6 +48,13 @@ class AccessibilityEvents {
     for (const Event& e : Recorded()) n += e.Type == type && e.Object == object && e.Child == child;
     return n;
   }
+  // The children of the events of the type for the object, in order.
+  std::vector<int> Children(QAccessible::Event type, const QObject* object) const {
+    std::vector<int> children;
+    for (const Event& e : Recorded())
+      if (e.Type == type && e.Object == object) children.push_back(e.Child);
+    return children;
+  }
   // The child of the last event of the type for the object, or -2.
   int LastChild(QAccessible::Event type, const QObject* object) const {
     for (auto e = Recorded().rbegin(); e != Recorded().rend(); ++e)

@@ -35,6 +35,16 @@ TEST(ComboBoxAccessible, IsNamedByItsCaptionAndValuedByItsText) {
   EXPECT_EQ(iface->text(QAccessible::Value), "Спорт");
   EXPECT_TRUE(iface->state().editable);
 
+  // The entries, then the edit.
+  ASSERT_EQ(iface->childCount(), 2);
+  QAccessibleInterface* list = iface->child(0);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->object(), combo->view());
+  EXPECT_EQ(list->childCount(), 3);
+  EXPECT_EQ(list->child(1)->text(QAccessible::Name), "Норма");
+  EXPECT_EQ(iface->child(1)->object(), combo->lineEdit());
+  EXPECT_EQ(iface->indexOfChild(iface->child(1)), 1);
+
   QAccessibleActionInterface* actions = iface->actionInterface();
   ASSERT_NE(actions, nullptr);
   ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));

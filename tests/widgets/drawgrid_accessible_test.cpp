@@ -179,11 +179,12 @@ TEST(DrawGridAccessible, AMoveFocusesTheNewCellAndReportsTheNewSelection) {
     Qt::KeyboardModifiers mods;
     int col, row;
     int selStart, selEnd;
+    std::vector<int> added, removed;  // child indexes
   };
   const Case cases[] = {
-      {"Down", Qt::Key_Down, Qt::NoModifier, 2, 2, 33, 33},
-      {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier, 3, 1, 17, 18},
-      {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, 1, 0, 0, 0},
+      {"Down", Qt::Key_Down, Qt::NoModifier, 2, 2, 33, 33, {2 * kCols + 2}, {kCols + 2}},
+      {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier, 3, 1, 17, 18, {kCols + 3}, {}},
+      {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, 1, 0, 0, 0, {1}, {kCols + 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,6 +195,8 @@ TEST(DrawGridAccessible, AMoveFocusesTheNewCellAndReportsTheNewSelection) {
     EXPECT_EQ(rig.events.Count(QAccessible::Focus, rig.grid, rig.Index(c.col, c.row)), 1);
     EXPECT_EQ(rig.events.LastChild(QAccessible::Focus, rig.grid), rig.Index(c.col, c.row));
     EXPECT_EQ(rig.events.Count(QAccessible::SelectionWithin, rig.grid), 1);
+    EXPECT_EQ(rig.events.Children(QAccessible::SelectionAdd, rig.grid), c.added);
+    EXPECT_EQ(rig.events.Children(QAccessible::SelectionRemove, rig.grid), c.removed);
     EXPECT_EQ(std::make_pair(rig.selStart, rig.selEnd), std::make_pair(c.selStart, c.selEnd));
     QAccessibleInterface* cell = rig.Cell(c.col, c.row);
     EXPECT_TRUE(cell->state().focused);
@@ -216,6 +219,23 @@ TEST(DrawGridAccessible, ASelectionThatStaysIsNotReportedAgain) {
   rig.selStart = rig.selEnd = 0;
   rig.grid->Repaint();
   EXPECT_EQ(rig.events.Count(QAccessible::SelectionWithin, rig.grid), 1);
+  EXPECT_EQ(rig.events.Children(QAccessible::SelectionAdd, rig.grid), std::vector<int>{1});
+  EXPECT_EQ(rig.events.Children(QAccessible::SelectionRemove, rig.grid), std::vector<int>{kCols + 2});
+}
+
+TEST(DrawGridAccessible, ALongSelectionLeftIsReportedCellByCellOnlyAtItsStart) {
+  Rig rig(0x100001);
+  rig.selStart = 0;
+  rig.selEnd = 0x100000;
+  rig.grid->Repaint();
+  rig.events.Clear();
+  rig.selStart = rig.selEnd = 5;
+  rig.grid->Repaint();
+  const std::vector<int> removed = rig.events.Children(QAccessible::SelectionRemove, rig.grid);
+  ASSERT_EQ(removed.size(), 64u);
+  EXPECT_EQ(removed.front(), 1);
+  EXPECT_EQ(rig.events.Children(QAccessible::SelectionAdd, rig.grid), std::vector<int>{});
+  EXPECT_EQ(rig.events.Count(QAccessible::SelectionWithin, rig.grid), 1);
 }
 
 TEST(DrawGridAccessible, TabbingIntoTheGridFocusesItsCurrentCell) {
@@ -225,6 +245,7 @@ TEST(DrawGridAccessible, TabbingIntoTheGridFocusesItsCurrentCell) {
   rig.events.Clear();
   QTest::keyClick(rig.other, Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), rig.grid);
+  QCoreApplication::processEvents();  // the cell follows Qt's report of the grid itself
   EXPECT_EQ(rig.events.LastChild(QAccessible::Focus, rig.grid), rig.Index(4, 2));
   EXPECT_EQ(rig.Table()->focusChild(), rig.Cell(4, 2));
 }
