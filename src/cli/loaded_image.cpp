@@ -1,12 +1,26 @@
 #include "cli/loaded_image.h"
 
+#include <cstring>
+
 #include "cli/report.h"
+#include "cli/stdio_files.h"
 #include "hexfile/bufferexchange.h"
 
-bool ReadImage(const std::string& file, EditBuffer& state) {
-  std::unique_ptr<Tihr> image = LoadIntoBuffer(file, state.Buffer.get(), state.Total);
+bool ReadImage(const std::string& file, EditBuffer& state, bool dashIsStdin) {
+  std::unique_ptr<Tihr> image;
+  const bool fromStdin = dashIsStdin && IsStdio(file);
+  if (fromStdin) {
+    image = ClearedImage();
+    LoadIhex(*image, file);
+    if (image->Status == kStatusGood) {
+      std::memcpy(state.Buffer.get(), image->Data, kImageSize);
+      state.Total = static_cast<std::int32_t>(image->MaxAddr + 1);
+    }
+  } else {
+    image = LoadIntoBuffer(file, state.Buffer.get(), state.Total);
+  }
   if (image->Status != kStatusGood) {
-    ReportError(file, ReadFailureReason(*image));
+    ReportReadFailure(fromStdin ? InputName(file) : file, *image);
     return false;
   }
   state.HexImage = std::move(image);

@@ -7,9 +7,10 @@
 
 #include "hexfile/editbuffer.h"
 
-// Reads `file` into `state` as Read from file does. A failed read leaves the
-// state alone, prints "FILE: reason" and returns false.
-bool ReadImage(const std::string& file, EditBuffer& state);
+// Reads `file` into `state` as Read from file does; with dashIsStdin, "-"
+// is standard input. A failed read leaves the state alone, prints
+// "FILE: reason" and returns false.
+bool ReadImage(const std::string& file, EditBuffer& state, bool dashIsStdin = false);
 
 // Why `index`, as typed (`text`) after `what`, is no index of the image, or
 // an empty string when it is one: indexes lie below Total.

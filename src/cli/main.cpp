@@ -1,21 +1,93 @@
 // cruiseconf-cli: the window's core for scripts: the image record's reader
 // and writer, the parameter block, the selection's CRCs, the default image.
+#include <csignal>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
+#include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "cli/checked_stdout.h"
 #include "cli/report.h"
 #include "cli/verbs.h"
 #include "hexfile/inouterror.h"
 
+namespace {
+
+// The verb is the first argument that is no option; CLI11 would call an
+// unknown one "not expected", or ask for a subcommand.
+const char* UnknownVerb(int argc, char** argv, const std::vector<Verb>& verbs) {
+  if (argc < 2 || argv[1][0] == '-') return nullptr;
+  for (const Verb& verb : verbs) {
+    if (verb.command->get_name() == argv[1]) return nullptr;
+  }
+  return argv[1];
+}
+
+// Whether --json stands among the arguments, for errors found before they
+// are parsed.
+bool AsksForJson(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) return false;
+    if (std::strcmp(argv[i], "--json") == 0) return true;
+  }
+  return false;
+}
+
+void PrintUsageJson(const std::string& reason) {
+  std::cout << JsonLine({{"error", {{"file", nullptr}, {"line", nullptr}, {"reason", reason}}}}) << '\n';
+}
+
+int RunVerb(CLI::App& app, const std::vector<Verb>& verbs, int argc, char** argv) {
+  if (const char* word = UnknownVerb(argc, argv, verbs)) {
+    const std::string reason = std::string("unknown command '") + word + "'";
+    std::cerr << EscapeControls(reason) << "\nRun with --help for more information.\n";
+    if (JsonOutput()) PrintUsageJson(reason);
+    return kExitUsage;
+  }
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Help and --version print to stdout and exit 0; the rest is usage.
+    if (app.exit(e) == 0) return kExitOk;
+    if (JsonOutput()) PrintUsageJson(e.what());
+    return kExitUsage;
+  }
+
+  // Each verb with --json says so itself.
+  SetJsonOutput(false);
+  try {
+    for (const Verb& verb : verbs) {
+      if (verb.command->parsed()) return verb.run();
+    }
+  } catch (const EInOutError& e) {
+    std::cerr << EscapeControls(e.what()) << '\n';
+  } catch (const std::bad_alloc&) {
+    ReportError("cruiseconf-cli", "out of memory");
+  } catch (const std::exception& e) {
+    ReportError("cruiseconf-cli", e.what());
+  }
+  return kExitFailed;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // A size limit (ulimit -f) is then the error "File too large" of the write
+  // that meets it, and the save removes its temporary file.
+  std::signal(SIGXFSZ, SIG_IGN);
+  HoldStandardDescriptors();
+  CheckedStdout out;
+  SetJsonOutput(AsksForJson(argc, argv));
+
   CLI::App app{"Reads, checks and converts cruise-control memory images (Intel HEX or raw binary),\n"
                "and shows and changes their settings as the configurator's window does."};
   app.name("cruiseconf-cli");
   app.require_subcommand(1);
+  app.set_version_flag("--version", "cruiseconf-cli " CRUISE_VERSION);
   app.footer(
       "Each verb has its own --help with an example; man cruiseconf-cli has them all.\n\n"
       "Example:\n"
@@ -29,22 +101,11 @@ int main(int argc, char** argv) {
   verbs.push_back(AddDefaultsVerb(app));
   verbs.push_back(AddDumpVerb(app));
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? kExitOk : kExitUsage;
+  int code = RunVerb(app, verbs, argc, argv);
+  PrintPendingJsonError();
+  if (const int error = out.Finish()) {
+    std::cerr << "cruiseconf-cli: " << kStdoutName << ": " << std::strerror(error) << '\n';
+    if (code == kExitOk) code = kExitFailed;
   }
-
-  try {
-    for (const Verb& verb : verbs) {
-      if (verb.command->parsed()) return verb.run();
-    }
-  } catch (const EInOutError& e) {
-    std::cerr << e.what() << '\n';
-  } catch (const std::bad_alloc&) {
-    std::cerr << "cruiseconf-cli: out of memory\n";
-  } catch (const std::exception& e) {
-    std::cerr << "cruiseconf-cli: " << e.what() << '\n';
-  }
-  return kExitFailed;
+  return code;
 }

@@ -58,7 +58,7 @@ int RunCrc(const Arguments& args) {
       {"kermit", HexDigits(Crc16Kermit(first, length), 4)},
       {"umts", HexDigits(Crc16Umts(first, length), 4)},
   };
-  std::cout << report.dump() << '\n';
+  std::cout << JsonLine(report) << '\n';
   return kExitOk;
 }
 
@@ -83,5 +83,8 @@ Verb AddCrcVerb(CLI::App& app) {
       "address + 1). CRC16[0x8408] is CRC-16/KERMIT, CRC16[0x8005] CRC-16/UMTS.\n\n"
       "Example:\n"
       "  cruiseconf-cli crc unit.hex 0x0A 0x16");
-  return {command, [args] { return RunCrc(*args); }};
+  return {command, [args] {
+            SetJsonOutput(args->json);
+            return RunCrc(*args);
+          }};
 }

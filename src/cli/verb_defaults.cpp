@@ -1,15 +1,17 @@
-// cruiseconf-cli defaults OUT [--defaults-file F]: the 512-byte image that
-// the window's Defaults command builds.
+// cruiseconf-cli defaults OUT [--defaults-file F] [--force]: the 512-byte
+// image that the window's Defaults command builds.
 #include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "cli/defaults_check.h"
 #include "cli/defaults_location.h"
 #include "cli/param_keys.h"
 #include "cli/report.h"
 #include "cli/verbs.h"
+#include "cli/write_lock.h"
 #include "hexfile/bufferexchange.h"
 #include "hexfile/editbuffer.h"
 #include "params/conversions.h"
@@ -21,7 +23,16 @@ namespace {
 
 struct Arguments {
   std::string out, defaultsFile;
+  double wait = kDefaultLockWait;
+  bool force = false;
+  bool json = false;
 };
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : "; ") + item;
+  return text;
+}
 
 int RunDefaults(const Arguments& args) {
   const char separator = SystemDecimalSeparator();
@@ -35,20 +46,38 @@ int RunDefaults(const Arguments& args) {
   try {
     const std::vector<std::string> lines =
         args.defaultsFile.empty() ? DefaultLinesAt(path, separator) : ReadDefaultsFile(path);
+    if (const auto refused = RefusedDefaultLines(lines, separator); !refused.empty() && !args.force) {
+      ReportError(path, "outside the controls' ranges, nothing written (--force writes them as the window "
+                        "would): " + Joined(refused));
+      return kExitFailed;
+    }
     ParamControls controls;
-    ApplyDefaultLines(lines, controls);
-    ControlsToData(controls, separator, state.Buffer.get());
+    ApplyDefaultLines(lines, controls, separator);
+    WriteBlock(controls, separator, state);
   } catch (const ECruiseError& e) {
     // The file cannot be read, or a line does not convert or is missing.
     ReportError(path, e.what());
     return kExitFailed;
   }
 
-  if (!SaveFromBuffer(state.Buffer.get(), *state.HexImage, args.out)) {
-    ReportError(args.out, "not written: the image holds no data");
+  WriteLock lock;
+  if (!lock.Acquire(args.out, args.wait)) return kExitFailed;
+  try {
+    if (!SaveFromBuffer(state.Buffer.get(), *state.HexImage, args.out)) {
+      ReportError(args.out, "not written: the image holds no data");
+      return kExitFailed;
+    }
+  } catch (const EInOutError& e) {
+    ReportWriteError(args.out, e);
     return kExitFailed;
   }
-  std::cout << BlockText(state.Buffer.get()) << '\n';
+  lock.NoteSplitLinks();
+  const std::string block = BlockText(state.Buffer.get());
+  if (args.json) {
+    std::cout << JsonLine({{"block", block}}) << '\n';
+  } else {
+    std::cout << block << '\n';
+  }
   return kExitOk;
 }
 
@@ -61,13 +90,22 @@ Verb AddDefaultsVerb(CLI::App& app) {
   command->add_option("OUT", args->out, "Intel HEX file to write; replaced only once complete")->required();
   command->add_option("--defaults-file", args->defaultsFile, "Eight lines of settings to use instead of defaults.txt")
       ->type_name("F");
+  command->add_flag("--force", args->force,
+                    "Write values outside the controls' ranges as the window would (wrapped, clamped)");
+  AddWaitOption(*command, args->wait);
+  command->add_flag("--json", args->json, "Print {\"block\": \"...\"}, or {\"error\": {...}} when it fails");
   command->footer(
       "Without --defaults-file, the defaults.txt the window would use: beside\n"
       "this executable when one is there or that folder is writable, otherwise\n"
       "in $XDG_CONFIG_HOME/cruiseconf (~/.config/cruiseconf). When that file is\n"
       "missing the built-in settings are used and no file is created. Bytes\n"
-      "0..511 are 0xFF but for the parameter block. Prints the block.\n\n"
+      "0..511 are 0xFF but for the parameter block. Prints the block.\n"
+      "A value outside the range that set allows (close_range 999, a speed of\n"
+      "9999) is listed and nothing is written, unless --force.\n\n"
       "Example:\n"
       "  cruiseconf-cli defaults new.hex --defaults-file fleet-defaults.txt");
-  return {command, [args] { return RunDefaults(*args); }};
+  return {command, [args] {
+            SetJsonOutput(args->json);
+            return RunDefaults(*args);
+          }};
 }

@@ -1,5 +1,5 @@
-// cruiseconf-cli info FILE [--json]: reads FILE into a cleared image record
-// and reports what the read found.
+// cruiseconf-cli info FILE [--json]: reads FILE (or standard input, "-")
+// into a cleared image record and reports what the read found.
 #include <cinttypes>
 #include <cstdio>
 #include <iostream>
@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/report.h"
+#include "cli/stdio_files.h"
 #include "cli/verbs.h"
 #include "hexfile/ihexreader.h"
 
@@ -24,12 +25,10 @@ void PrintJson(const Tihr& img, std::uint32_t total) {
   nlohmann::ordered_json report = {
       {"status", img.Status},         {"min_addr", img.MinAddr},   {"max_addr", img.MaxAddr},
       {"total", total},               {"start_seg", img.StartSeg}, {"start_ofs", img.StartOfs},
-      {"start_linear", img.StartLinear}, {"error", nullptr},
+      {"start_linear", img.StartLinear}, {"error", ErrorObject()},
   };
-  if (img.Status == kStatusFormatError) {
-    report["error"] = {{"line", img.ErrorLine}, {"reason", IhexErrorText(img.ErrorReason)}};
-  }
-  std::cout << report.dump() << '\n';
+  std::cout << JsonLine(report) << '\n';
+  MarkErrorPrinted();
 }
 
 void PrintText(const Tihr& img, std::uint32_t total) {
@@ -47,7 +46,8 @@ void PrintText(const Tihr& img, std::uint32_t total) {
 
 int RunInfo(const std::string& file, bool json) {
   std::unique_ptr<Tihr> img = ClearedImage();
-  img->LoadFromFile(file);
+  LoadIhex(*img, file);
+  if (img->Status != kStatusGood) ReportReadFailure(InputName(file), *img);
   // What the window would show as its byte count.
   const std::uint32_t total = img->Status == kStatusGood ? img->MaxAddr + 1 : 0;
   if (json) {
@@ -55,9 +55,7 @@ int RunInfo(const std::string& file, bool json) {
   } else {
     PrintText(*img, total);
   }
-  if (img->Status == kStatusGood) return kExitOk;
-  ReportError(file, ReadFailureReason(*img));
-  return kExitFailed;
+  return img->Status == kStatusGood ? kExitOk : kExitFailed;
 }
 
 }  // namespace
@@ -67,8 +65,11 @@ Verb AddInfoVerb(CLI::App& app) {
   auto json = std::make_shared<bool>(false);
   CLI::App* command = app.add_subcommand(
       "info", "Read an Intel HEX file and report its status, address range, size and start values");
-  command->add_option("FILE", *file, "Intel HEX file")->required();
-  command->add_flag("--json", *json, "Print one JSON object");
+  command->add_option("FILE", *file, "Intel HEX file; - for standard input")->required();
+  command->add_flag("--json", *json, "Print one JSON object, also when the read fails");
   command->footer("Example:\n  cruiseconf-cli info unit.hex --json");
-  return {command, [file, json] { return RunInfo(*file, *json); }};
+  return {command, [file, json] {
+            SetJsonOutput(*json);
+            return RunInfo(*file, *json);
+          }};
 }

@@ -21,7 +21,7 @@ int RunParams(const std::string& file, bool json) {
   const char separator = SystemDecimalSeparator();
   ParamControls controls;
   try {
-    DataToControls(state.Buffer.get(), separator, controls);
+    DecodeBlock(state.Buffer.get(), separator, controls);
   } catch (const EConvertError& e) {
     ReportError(file, e.what());
     return kExitFailed;
@@ -32,7 +32,7 @@ int RunParams(const std::string& file, bool json) {
     nlohmann::ordered_json report;
     for (const ParamKey& key : kParamKeys) report[key.Name] = key.Json(controls, separator);
     report["block"] = block;
-    std::cout << report.dump() << '\n';
+    std::cout << JsonLine(report) << '\n';
   } else {
     for (const ParamKey& key : kParamKeys) std::cout << key.Name << ": " << key.Show(controls, separator) << '\n';
     std::cout << "block: " << block << '\n';
@@ -54,5 +54,8 @@ Verb AddParamsVerb(CLI::App& app) {
       "offsets 20..22 is an error.\n\n"
       "Example:\n"
       "  cruiseconf-cli params unit.hex --json");
-  return {command, [file, json] { return RunParams(*file, *json); }};
+  return {command, [file, json] {
+            SetJsonOutput(*json);
+            return RunParams(*file, *json);
+          }};
 }

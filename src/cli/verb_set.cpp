@@ -10,6 +10,7 @@
 #include "cli/param_keys.h"
 #include "cli/report.h"
 #include "cli/verbs.h"
+#include "cli/write_lock.h"
 #include "hexfile/bufferexchange.h"
 #include "params/conversions.h"
 #include "params/localeseparator.h"
@@ -20,6 +21,8 @@ struct Arguments {
   std::string in, out;
   std::vector<std::string> assignments;  // KEY=VALUE, in the order given
   std::vector<std::string> bytes;        // ADDR=VALUE, in the order given
+  double wait = kDefaultLockWait;
+  bool json = false;
 };
 
 std::pair<std::string, std::string> SplitAtEquals(const std::string& text) {
@@ -49,7 +52,7 @@ std::string ByteForm(std::string& text) {
 
 int RunSet(const Arguments& args) {
   if (args.assignments.empty() && args.bytes.empty()) {
-    std::cerr << "set: nothing to set; give KEY=VALUE or --byte ADDR=VALUE\n";
+    ReportUsageError("set: nothing to set; give KEY=VALUE or --byte ADDR=VALUE");
     return kExitUsage;
   }
   auto refuse = [&](const std::string& reason) {
@@ -57,12 +60,16 @@ int RunSet(const Arguments& args) {
     return kExitFailed;
   };
 
+  // From before the read until the new file is in place: another run on
+  // the same file reads it only after this one's change.
+  WriteLock lock;
+  if (!lock.Acquire(args.out, args.wait)) return kExitFailed;
   EditBuffer state;
   if (!ReadImage(args.in, state)) return kExitFailed;
   const char separator = SystemDecimalSeparator();
   ParamControls controls;
   try {
-    DataToControls(state.Buffer.get(), separator, controls);
+    DecodeBlock(state.Buffer.get(), separator, controls);
   } catch (const EConvertError& e) {
     ReportError(args.in, e.what());
     return kExitFailed;
@@ -90,15 +97,21 @@ int RunSet(const Arguments& args) {
   }
 
   // Any change of a control rewrites the whole block; the bytes come after.
-  Tihr& image = *state.HexImage;
-  ControlsToData(controls, separator, state.Buffer.get());
-  IncludeInSave(image, kBlockFirst);
-  for (const ByteEdit& edit : edits) {
-    state.Buffer[edit.index] = edit.value;
-    IncludeInSave(image, edit.index);
+  WriteBlock(controls, separator, state);
+  for (const ByteEdit& edit : edits) StoreByte(state, edit.index, edit.value);
+  try {
+    if (!SaveFromBuffer(state.Buffer.get(), *state.HexImage, args.out)) return refuse(args.in + " holds no data");
+  } catch (const EInOutError& e) {
+    ReportWriteError(args.out, e);
+    return kExitFailed;
   }
-  if (!SaveFromBuffer(state.Buffer.get(), image, args.out)) return refuse(args.in + " holds no data");
-  std::cout << BlockText(state.Buffer.get()) << '\n';
+  lock.NoteSplitLinks();
+  const std::string block = BlockText(state.Buffer.get());
+  if (args.json) {
+    std::cout << JsonLine({{"block", block}}) << '\n';
+  } else {
+    std::cout << block << '\n';
+  }
   return kExitOk;
 }
 
@@ -117,6 +130,8 @@ Verb AddSetVerb(CLI::App& app) {
       ->type_name("ADDR=VALUE")
       ->allow_extra_args(false)
       ->check(CLI::Validator(ByteForm, ""));
+  AddWaitOption(*command, args->wait);
+  command->add_flag("--json", args->json, "Print {\"block\": \"...\"}, or {\"error\": {...}} when it fails");
   command->footer(
       "Keys and what they take (the window's ranges; a value outside is refused\n"
       "and nothing is written):\n"
@@ -133,5 +148,8 @@ Verb AddSetVerb(CLI::App& app) {
       "Prints the new block.\n\n"
       "Example:\n"
       "  cruiseconf-cli set unit.hex unit.hex speed_kmh=80 pulses_per_metre=6.25");
-  return {command, [args] { return RunSet(*args); }};
+  return {command, [args] {
+            SetJsonOutput(args->json);
+            return RunSet(*args);
+          }};
 }

@@ -13,8 +13,12 @@
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 
+#include "hexfile/fileidentity.h"
+#include "hexview/changebaseline.h"
+#include "hexview/edithistory.h"
 #include "mainwindow/editorstate.h"
 #include "mainwindow/handlerboundary.h"
 #include "params/paramblock.h"
@@ -77,9 +81,13 @@ class TfrmMain : public QMainWindow {
   TStatusBar *sb2, *sb3, *sb1;
   QMenu *N3, *N1, *N2, *N10;
   QAction *N4, *N5, *N6, *N7, *N8, *N9, *N11;
+  QMenu* N20;          // "Правка", between "Запись" and "?"
+  QAction *N21, *N22;  // "Отменить" (Ctrl+Z), "Повторить" (Ctrl+Y, Ctrl+Shift+Z)
 
   // mainwindow/Unit1.cpp: start and end
   void FormCreate();
+  // Whether the window may close: asks first when edits are unsaved.
+  void FormCloseQuery(bool& CanClose);
   void FormClose();
   void FormKeyPress(QChar& Key);
   void N11Click(QObject* Sender);
@@ -133,6 +141,43 @@ class TfrmMain : public QMainWindow {
   void btDefaultsClick(QObject* Sender);
   void btEmptyClick(QObject* Sender);
 
+  // mainwindow/Unit1_unsaved.cpp, Unit1_writechecks.cpp, Unit1_edit.cpp,
+  // hexview/Unit1_marks.cpp: the safeguards.
+  // The image as last read, written, or built by Defaults or Empty, and the
+  // steps that can be undone since.
+  ChangeBaseline Baseline;
+  EditHistory History;
+  bool HasUnsavedChanges() const;
+  // Before a command that replaces the image or ends the run: when edits are
+  // unsaved, asks whether to write them. Returns whether the command goes
+  // on: "Нет", or "Да" with the write done; not after "Отмена", nor when the
+  // write failed or its dialog was cancelled.
+  bool ConfirmDiscardChanges();
+  // A new image: it becomes the baseline and the history starts afresh.
+  void StartNewHistory();
+  // A good write: the written image becomes the baseline, the file's
+  // identity is remembered.
+  void AfterWrite(const std::string& name);
+  // The file's identity and contents as this program last read or wrote them.
+  void RememberFile(const std::string& name);
+  // Before a write: asks when a setting lies outside its control's range, or
+  // (Rewrite file) when the file changed on disk since. False: write nothing.
+  bool ConfirmSettingsInRange();
+  bool ConfirmOverwriteChanged(const std::string& name);
+  // Edit steps: a gesture's first byte write opens a step for its source;
+  // leaving the control, moving the cell, an arrow step ending, or any
+  // command closes it.
+  // Bytes first..last are about to be written by the gesture of `source`.
+  void BeginEdit(const EditSource& source, std::int32_t first, std::int32_t last);
+  void CommitEdit();
+  void UpdateEditActions();
+  void N21Click(QObject* Sender);  // Undo
+  void N22Click(QObject* Sender);  // Redo
+  // The changed bytes' colour in the grid and in the settings' captions.
+  void ShowChangeMarks();
+  QString dg1CellHint(int ACol, int ARow) const;  // "Было: XX" for a changed byte
+  QString sb3Hint() const;  // why the last read failed, while the panel says so
+
   // hexview/Unit1_dg1.cpp: the hex grid
   void dg1DrawCell(QObject* Sender, int ACol, int ARow, const QRect& Rect, QPainter& Canvas);
   void dg1SetEditText(QObject* Sender, int ACol, int ARow, const QString& Value);
@@ -156,6 +201,14 @@ class TfrmMain : public QMainWindow {
     return [this, inner = Guarded<Args...>(*boxes_, this, std::move(handler))](Args... args) {
       if (!destroying_) inner(std::forward<Args>(args)...);
     };
+  }
+
+  // A member handler as a widget callback or a connection, inside Guard:
+  // `sender` becomes its Sender, the callback's arguments follow.
+  template <class... Args>
+  std::function<void(Args...)> Handler(QObject* sender, void (TfrmMain::*handler)(QObject*, Args...)) {
+    return Guard<Args...>(
+        [this, sender, handler](Args... args) { (this->*handler)(sender, std::forward<Args>(args)...); });
   }
 
  private:
@@ -182,4 +235,10 @@ class TfrmMain : public QMainWindow {
   // same text does not show the same error a second time.
   std::int32_t dg1FailedIndex_ = -1;
   QString dg1FailedText_;
+  void BuildEditMenu();
+  void WireSafeguards();
+  void ApplyHistoryMove(const EditStep& step, std::uint32_t minAddr);
+  std::map<std::string, FileIdentity> knownFiles_;  // by the name read or written
+  std::string readFailure_;  // "name: reason" of the last failed read
+  bool arrowStep_ = false;   // a spin edit's arrow is stepping: one step each
 };

@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "hexfile/bufferexchange.h"
+#include "hexfile/readfailure.h"
 #include "mainwindow/Unit1.h"
 #include "mainwindow/errortext.h"
 #include "mainwindow/filenamerules.h"
@@ -44,9 +45,13 @@ void TfrmMain::LoadIHexFile() {
     // The fresh record goes; HexImage still describes the buffer, which a
     // later save writes.
     sb3->SetPanelText(0, QString::fromLatin1(kReadErrorText));
+    readFailure_ = State.SourceName + ": " + ReadFailureText(*image);
     return;
   }
+  readFailure_.clear();
   State.HexImage = std::move(image);
+  RememberFile(State.SourceName);
+  StartNewHistory();
 }
 
 namespace {
@@ -84,6 +89,7 @@ bool SaveHexImage(TfrmMain& w, const std::string& name) {
 }  // namespace
 
 void TfrmMain::btReadFromFileClick(QObject*) {
+  if (!ConfirmDiscardChanges()) return;
   SetParamControlsEnabled(true);
   sb2->SetPanelText(1, QString());
   sb2->SetPanelText(2, QString());
@@ -106,6 +112,7 @@ void TfrmMain::btReadFromFileClick(QObject*) {
 void TfrmMain::btReReadFromFileClick(QObject*) {
   if (!cbCurrentTableSet->isEnabled()) return;
   if (!FileExists(State.SourceName)) return;
+  if (!ConfirmDiscardChanges()) return;
   sb1->SetPanelText(0, DisplayPath(State.SourceName));
   if (IsReadableName(State.SourceName)) LoadIHexFile();
   const std::exception_ptr fillError = FillControls(*this);
@@ -114,6 +121,8 @@ void TfrmMain::btReReadFromFileClick(QObject*) {
 }
 
 void TfrmMain::btSaveToFileClick(QObject*) {
+  CommitEdit();
+  if (!ConfirmSettingsInRange()) return;
   const QString previous = dialogs_->SaveFileName();
   const std::optional<QString> chosen = dialogs_->SaveDialog1(this);
   if (!chosen) return;
@@ -129,6 +138,7 @@ void TfrmMain::btSaveToFileClick(QObject*) {
     }
   }
   if (!SaveHexImage(*this, extended)) return;
+  AfterWrite(extended);
   btReWriteFile->setEnabled(true);
   N9->setEnabled(true);
 }
@@ -137,6 +147,8 @@ void TfrmMain::btReWriteFileClick(QObject*) {
   const QString remembered = dialogs_->SaveFileName();
   if (remembered.isEmpty()) return;
   const std::string name = WithHexExtension(LocalPath(remembered));
+  CommitEdit();
+  if (!ConfirmSettingsInRange() || !ConfirmOverwriteChanged(name)) return;
   dialogs_->SetSaveFileName(DisplayPath(name));
-  SaveHexImage(*this, name);
+  if (SaveHexImage(*this, name)) AfterWrite(name);
 }

@@ -19,16 +19,19 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
 
 }  // namespace
 
+// The run at the window's start finds nothing unsaved, so it never asks.
 void TfrmMain::btDefaultsClick(QObject* Sender) {
+  if (!ConfirmDiscardChanges()) return;
   SetParamControlsEnabled(true);
   StartFreshImage(State);
+  StartNewHistory();
   const std::string path = DefaultsPath(LocalPath(exeDir_), LocalPath(configDir_));
   const std::vector<std::string> lines = LoadOrCreateDefaults(path, separator_);
   {
     const FlagGuard updating(State.Updating);
     ParamControls controls = ReadControls();
     try {
-      ApplyDefaultLines(lines, controls);
+      ApplyDefaultLines(lines, controls, separator_);
     } catch (...) {
       // The lines applied before the failing one keep their effect.
       WriteControls(controls);
@@ -40,10 +43,13 @@ void TfrmMain::btDefaultsClick(QObject* Sender) {
   ChangeParams(Sender);
   RefreshGrid();
   ShowTotal();
+  StartNewHistory();
 }
 
 void TfrmMain::btEmptyClick(QObject*) {
+  if (!ConfirmDiscardChanges()) return;
   StartFreshImage(State);
+  StartNewHistory();
   State.Reset();
   State.MouseHeld = false;
   RefreshGrid();

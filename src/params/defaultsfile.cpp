@@ -179,7 +179,7 @@ std::vector<std::string> LoadOrCreateDefaults(const std::string& path, char sepa
   return BuiltInDefaultLines(separator);
 }
 
-void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& controls) {
+void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& controls, char separator) {
   auto line = [&](std::size_t index) -> const std::string& {
     if (index >= lines.size())
       throw EListError("List index out of bounds (" + std::to_string(lines.size()) + ")");
@@ -194,7 +194,9 @@ void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& con
   controls.AproxOnOff = line(5) == "1";
   controls.ICPBaseSet =
       std::to_string(std::clamp<std::int32_t>(StrToInt(line(6)), kICPBaseRange.Min, kICPBaseRange.Max));
-  controls.SS = line(7);
+  std::string pulses = line(7);
+  std::replace_if(pulses.begin(), pulses.end(), [](char c) { return c == '.' || c == ','; }, separator);
+  controls.SS = pulses;
 }
 
 std::string DefaultsPath(const std::string& exeDir, const std::string& configDir) {

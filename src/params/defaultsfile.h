@@ -43,10 +43,12 @@ std::vector<std::string> ReadDefaultsFile(const std::string& path);
 
 // Applies lines 1..8 to `controls` in order: line 1 selects table 0..2 (any
 // other integer selects none), line 6 ticks exactly when it is "1", line 7 is
-// clamped to 1..50, the others are taken as texts. Raises EConvertError for
-// a line 1 or 7 that is not an integer and EListError when a line is missing;
-// lines applied before the failure keep their effect.
-void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& controls);
+// clamped to 1..50, the others are taken as texts. Line 8 may use either "."
+// or ",": both become `separator`, so that a file written under another
+// locale still gives its pulses per metre (not 00 00). Raises EConvertError
+// for a line 1 or 7 that is not an integer and EListError when a line is
+// missing; lines applied before the failure keep their effect.
+void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& controls, char separator);
 
 // Where defaults.txt lives: beside the executable when anything is there at
 // that name or that folder is writable, otherwise in the per-user

@@ -85,7 +85,7 @@ TEST_P(CrcDumpVerbs, IndexesLieBelowTotal) {
       {{"crc", file, "0", "4294967296"}, 2, ""},
       {{"crc", file, "$10", "3"}, 2, ""},
       {{"dump", file, "--from", "ten"}, 2, ""},
-      {{"dump", file, "--json"}, 2, ""},
+      {{"dump", file, "--wide"}, 2, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

@@ -39,28 +39,56 @@ class DefaultsVerb : public CliVerb {
 
 TEST_P(DefaultsVerb, BuildsTheBlockFromTheLines) {
   const std::string builtIn = Lines({"1", "50", "75", "60", "0", "1", "10", "6#00"});
-  const std::string commaLine = std::string(Separator() == ',' ? "06 00" : "00 00");
-  const std::string stopLine = std::string(Separator() == '.' ? "06 00" : "00 00");
+  const std::string sep(1, Separator());
+  // Without --force a file with values that set would refuse writes nothing
+  // and lists them; with it, the block is what the window would make.
   const struct {
     std::string text, block;
+    std::string refused;  // the list; "" when every value is inside
   } cases[] = {
-      {builtIn, kDefaultBlockText},
-      {Lines({"1", "50", "75", "60", "0", "1", "10", "6#00", "ninth"}, "\n"), kDefaultBlockText},
-      {"1\r50\r75\r60\r0\r1\r10\r6" + std::string(1, Separator()) + "00", kDefaultBlockText},
-      {Lines({"2", "254", "0", "180", "-25", "0", "50", "12#34"}), "02 FE 00 00 00 88 13 E7 FF 00 50 12 34"},
-      {Lines({"3", "300", "75", "60", "0", " 1", "0", "6#00"}), "FF 2C 01 4B 00 82 06 00 00 00 01 06 00"},
-      {Lines({"$0", "50", "75", "60", "0", "01", "99", "6#00"}), "00 32 00 4B 00 82 06 00 00 00 50 06 00"},
-      // Lines 2..5 and 8 go in unconverted: what does not convert writes 00 00.
-      {Lines({"1", "x", "75", "60", "0", "1", "10", "6,00"}), "01 00 00 4B 00 82 06 00 00 FF 10 " + commaLine},
-      {Lines({"1", "50", "75", "60", "0", "1", "10", "6.00"}), "01 32 00 4B 00 82 06 00 00 FF 10 " + stopLine},
+      {builtIn, kDefaultBlockText, ""},
+      {Lines({"1", "50", "75", "60", "0", "1", "10", "6#00", "ninth"}, "\n"), kDefaultBlockText, ""},
+      {"1\r50\r75\r60\r0\r1\r10\r6" + sep + "00", kDefaultBlockText, ""},
+      {Lines({"2", "254", "0", "180", "-25", "0", "50", "12#34"}), "02 FE 00 00 00 88 13 E7 FF 00 50 12 34", ""},
+      {Lines({"3", "300", "75", "60", "0", " 1", "0", "6#00"}), "FF 2C 01 4B 00 82 06 00 00 00 01 06 00",
+       "table: 3 (0..2); close_range: 300 (0..254); phase_approximation:  1 (0 or 1); measurement_base: 0 (1..50)"},
+      {Lines({"$0", "50", "75", "60", "0", "01", "99", "6#00"}), "00 32 00 4B 00 82 06 00 00 00 50 06 00",
+       "phase_approximation: 01 (0 or 1); measurement_base: 99 (1..50)"},
+      {Lines({"1", "999", "75", "9999", "0", "1", "10", "6#00"}), "01 E7 03 4B 00 F6 3C 00 00 FF 10 06 00",
+       "close_range: 999 (0..254); speed_kmh: 9999 (25..180)"},
+      {Lines({"1", "50", "75", "60", "-55", "1", "10", "50#01"}), "01 32 00 4B 00 82 06 C9 FF FF 10 50 01",
+       "throttle_correction: -55 (-50..+50); pulses_per_metre: 50" + sep + "01 (1,00..50,00)"},
+      // Lines 2..5 go in unconverted: what does not convert writes 00 00.
+      // Line 8 may use either separator, whatever the locale.
+      {Lines({"1", "x", "75", "60", "0", "1", "10", "6,00"}), "01 00 00 4B 00 82 06 00 00 FF 10 06 00",
+       "close_range: x (0..254)"},
+      {Lines({"1", "50", "75", "60", "0", "1", "10", "6.00"}), "01 32 00 4B 00 82 06 00 00 FF 10 06 00", ""},
+      {Lines({"1", "50", "75", "60", "0", "1", "10", "6..0"}), "01 32 00 4B 00 82 06 00 00 FF 10 00 00",
+       "pulses_per_metre: 6..0 (1,00..50,00)"},
+      {Lines({"1", "50", "75", "60", "0", "1", "10", "0#99"}), "01 32 00 4B 00 82 06 00 00 FF 10 00 99",
+       "pulses_per_metre: 0" + sep + "99 (1,00..50,00)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const std::string out = dir_ / "out.hex";
-    const ProcessResult r = Run({"defaults", out, "--defaults-file", File("d.txt", c.text)});
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, c.block + "\n");
-    EXPECT_EQ(r.err, "");
+    const std::string file = File("d.txt", c.text);
+    const ProcessResult forced = Run({"defaults", out, "--defaults-file", file, "--force"});
+    EXPECT_EQ(forced.exitCode, 0);
+    EXPECT_EQ(forced.out, c.block + "\n");
+    EXPECT_EQ(forced.err, "");
+    fs::remove(out);
+    const ProcessResult r = Run({"defaults", out, "--defaults-file", file});
+    if (c.refused.empty()) {
+      EXPECT_EQ(r.exitCode, 0);
+      EXPECT_EQ(r.out, c.block + "\n");
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, file + ": outside the controls' ranges, nothing written (--force writes them as the window "
+                              "would): " + c.refused + "\n");
+      EXPECT_FALSE(fs::exists(out));
+    }
   }
 
   if (!OnPath("objcopy")) GTEST_SKIP() << "objcopy is not installed";
@@ -76,23 +104,33 @@ TEST_P(DefaultsVerb, FailsWithTheWindowsErrorTexts) {
   fs::create_directory(folder);
   const std::string missing = dir_ / "missing.txt";
   const std::string out = dir_ / "out.hex";
+  // A line that is no number is listed, or with --force fails as the
+  // window's conversion fails; a file too short or not there fails alike.
   const struct {
-    std::string file, err;
+    std::string file, err, forcedErr;
   } cases[] = {
-      {File("a.txt", Lines({"one", "50", "75", "60", "0", "1", "10", "6#00"})), "'one' is not a valid integer value"},
+      {File("a.txt", Lines({"one", "50", "75", "60", "0", "1", "10", "6#00"})),
+       "outside the controls' ranges, nothing written (--force writes them as the window would): table: one (0..2)",
+       "'one' is not a valid integer value"},
       {File("b.txt", Lines({"1", "50", "75", "60", "0", "1", "1#5", "6#00"})),
+       "outside the controls' ranges, nothing written (--force writes them as the window would): measurement_base: "
+       "1" + std::string(1, Separator()) + "5 (1..50)",
        "'1" + std::string(1, Separator()) + "5' is not a valid integer value"},
-      {File("c.txt", Lines({"1", "50", "75", "60", "0"})), "List index out of bounds (5)"},
-      {File("d.txt", ""), "List index out of bounds (0)"},
-      {missing, "Cannot open file \"" + missing + "\". No such file or directory"},
-      {folder, "Cannot open file \"" + folder + "\". Is a directory"},
+      {File("c.txt", Lines({"1", "50", "75", "60", "0"})), "List index out of bounds (5)", ""},
+      {File("d.txt", ""), "List index out of bounds (0)", ""},
+      {missing, "Cannot open file \"" + missing + "\". No such file or directory", ""},
+      {folder, "Cannot open file \"" + folder + "\". Is a directory", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const ProcessResult r = Run({"defaults", out, "--defaults-file", c.file});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, c.file + ": " + c.err + "\n");
+    for (const bool force : {false, true}) {
+      std::vector<std::string> args = {"defaults", out, "--defaults-file", c.file};
+      if (force) args.push_back("--force");
+      const ProcessResult r = Run(args);
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, c.file + ": " + (force && !c.forcedErr.empty() ? c.forcedErr : c.err) + "\n");
+    }
   }
   EXPECT_FALSE(fs::exists(out));
   EXPECT_EQ(Run({"defaults"}).exitCode, 2);

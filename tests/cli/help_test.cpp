@@ -42,7 +42,8 @@ TEST(CliHelp, BashCompletionOffersVerbsOptionsAndKeys) {
     std::string words, offered;
   } cases[] = {
       {"cruiseconf-cli d", "defaults dump"},
-      {"cruiseconf-cli dump f.hex --", "--from --to --help"},
+      {"cruiseconf-cli dump f.hex --", "--from --to --json --help"},
+      {"cruiseconf-cli convert - out.hex --", "--from --to --wait --help"},
       {"cruiseconf-cli set in.hex out.hex speed", "speed_kmh="},
       {"cruiseconf-cli set in.hex out.hex speed_kmh = ", ""},
   };

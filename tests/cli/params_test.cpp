@@ -69,32 +69,40 @@ TEST_P(ParamsVerb, BadFilesFailEveryVerbThatReadsThem) {
   pulses1F[11] = 0x1F;
   hundredthsFF[12] = 0xFF;
   const struct {
-    std::string file, err;
+    std::string file;
+    int line;  // of a format error; 0 for none
+    std::string reason;
     bool readable;  // crc and dump take it
   } files[] = {
-      {missing, missing + ": No such file or directory\n", false},
-      {badFormat, badFormat + ": line 1: checksum mismatch\n", false},
-      {folder, folder + ": not a regular file\n", false},
-      {eofOnly, eofOnly + ": 'FF' is not a valid integer value\n", true},
-      {HexFile("base.hex", ImageWithBlock(base0A)), dir_ / "base.hex" + ": '0A' is not a valid integer value\n", true},
-      {HexFile("units.hex", ImageWithBlock(pulses1F)), dir_ / "units.hex" + ": '1F' is not a valid integer value\n",
-       true},
-      {HexFile("hundredths.hex", ImageWithBlock(hundredthsFF)),
-       dir_ / "hundredths.hex" + ": 'FF' is not a valid integer value\n", true},
+      {missing, 0, "No such file or directory", false},
+      {badFormat, 1, "checksum mismatch", false},
+      {folder, 0, "not a regular file", false},
+      {eofOnly, 0, "'FF' is not a valid integer value", true},
+      {HexFile("base.hex", ImageWithBlock(base0A)), 0, "'0A' is not a valid integer value", true},
+      {HexFile("units.hex", ImageWithBlock(pulses1F)), 0, "'1F' is not a valid integer value", true},
+      {HexFile("hundredths.hex", ImageWithBlock(hundredthsFF)), 0, "'FF' is not a valid integer value", true},
   };
   const std::string out = dir_ / "out.hex";
   for (const auto& f : files) {
+    const std::string where = f.line != 0 ? "line " + std::to_string(f.line) + ": " : "";
+    const std::string line = f.line != 0 ? std::to_string(f.line) : "null";
+    const std::string json =
+        R"({"error":{"file":")" + f.file + R"(","line":)" + line + R"(,"reason":")" + f.reason + "\"}}\n";
     const std::vector<std::vector<std::string>> commands = {
-        {"params", f.file}, {"params", f.file, "--json"}, {"set", f.file, out, "speed_kmh=80"},
-        {"set", f.file, out, "--byte", "0=0"}, {"crc", f.file, "0", "0"}, {"dump", f.file}};
-    for (const auto& command : commands) {
-      const bool readsBlock = command[0] == "params" || command[0] == "set";
+        {"params", f.file}, {"set", f.file, out, "speed_kmh=80"}, {"set", f.file, out, "--byte", "0=0"},
+        {"crc", f.file, "0", "0"}, {"dump", f.file}};
+    for (const auto& plain : commands) {
+      const bool readsBlock = plain[0] == "params" || plain[0] == "set";
       if (f.readable && !readsBlock) continue;
-      SCOPED_TRACE(testing::PrintToString(command));
-      const ProcessResult r = Run(command);
-      EXPECT_EQ(r.exitCode, 1);
-      EXPECT_EQ(r.out, "");
-      EXPECT_EQ(r.err, f.err);
+      for (const bool asJson : {false, true}) {
+        std::vector<std::string> command = plain;
+        if (asJson) command.push_back("--json");
+        SCOPED_TRACE(testing::PrintToString(command));
+        const ProcessResult r = Run(command);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, asJson ? json : "");
+        EXPECT_EQ(r.err, f.file + ": " + where + f.reason + "\n");
+      }
     }
   }
   EXPECT_FALSE(std::filesystem::exists(out));

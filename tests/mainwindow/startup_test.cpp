@@ -86,12 +86,12 @@ TEST_P(StartUp, CaptionLabelsEndAtTheirRightEdgesUnclipped) {
       {w->Label6, "Значение флага фазовой аппроксимации", 319, 192, true},
       {w->Label7, "Множитель базы замера в 10 мс интервалах", 313, 219, true},
       {w->Label8, "Количество импульсов на метр датчика скорости ", 321, 243, true},
-      {w->Label9, "0..254", 456, 92, false},
-      {w->Label10, "0..254", 456, 116, false},
-      {w->Label11, "25..180", 456, 140, false},
-      {w->Label12, "-50..+50", 456, 164, false},
-      {w->Label13, "1..50", 456, 220, false},
-      {w->Label14, "1,00..50,00", 456, 244, false},
+      {w->Label9, kThrottleRangeText, 456, 92, false},
+      {w->Label10, kThrottleRangeText, 456, 116, false},
+      {w->Label11, kSpeedRangeText, 456, 140, false},
+      {w->Label12, kCorrectionRangeText, 456, 164, false},
+      {w->Label13, kICPBaseRangeText, 456, 220, false},
+      {w->Label14, kPulsesRangeText, 456, 244, false},
   };
   const QFontMetrics metrics(w->font());
   for (const Row& r : rows) {
@@ -154,7 +154,7 @@ TEST_P(StartUp, DefaultsFillTheControlsAndTheBlock) {
   EXPECT_EQ(w->udSS->Value(), 600);
 
   const EditorState& s = w->State;
-  EXPECT_EQ(BlockText(s), "01 32 00 4B 00 82 06 00 00 FF 10 06 00");
+  EXPECT_EQ(BlockText(s), kDefaultBlockText);
   for (int i : {0, 9, 23, 511}) EXPECT_EQ(s.Buffer[i], 0xFF) << i;
   EXPECT_EQ(s.Buffer[512], 0x00);
   EXPECT_EQ(s.Total, 512);
@@ -236,6 +236,8 @@ TEST_P(StartUp, MenuItemsCarryTheirShortcutsAndStates) {
       {w->N1, "Чтение", w->N7, "Перечитать файл", QKeySequence("Ctrl+R"), false},
       {w->N2, "Запись", w->N8, "Записать в файл", QKeySequence("Ctrl+Alt+S"), true},
       {w->N2, "Запись", w->N9, "Перезаписать файл", QKeySequence("Ctrl+S"), false},
+      {w->N20, "Правка", w->N21, "Отменить", QKeySequence("Ctrl+Z"), false},
+      {w->N20, "Правка", w->N22, "Повторить", QKeySequence("Ctrl+Y"), false},
       {w->N10, "?", w->N11, "О программе", QKeySequence("F1"), true},
   };
   for (const Row& r : rows) {
@@ -246,11 +248,13 @@ TEST_P(StartUp, MenuItemsCarryTheirShortcutsAndStates) {
     EXPECT_EQ(r.Item->isEnabled(), r.Enabled) << r.Caption;
   }
   const QList<QAction*> menus = w->menuBar()->actions();
-  ASSERT_EQ(menus.size(), 4);
+  ASSERT_EQ(menus.size(), 5);
   EXPECT_EQ(menus[0]->menu(), w->N3);
   EXPECT_EQ(menus[1]->menu(), w->N1);
   EXPECT_EQ(menus[2]->menu(), w->N2);
-  EXPECT_EQ(menus[3]->menu(), w->N10);
+  EXPECT_EQ(menus[3]->menu(), w->N20);
+  EXPECT_EQ(menus[4]->menu(), w->N10);
+  EXPECT_EQ(w->N22->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, StartUp, ::testing::Values(',', '.'),

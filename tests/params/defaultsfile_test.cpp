@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "params/conversions.h"
+#include "support/goldens.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 const std::string kBuiltInComma(
     "\x31\x0D\x0A\x35\x30\x0D\x0A\x37\x35\x0D\x0A\x36\x30\x0D\x0A\x30\x0D\x0A\x31\x0D\x0A\x31\x30\x0D\x0A"
     "\x36\x2C\x30\x30\x0D\x0A");
-const Bytes kDefaultBlock{0x01, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0xFF, 0x10, 0x06, 0x00};
+const Bytes kDefaultBlock(kDefaultBlockBytes.begin(), kDefaultBlockBytes.end());
 
 class DefaultsFile : public testing::Test {
  protected:
@@ -58,7 +59,7 @@ class DefaultsFile : public testing::Test {
 
 Bytes BlockOf(const ParamControls& controls, char separator) {
   std::array<std::uint8_t, kBlockLast + 1> buffer{};
-  ControlsToData(controls, separator, buffer.data());
+  EncodeBlock(controls, separator, buffer.data());
   return Bytes(buffer.begin() + kBlockFirst, buffer.end());
 }
 
@@ -79,7 +80,7 @@ TEST_F(DefaultsFile, MissingFileIsCreatedWithTheBuiltInBytes) {
     EXPECT_EQ(Entries(fs::path(path).parent_path()), std::vector<std::string>{"defaults.txt"})
         << "no temporary file is left";
     ParamControls controls;
-    ApplyDefaultLines(lines, controls);
+    ApplyDefaultLines(lines, controls, separator);
     EXPECT_EQ(BlockOf(controls, separator), kDefaultBlock);
   }
 }
@@ -88,7 +89,7 @@ TEST_F(DefaultsFile, ExistingFileIsReadAndKept) {
   const std::string edited = "2\n254\n0\n180\n-25\n0\n50\n12,34\n";
   const std::string path = Write(edited);
   ParamControls controls;
-  ApplyDefaultLines(LoadOrCreateDefaults(path, ','), controls);
+  ApplyDefaultLines(LoadOrCreateDefaults(path, ','), controls, ',');
   EXPECT_EQ(BlockOf(controls, ','),
             (Bytes{0x02, 0xFE, 0x00, 0x00, 0x00, 0x88, 0x13, 0xE7, 0xFF, 0x00, 0x50, 0x12, 0x34}));
   EXPECT_EQ(Read(path), edited);
@@ -163,14 +164,17 @@ TEST_F(DefaultsFile, LinesApplyAsTheirRulesSay) {
       {7, "99", 20, {0x50}},
       {7, "-5", 20, {0x01}},
       {7, "$10", 20, {0x16}},
-      {8, "6.00", 21, {0x00, 0x00}},
+      // Either separator on line 8: a file written under another locale.
+      {8, "6.00", 21, {0x06, 0x00}},
+      {8, "12.5", 21, {0x12, 0x50}},
+      {8, "6.0.0", 21, {0x00, 0x00}},
       {8, "12,5", 21, {0x12, 0x50}},
   };
   for (const auto& c : cases) {
     Lines lines = BuiltInDefaultLines(',');
     lines[c.line - 1] = c.text;
     ParamControls controls;
-    ApplyDefaultLines(lines, controls);
+    ApplyDefaultLines(lines, controls, ',');
     Bytes expected = kDefaultBlock;
     std::copy(c.bytes.begin(), c.bytes.end(), expected.begin() + static_cast<long>(c.offset - kBlockFirst));
     EXPECT_EQ(BlockOf(controls, ','), expected) << "line " << c.line << " \"" << c.text << '"';
@@ -183,12 +187,12 @@ TEST_F(DefaultsFile, ShownTexts) {
   lines[6] = "99";
   lines[7] = "6.00";
   ParamControls controls;
-  ApplyDefaultLines(lines, controls);
+  ApplyDefaultLines(lines, controls, ',');
   EXPECT_EQ(controls.SubThrottleDiap, "300");
   EXPECT_EQ(controls.ICPBaseSet, "50");
-  EXPECT_EQ(controls.SS, "6.00");
+  EXPECT_EQ(controls.SS, "6,00");
   lines[6] = "0";
-  ApplyDefaultLines(lines, controls);
+  ApplyDefaultLines(lines, controls, ',');
   EXPECT_EQ(controls.ICPBaseSet, "1");
 }
 
@@ -216,7 +220,7 @@ TEST_F(DefaultsFile, FailingLines) {
     ParamControls controls{0, "a", "b", "c", "d", true, "e", "f"};
     const ParamControls before = controls;
     try {
-      ApplyDefaultLines(c.lines, controls);
+      ApplyDefaultLines(c.lines, controls, ',');
       ADD_FAILURE() << c.name << ": no error";
     } catch (const EListError& e) {
       EXPECT_EQ(std::string(e.what()), c.message) << c.name;

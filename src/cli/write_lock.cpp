@@ -1,0 +1,95 @@
+#include "cli/write_lock.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "cli/report.h"
+
+namespace {
+
+// The file at `name` for locking: read-only, or write-only for a file that
+// may be written but not read. -1 when it cannot be opened.
+int OpenForLock(const std::string& name) {
+  int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  return fd;
+}
+
+std::string Seconds(double seconds) {
+  std::ostringstream text;
+  text << seconds;
+  return text.str();
+}
+
+}  // namespace
+
+WriteLock::~WriteLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool WriteLock::Acquire(const std::string& name, double waitSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(std::max(waitSeconds, 0.0)));
+  auto pause = std::chrono::milliseconds(1);
+  name_ = name;
+  for (;;) {
+    const int fd = OpenForLock(name);
+    if (fd < 0) return true;
+    struct stat held;
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+      ::close(fd);
+      return true;
+    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) {
+        // ENOLCK, EINVAL: a file system without locks. The save goes on
+        // unguarded rather than not at all.
+        ::close(fd);
+        return true;
+      }
+      if (Clock::now() >= deadline) {
+        ::close(fd);
+        ReportError(name, "in use: another process holds its lock; gave up after " + Seconds(waitSeconds) +
+                              " s (--wait SECONDS waits longer)");
+        return false;
+      }
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
+    // Still the file at the name? Otherwise the run before replaced it
+    // (or removed it) while this one waited.
+    struct stat now;
+    if (::fstat(fd, &held) == 0 && ::stat(name.c_str(), &now) == 0 && now.st_dev == held.st_dev &&
+        now.st_ino == held.st_ino) {
+      fd_ = fd;
+      links_ = held.st_nlink;
+      return true;
+    }
+    ::close(fd);
+  }
+}
+
+void WriteLock::NoteSplitLinks() const {
+  if (links_ <= 1) return;
+  const nlink_t others = links_ - 1;
+  ReportNotice(name_, "replaced by a new file; its " + std::to_string(others) + " other hard link" +
+                          (others == 1 ? " keeps" : "s keep") + " the old contents");
+}
+
+void AddWaitOption(CLI::App& command, double& seconds) {
+  command
+      .add_option("--wait", seconds,
+                  "Seconds to wait while another run holds the output file's lock (default 10)")
+      ->type_name("SECONDS")
+      ->check(CLI::NonNegativeNumber);
+}
