@@ -1,6 +1,7 @@
 // What the main window tells assistive technology beyond what its controls
-// say of themselves: each caption names its field, and the grid's cells
-// read as they are painted.
+// say of themselves: each caption names its field, the grid's cells read as
+// they are painted, and the tooltips of a changed byte and of a failed read
+// are descriptions, which a keyboard reaches where a tooltip needs a mouse.
 #include <QLabel>
 
 #include "hexview/selection.h"
@@ -11,6 +12,7 @@
 #include "widgets/drawgrid.h"
 #include "widgets/edit.h"
 #include "widgets/spinedit.h"
+#include "widgets/statusbar.h"
 
 void TfrmMain::DescribeControls() {
   const std::pair<QLabel*, QWidget*> captions[] = {
@@ -27,6 +29,8 @@ void TfrmMain::DescribeControls() {
   udSS->setAccessibleName(Label8->text());
 
   dg1->AccessibleCellText = [this](int col, int row) { return dg1CellText(col, row); };
+  dg1->AccessibleCellDescription = [this](int col, int row) { return dg1CellHint(col, row); };
+  sb3->AccessiblePanelDescription = [this](int) { return sb3Hint(); };
   dg1->AccessibleSelection = [this](QPoint& first, QPoint& last) {
     first = QPoint(State.SelStart % kDataCols + 1, State.SelStart / kDataCols);
     last = QPoint(State.SelEnd % kDataCols + 1, State.SelEnd / kDataCols);

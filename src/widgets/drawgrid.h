@@ -183,12 +183,14 @@ class TDrawGrid : public QAbstractScrollArea {
   std::function<void(Qt::KeyboardModifiers Shift, QPoint MousePos, bool& Handled)> OnMouseWheelDown;
   std::function<void(Qt::KeyboardModifiers Shift, QPoint MousePos, bool& Handled)> OnMouseWheelUp;
 
-  // What assistive technology reads; either may be empty (cells read empty,
-  // nothing is selected). AccessibleCellText: the text the cell shows.
+  // What assistive technology reads; any may be empty (cells read empty,
+  // nothing is selected). AccessibleCellText: the text the cell shows;
+  // AccessibleCellDescription: what else it tells (its tooltip, say).
   // AccessibleSelection: the selected cells as one run in reading order (row
   // by row, data columns left to right) from First to Last, both included
   // and as (column, row); false when none is selected.
   std::function<QString(int ACol, int ARow)> AccessibleCellText;
+  std::function<QString(int ACol, int ARow)> AccessibleCellDescription;
   std::function<bool(QPoint& First, QPoint& Last)> AccessibleSelection;
 
  protected:

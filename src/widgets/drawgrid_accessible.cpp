@@ -44,7 +44,11 @@ class CellAccessible final : public QAccessibleInterface,
     return editor && editor->rect().contains(x, y) ? editor : nullptr;
   }
   QString text(QAccessible::Text t) const override {
-    return isValid() && t == QAccessible::Name ? CellText(grid_, column_, row_) : QString();
+    if (!isValid()) return {};
+    if (t == QAccessible::Name) return CellText(grid_, column_, row_);
+    if (t == QAccessible::Description && grid_->AccessibleCellDescription)
+      return grid_->AccessibleCellDescription(column_, row_);
+    return {};
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {

@@ -1,6 +1,7 @@
 // What assistive technology is told of a TDrawGrid: a table of RowCount rows
 // and ColCount columns, as shown. Each cell is a child at row * ColCount +
-// column, named by the grid's AccessibleCellText; the cells of the fixed
+// column, named by the grid's AccessibleCellText and described by its
+// AccessibleCellDescription; the cells of the fixed
 // columns are row headers, and each data cell names its row's headers. The
 // run of AccessibleSelection gives the selected cells, the current cell is
 // the focused one, and while the cell editor is open it is the current

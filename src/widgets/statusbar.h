@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class TStatusBar : public QWidget {
@@ -23,6 +24,10 @@ class TStatusBar : public QWidget {
 
   // The panel's rectangle in the bar, the last one reaching the right end.
   QRect PanelRect(int index) const;
+
+  // What assistive technology reads of a panel besides its text (its
+  // tooltip, say); may be empty.
+  std::function<QString(int Index)> AccessiblePanelDescription;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

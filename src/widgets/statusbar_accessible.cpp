@@ -21,7 +21,11 @@ class PanelAccessible final : public QAccessibleInterface {
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text t) const override {
-    return isValid() && t == QAccessible::Name ? bar_->PanelText(index_) : QString();
+    if (!isValid()) return {};
+    if (t == QAccessible::Name) return bar_->PanelText(index_);
+    if (t == QAccessible::Description && bar_->AccessiblePanelDescription)
+      return bar_->AccessiblePanelDescription(index_);
+    return {};
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {

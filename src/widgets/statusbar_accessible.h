@@ -1,5 +1,6 @@
 // What assistive technology is told of a TStatusBar: a status bar with one
-// label a panel, each named by the panel's text. The bar reports a changed
+// label a panel, each named by the panel's text and described by the bar's
+// AccessiblePanelDescription. The bar reports a changed
 // text as a name change of its panel (TStatusBar::SetPanelText).
 #pragma once
 

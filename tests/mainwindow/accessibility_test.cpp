@@ -213,3 +213,22 @@ TEST_F(WindowAccessibility, AltReachesTheMenuBar) {
   EXPECT_EQ(w->menuBar()->activeAction(), w->N1->menuAction());
   QTest::keyClick(w->menuBar(), Qt::Key_Escape);
 }
+
+// What a tooltip shows to the mouse, a screen reader reads as a description.
+TEST_F(WindowAccessibility, TooltipsOfAChangedByteAndOfAFailedReadAreDescriptions) {
+  ClickByte(30);  // 0xFF in the default image
+  QAccessibleInterface* cell = Grid()->cellAt(1, 15);
+  EXPECT_EQ(cell->text(QAccessible::Description), "");
+  QTest::keyClicks(w->dg1, "7");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(cell->text(QAccessible::Name), "07");
+  EXPECT_EQ(cell->text(QAccessible::Description), "Было: FF");
+
+  const QString bad = files.filePath("bad.hex");
+  WriteFile(bad, ":0100000001FF\r\n");  // a wrong checksum
+  dialogs.OpenAnswers.push_back(bad);
+  w->btReadFromFile->click();
+  ASSERT_EQ(Panel(w->sb3, 0), "ERROR! Invalid source file!");
+  const QString why = Accessible(w->sb3)->child(0)->text(QAccessible::Description);
+  EXPECT_TRUE(why.startsWith(bad)) << why.toStdString();
+}
