@@ -7,7 +7,8 @@
 #include "mainwindow/Unit1.h"
 
 // The application name (for the per-user configuration folder), font and
-// style. Call once, after the QApplication exists and before any window.
+// style, and SIGXFSZ ignored (hexfile/savesignals.h). Call once, after the
+// QApplication exists and before any window.
 void SetUpApplication();
 
 struct TProgram {

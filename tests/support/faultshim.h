@@ -10,7 +10,8 @@
 //
 // The library reads these variables, and nothing else does:
 //   CRUISE_FAULT_CALL   open (also openat, mkostemp), read, write, fsync (also
-//                       fdatasync), close or rename; unset, the library does nothing
+//                       fdatasync), close, rename (also renameat), fchmod,
+//                       fchown or fsetxattr; unset, the library does nothing
 //   CRUISE_FAULT_PATH   glob (fnmatch, "*" spans "/") of the paths whose calls
 //                       count; default "*"
 //   CRUISE_FAULT_NTH    the first matching call that is faulted, from 1; default 1
@@ -20,7 +21,8 @@
 //                       nothing (close still releases the descriptor);
 //                       short: a read or write is asked for half the bytes;
 //                       truncate: the file is cut to CRUISE_FAULT_SIZE bytes
-//                       just before the read
+//                       just before the read; delay: an fsync waits
+//                       CRUISE_FAULT_SIZE milliseconds, then goes on
 //   CRUISE_FAULT_LOG    file to which each faulted call appends "call n path"
 #pragma once
 
@@ -52,13 +54,13 @@ inline constexpr const char* kLog = "CRUISE_FAULT_LOG";
 }  // namespace faultshim
 
 struct Fault {
-  std::string Call;        // open, read, write, fsync, close or rename
+  std::string Call;        // open, read, write, fsync, close, rename, fchmod, fchown, fsetxattr
   std::string Path = "*";  // glob of the paths whose calls count
   int Nth = 1;
   int Times = 1;
   std::string Error = "EIO";
-  std::string Mode = "fail";  // fail, short or truncate
-  long Size = 0;              // for truncate
+  std::string Mode = "fail";  // fail, short, truncate or delay
+  long Size = 0;              // for truncate (bytes) and delay (milliseconds)
 };
 
 struct FaultRun {
