@@ -132,16 +132,20 @@ TEST(SaveOnMedia, FatVolumeThroughFusefat) {
   EXPECT_EQ(stick.Names(), (std::vector<std::string>{"new.hex", "unit.bin", "unit.hex"}));
 }
 
-// Folders under root, each name of 200 bytes, and a file name that makes
-// the whole path exactly `length` bytes long.
+// Folders under root, with names of at most 200 bytes, that make the path
+// of image.hex in the last of them exactly `length` bytes long. A short
+// file name at the end of a long folder path is what a temporary name
+// formed as a full path cannot follow.
 std::string DeepPath(const std::string& root, std::size_t length) {
+  const std::string file = "image.hex";
+  const std::size_t folderLength = length - 1 - file.size();
   std::string path = root;
-  while (length - path.size() > 200 + 1 + 210) {
-    path += "/" + std::string(200, 'd');
+  while (path.size() < folderLength) {
+    const std::size_t name = std::min<std::size_t>(200, folderLength - path.size() - 1);
+    path += "/" + std::string(name, 'd');
     if (::mkdir(path.c_str(), 0755) != 0) throw std::runtime_error("mkdir: " + std::string(std::strerror(errno)));
   }
-  const std::size_t name = length - path.size() - 1;
-  return path + "/" + std::string(name - 4, 'f') + ".hex";
+  return path + "/" + file;
 }
 
 // A path of 4,090 bytes (the kernel takes up to 4,095): read and written,
