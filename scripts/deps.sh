@@ -7,6 +7,7 @@ cruise_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   binutils srecord
+  fusefat dosfstools acl
 )
 
 cruise_install() {

@@ -81,8 +81,14 @@ class FatVolume {
   }
   ~FatVolume() {
     // The daemon may still be busy with the last close for a moment.
+    std::string unmount = Program("fusermount");
+    if (unmount.empty()) unmount = Program("fusermount3");
+    if (unmount.empty()) unmount = Program("umount");
     for (int attempt = 0; mounted_ && attempt < 50; ++attempt) {
-      if (RunProcess({"fusermount", "-u", mount_}).exitCode == 0) break;
+      const ProcessResult r = unmount.find("umount") != std::string::npos && unmount.find("fuser") == std::string::npos
+                                  ? RunProcess({unmount, mount_})
+                                  : RunProcess({unmount, "-u", mount_});
+      if (r.exitCode == 0) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   }
