@@ -97,7 +97,7 @@ void CheckApply(const Lines& lines) {
   for (const char separator : {',', '.'}) {
     const auto buffer = std::make_unique<std::uint8_t[]>(kBlockLast + 1);
     std::fill_n(buffer.get(), kBlockLast + 1, 0xA5);
-    ControlsToData(controls, separator, buffer.get());
+    EncodeBlock(controls, separator, buffer.get());
     Check(std::all_of(buffer.get(), buffer.get() + kBlockFirst, [](std::uint8_t b) { return b == 0xA5; }),
           "a byte before the block was written");
   }

@@ -1,6 +1,6 @@
-// The parameter codec on any thirteen bytes: DataToControls either fills the
+// The parameter codec on any thirteen bytes: DecodeBlock either fills the
 // controls or raises EConvertError for the first of offsets 20..22 that is
-// not packed BCD; ControlsToData then writes a block that reads back to the
+// not packed BCD; EncodeBlock then writes a block that reads back to the
 // same controls, and a block whose fields are inside the controls' ranges
 // comes back byte for byte.
 //
@@ -58,9 +58,9 @@ bool InRange(const Block& b) {
 Block Encode(const ParamControls& controls, char separator, const Block& input) {
   const auto buffer = std::make_unique<std::uint8_t[]>(kBlockLast + 1);
   std::fill_n(buffer.get(), kBlockLast + 1, 0x5A);
-  ControlsToData(controls, separator, buffer.get());
+  EncodeBlock(controls, separator, buffer.get());
   Check(std::all_of(buffer.get(), buffer.get() + kBlockFirst, [](std::uint8_t v) { return v == 0x5A; }),
-        "ControlsToData wrote before the block", input);
+        "EncodeBlock wrote before the block", input);
   Block out;
   std::copy_n(buffer.get() + kBlockFirst, kBlockSize, out.begin());
   return out;
@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ParamControls before{1, "a", "b", "c", "d", false, "e", "f"};
   ParamControls controls = before;
   try {
-    DataToControls(buffer.get(), separator, controls);
+    DecodeBlock(buffer.get(), separator, controls);
   } catch (const EConvertError& e) {
     std::size_t bad = 20;
     while (bad <= 22 && IsBCD(At(block, bad))) ++bad;
@@ -124,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Check(IsBCD(At(block, 20)) && IsBCD(At(block, 21)) && IsBCD(At(block, 22)),
-        "DataToControls accepted a byte that is not packed BCD", block);
-  Check(std::equal(block.begin(), block.end(), buffer.get() + kBlockFirst), "DataToControls changed the block", block);
+        "DecodeBlock accepted a byte that is not packed BCD", block);
+  Check(std::equal(block.begin(), block.end(), buffer.get() + kBlockFirst), "DecodeBlock changed the block", block);
   Check(SameControls(controls, Shown(block, separator)), "the controls show another value", block);
 
   const Block written = Encode(controls, separator, block);
@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // same bytes.
   std::copy(written.begin(), written.end(), buffer.get() + kBlockFirst);
   ParamControls again;
-  DataToControls(buffer.get(), separator, again);
+  DecodeBlock(buffer.get(), separator, again);
   Check(Encode(again, separator, block) == written, "a written block does not come back", block);
   Check(SameControls(again, controls), "a written block reads back differently", block);
   return 0;

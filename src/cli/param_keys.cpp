@@ -4,15 +4,11 @@
 #include <iterator>
 
 #include "cli/numbers.h"
-#include "hexview/statustext.h"
 #include "params/conversions.h"
 
 namespace {
 
-// The entries of cbCurrentTableSet, by index.
-constexpr const char* kTableNames[] = {"Комфорт", "Норма", "Динамика"};
-
-// After DataToControls a spin edit's text is the decimal form of its value.
+// After DecodeBlock a spin edit's text is the decimal form of its value.
 nlohmann::ordered_json Number(const std::string& text) { return StrToInt(text); }
 
 bool SetNumber(std::string_view value, const SpinRange& range, std::string& text) {
@@ -118,13 +114,4 @@ const ParamKey* FindParamKey(std::string_view name) {
     if (name == key.Name) return &key;
   }
   return nullptr;
-}
-
-std::string BlockText(const std::uint8_t* buffer) {
-  std::string text;
-  for (std::size_t i = kBlockFirst; i <= kBlockLast; ++i) {
-    if (!text.empty()) text += ' ';
-    text += HexDigits(buffer[i], 2);
-  }
-  return text;
 }

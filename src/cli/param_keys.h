@@ -27,6 +27,3 @@ extern const std::array<ParamKey, 8> kParamKeys;
 
 // nullptr for a name that is no key.
 const ParamKey* FindParamKey(std::string_view name);
-
-// Offsets 10..22 as upper-case hexadecimal pairs separated by blanks.
-std::string BlockText(const std::uint8_t* buffer);

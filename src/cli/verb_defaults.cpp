@@ -53,7 +53,7 @@ int RunDefaults(const Arguments& args) {
     }
     ParamControls controls;
     ApplyDefaultLines(lines, controls);
-    ControlsToData(controls, separator, state.Buffer.get());
+    WriteBlock(controls, separator, state);
   } catch (const ECruiseError& e) {
     // The file cannot be read, or a line does not convert or is missing.
     ReportError(path, e.what());

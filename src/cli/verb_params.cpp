@@ -21,7 +21,7 @@ int RunParams(const std::string& file, bool json) {
   const char separator = SystemDecimalSeparator();
   ParamControls controls;
   try {
-    DataToControls(state.Buffer.get(), separator, controls);
+    DecodeBlock(state.Buffer.get(), separator, controls);
   } catch (const EConvertError& e) {
     ReportError(file, e.what());
     return kExitFailed;

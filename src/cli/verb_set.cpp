@@ -69,7 +69,7 @@ int RunSet(const Arguments& args) {
   const char separator = SystemDecimalSeparator();
   ParamControls controls;
   try {
-    DataToControls(state.Buffer.get(), separator, controls);
+    DecodeBlock(state.Buffer.get(), separator, controls);
   } catch (const EConvertError& e) {
     ReportError(args.in, e.what());
     return kExitFailed;
@@ -97,15 +97,10 @@ int RunSet(const Arguments& args) {
   }
 
   // Any change of a control rewrites the whole block; the bytes come after.
-  Tihr& image = *state.HexImage;
-  ControlsToData(controls, separator, state.Buffer.get());
-  IncludeInSave(image, kBlockFirst);
-  for (const ByteEdit& edit : edits) {
-    state.Buffer[edit.index] = edit.value;
-    IncludeInSave(image, edit.index);
-  }
+  WriteBlock(controls, separator, state);
+  for (const ByteEdit& edit : edits) StoreByte(state, edit.index, edit.value);
   try {
-    if (!SaveFromBuffer(state.Buffer.get(), image, args.out)) return refuse(args.in + " holds no data");
+    if (!SaveFromBuffer(state.Buffer.get(), *state.HexImage, args.out)) return refuse(args.in + " holds no data");
   } catch (const EInOutError& e) {
     ReportWriteError(args.out, e);
     return kExitFailed;

@@ -21,3 +21,8 @@ bool SaveFromBuffer(const std::uint8_t* buffer, Tihr& image, const std::string& 
 void IncludeInSave(Tihr& image, std::uint32_t index) {
   if (index < image.MinAddr) image.MinAddr = index;
 }
+
+void StoreByte(EditBuffer& image, std::uint32_t index, std::uint8_t value) {
+  image.Buffer[index] = value;
+  if (image.HexImage) IncludeInSave(*image.HexImage, index);
+}

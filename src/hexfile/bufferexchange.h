@@ -4,6 +4,7 @@
 //   auto img = LoadIntoBuffer(name, buffer, total);
 //   if (img->Status == 0) held = std::move(img);   // else show the read error
 //   ...
+//   StoreByte(image, index, value);                 // an edit, kept in the next save
 //   SaveFromBuffer(buffer, *held, name);
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "hexfile/editbuffer.h"
 #include "hexfile/image.h"
 
 // Reads `name` into a fresh, cleared record. With Status 0 its whole Data is
@@ -28,3 +30,7 @@ bool SaveFromBuffer(const std::uint8_t* buffer, Tihr& image, const std::string& 
 // range that is saved (MinAddr is lowered to it), so that the edit is not
 // silently left out of the next save.
 void IncludeInSave(Tihr& image, std::uint32_t index);
+
+// Buffer[index] = value, and the byte joins the range the next save writes
+// (IncludeInSave) when there is an image record. index < kImageSize.
+void StoreByte(EditBuffer& image, std::uint32_t index, std::uint8_t value);

@@ -60,7 +60,8 @@ inline std::size_t IhexScan::FindColon(std::size_t pos) const {
 // The usual record, a Data record of 16 bytes, valid and in range, applied
 // in one go. Returns false, with nothing changed, for any other record.
 inline bool IhexScan::FullDataRecord(std::size_t pos) {
-  if (size_ - pos < kFullDataRecordReach) return false;
+  // Any other count is seen at its first two characters.
+  if (size_ - pos < kFullDataRecordReach || text_[pos] != '1' || text_[pos + 1] != '0') return false;
   std::uint16_t address;
   std::uint8_t data[16];
   if (!DecodeFullDataRecord(text_ + pos, address, data)) return false;
@@ -169,9 +170,7 @@ inline void IhexScan::StoreData(std::uint16_t address, std::uint8_t count, const
   // Indices are unsigned 32-bit and wrap; they never wrap at 64 KiB.
   const std::uint32_t first = Base() + address;
   if (std::uint64_t{first} + count - 1 <= kImageLast) {
-    // A fixed-size copy for the common full record: a variable one costs
-    // more than the record's decoding.
-    std::memcpy(img_.Data + first, data, count);
+    CopyRecordData(img_.Data + first, data, count);
     img_.MinAddr = std::min(img_.MinAddr, first);
     img_.MaxAddr = std::max(img_.MaxAddr, first + count - 1);
     return;

@@ -1,23 +1,15 @@
 #include "hexfile/ihexwriter.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 
 #include "hexfile/atomicfile.h"
+#include "hexfile/hexencode.h"
 
 namespace {
-
-// Two upper-case hex digits of every byte value.
-constexpr std::array<std::array<char, 2>, 256> kPair = [] {
-  constexpr char digits[] = "0123456789ABCDEF";
-  std::array<std::array<char, 2>, 256> t{};
-  for (int b = 0; b < 256; ++b) t[b] = {digits[b >> 4], digits[b & 15]};
-  return t;
-}();
 
 constexpr std::size_t kMaxRecordBytes = 16;
 constexpr std::size_t kMaxRecordText = 1 + 2 * (5 + kMaxRecordBytes) + 2;
@@ -39,14 +31,29 @@ class RecordWriter {
     out = Put(out, hi);
     out = Put(out, lo);
     out = Put(out, type);
-    for (std::size_t i = 0; i < count; ++i) {
-      sum += data[i];
-      out = Put(out, data[i]);
-    }
+    sum += EncodeHexPairs(data, count, out);
+    out += 2 * count;
     out = Put(out, static_cast<std::uint8_t>(0u - sum));
     *out++ = '\r';
     *out++ = '\n';
     used_ = static_cast<std::size_t>(out - buffer_.get());
+  }
+
+  // The usual record, a Data record of 16 bytes, with its fixed fields as
+  // constants.
+  void FullData(std::uint16_t address, const std::uint8_t* data) {
+    if (used_ + kMaxRecordText > kIhexChunkSize) Flush();
+    char* out = buffer_.get() + used_;
+    const auto hi = static_cast<std::uint8_t>(address >> 8);
+    const auto lo = static_cast<std::uint8_t>(address);
+    std::memcpy(out, ":10", 3);
+    Put(out + 3, hi);
+    Put(out + 5, lo);
+    std::memcpy(out + 7, "00", 2);
+    const unsigned sum = kMaxRecordBytes + hi + lo + EncodeHexPairs(data, kMaxRecordBytes, out + 9);
+    Put(out + 41, static_cast<std::uint8_t>(0u - sum));
+    std::memcpy(out + 43, "\r\n", 2);
+    used_ += kMaxRecordText;
   }
 
   void Segment(std::uint32_t segment) {
@@ -62,7 +69,7 @@ class RecordWriter {
 
  private:
   static char* Put(char* out, std::uint8_t b) {
-    std::memcpy(out, kPair[b].data(), 2);
+    std::memcpy(out, kHexPair[b].data(), 2);
     return out + 2;
   }
 
@@ -96,7 +103,12 @@ void WriteIhexText(const Tihr& img, const IhexSink& sink) {
       blockEnd = segment * 16 + 0xFFFF;
     }
     const std::uint32_t take = std::min({std::uint32_t{kMaxRecordBytes}, remaining, blockEnd - next + 1});
-    out.Record(0x00, static_cast<std::uint16_t>(next - segment * 16), img.Data + next, take);
+    const auto address = static_cast<std::uint16_t>(next - segment * 16);
+    if (take == kMaxRecordBytes) {
+      out.FullData(address, img.Data + next);
+    } else {
+      out.Record(0x00, address, img.Data + next, take);
+    }
     next += take;
     remaining -= take;
   }

@@ -2,6 +2,12 @@
 
 #include <cstring>
 
+#include "hexfile/imagememory.h"
+
+void* Tihr::operator new(std::size_t size) { return AllocateImageMemory(size); }
+
+void Tihr::operator delete(void* block, std::size_t size) noexcept { ReleaseImageMemory(block, size); }
+
 void Tihr::Clear() {
   FileName.clear();
   Status = kStatusGood;

@@ -51,6 +51,12 @@ class Tihr {
   int OpenError;                 // with kStatusNotOpened: errno of the failed open or read,
                                  // 0 when the name is not a regular file
 
+  // Every record lives in a block of its own, one transparent huge page
+  // where the system has them (hexfile/imagememory.h): clearing the image
+  // then costs one page fault instead of one per 4 KiB.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
+
   // Empties the image: Data all 0xFF, MinAddr 0xFFFFFFFF, MaxAddr 0, Status 0,
   // FileName empty, no error. The start values are kept.
   void Clear();

@@ -1,11 +1,13 @@
 // The byte loops of the reader's scan: decoding pairs of hexadecimal digits
 // (either case) and counting line feeds, sixteen characters at a time where
-// SSE2 is available.
+// SSE2 is available. Each decoder has a scalar form, the reference that the
+// vector forms are held against.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -62,27 +64,7 @@ inline constexpr std::size_t kFullDataRecordReach = 48;
 // bytes. Returns true, with its address field and data, when all 42
 // characters are hex digits, the count is 0x10, the type 00 and the checksum
 // right; false for any other record.
-inline bool DecodeFullDataRecord(const unsigned char* text, std::uint16_t& address, std::uint8_t* data) {
-#if defined(__SSE2__)
-  unsigned badA, badB, badC;
-  const __m128i a = HexLanes(text, badA);       // count, address, type, data 0..3
-  const __m128i b = HexLanes(text + 16, badB);  // data 4..11
-  const __m128i c = HexLanes(text + 32, badC);  // data 12..15, checksum, 3 beyond
-  if ((badA | badB | (badC & 0x3FF)) != 0) return false;
-  const __m128i ab = _mm_packus_epi16(a, b);
-  const __m128i cc = _mm_packus_epi16(c, _mm_setzero_si128());
-  const auto head = static_cast<std::uint32_t>(_mm_cvtsi128_si32(ab));
-  if ((head & 0xFF0000FF) != 0x10) return false;
-  const __m128i inRecord = _mm_setr_epi8(-1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  const __m128i sums = _mm_add_epi64(_mm_sad_epu8(ab, _mm_setzero_si128()),
-                                     _mm_sad_epu8(_mm_and_si128(cc, inRecord), _mm_setzero_si128()));
-  alignas(16) std::uint64_t parts[2];
-  _mm_store_si128(reinterpret_cast<__m128i*>(parts), sums);
-  if (((parts[0] + parts[1]) & 0xFF) != 0) return false;
-  address = static_cast<std::uint16_t>((head & 0xFF00) | ((head >> 16) & 0xFF));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(data), _mm_or_si128(_mm_srli_si128(ab, 4), _mm_slli_si128(cc, 12)));
-  return true;
-#else
+inline bool DecodeFullDataRecordScalar(const unsigned char* text, std::uint16_t& address, std::uint8_t* data) {
   std::uint8_t rec[21];
   unsigned bad = 0;
   unsigned sum = 0;
@@ -97,13 +79,61 @@ inline bool DecodeFullDataRecord(const unsigned char* text, std::uint16_t& addre
   address = static_cast<std::uint16_t>(rec[1] << 8 | rec[2]);
   for (int i = 0; i < 16; ++i) data[i] = rec[4 + i];
   return true;
+}
+
+#if defined(__SSE2__)
+// The checks of DecodeFullDataRecord on the record's 21 bytes: count, address
+// and type, data 0..11 in ab; data 12..15 and the checksum in cc, with
+// whatever follows in its upper bytes.
+inline bool FullDataRecordFrom(__m128i ab, __m128i cc, std::uint16_t& address, std::uint8_t* data) {
+  const auto head = static_cast<std::uint32_t>(_mm_cvtsi128_si32(ab));
+  if ((head & 0xFF0000FF) != 0x10) return false;
+  const __m128i inRecord = _mm_setr_epi8(-1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m128i sums = _mm_add_epi64(_mm_sad_epu8(ab, _mm_setzero_si128()),
+                                     _mm_sad_epu8(_mm_and_si128(cc, inRecord), _mm_setzero_si128()));
+  const auto total = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+  if ((total & 0xFF) != 0) return false;
+  address = static_cast<std::uint16_t>((head & 0xFF00) | ((head >> 16) & 0xFF));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(data), _mm_or_si128(_mm_srli_si128(ab, 4), _mm_slli_si128(cc, 12)));
+  return true;
+}
+#endif
+
+// DecodeFullDataRecordScalar sixteen characters at a time. May read
+// kFullDataRecordReach characters.
+inline bool DecodeFullDataRecord(const unsigned char* text, std::uint16_t& address, std::uint8_t* data) {
+#if defined(__SSE2__)
+  unsigned badA, badB, badC;
+  const __m128i a = HexLanes(text, badA);       // count, address, type, data 0..3
+  const __m128i b = HexLanes(text + 16, badB);  // data 4..11
+  const __m128i c = HexLanes(text + 32, badC);  // data 12..15, checksum, 3 beyond
+  if ((badA | badB | (badC & 0x3FF)) != 0) return false;
+  return FullDataRecordFrom(_mm_packus_epi16(a, b), _mm_packus_epi16(c, _mm_setzero_si128()), address, data);
+#else
+  return DecodeFullDataRecordScalar(text, address, data);
 #endif
 }
 
-// Decodes `pairs` pairs (at least 1) from text into out. Returns whether all
-// were hex digits, and the sum of the bytes modulo 256 in sum. `readable`
-// characters from text may be read (at least 2 * pairs); out has room for
-// pairs rounded up to a multiple of 8.
+// Decodes `pairs` pairs from text into out, one at a time. Returns whether
+// all were hex digits, and the sum of the bytes modulo 256 in sum.
+inline bool DecodeHexPairsScalar(const unsigned char* text, std::size_t pairs, std::uint8_t* out, std::uint8_t& sum) {
+  unsigned bad = 0;
+  unsigned total = 0;
+  for (std::size_t i = 0; i < pairs; ++i) {
+    const unsigned h = kHexDigitValue[text[2 * i]];
+    const unsigned l = kHexDigitValue[text[2 * i + 1]];
+    bad |= h | l;
+    const unsigned v = (h << 4) | l;
+    total += v;
+    out[i] = static_cast<std::uint8_t>(v);
+  }
+  sum = static_cast<std::uint8_t>(total);
+  return (bad & kNotHexDigit) == 0;
+}
+
+// DecodeHexPairsScalar sixteen characters at a time, for `pairs` of at
+// least 1. `readable` characters from text may be read (at least
+// 2 * pairs); out has room for pairs rounded up to a multiple of 8.
 inline bool DecodeHexPairs(const unsigned char* text, std::size_t pairs, std::size_t readable, std::uint8_t* out,
                            std::uint8_t& sum) {
 #if defined(__SSE2__)
@@ -128,18 +158,25 @@ inline bool DecodeHexPairs(const unsigned char* text, std::size_t pairs, std::si
 #else
   static_cast<void>(readable);
 #endif
-  unsigned bad = 0;
-  unsigned total = 0;
-  for (std::size_t i = 0; i < pairs; ++i) {
-    const unsigned h = kHexDigitValue[text[2 * i]];
-    const unsigned l = kHexDigitValue[text[2 * i + 1]];
-    bad |= h | l;
-    const unsigned v = (h << 4) | l;
-    total += v;
-    out[i] = static_cast<std::uint8_t>(v);
+  return DecodeHexPairsScalar(text, pairs, out, sum);
+}
+
+
+// Copies count bytes (1 to 255) of a record's data in fixed-size pieces: a
+// copy of variable size costs more than decoding the record.
+inline void CopyRecordData(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+  if (count >= 16) {
+    for (std::size_t i = 0; i + 16 <= count; i += 16) std::memcpy(to + i, from + i, 16);
+    // The last piece may overlap the one before it.
+    std::memcpy(to + count - 16, from + count - 16, 16);
+    return;
   }
-  sum = static_cast<std::uint8_t>(total);
-  return (bad & kNotHexDigit) == 0;
+  if (count >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + count - 8, from + count - 8, 8);
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
 }
 
 // Number of line feeds in text[0..size).

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "hexfile/bufferexchange.h"
 #include "hexview/selection.h"
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
@@ -59,15 +60,14 @@ void TfrmMain::dg1SetEditText(QObject*, int ACol, int ARow, const QString& Value
   if (i < 0 || static_cast<std::size_t>(i) >= kImageSize) return;
   try {
     const std::int32_t value = StrToInt("$" + Value.toStdString());
-    State.Buffer[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value & 0xFF);
+    // Kept in the next save even when the refill below fails on it.
+    StoreByte(State, static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(value & 0xFF));
     DataToControls();
   } catch (...) {
     dg1FailedIndex_ = i;
     dg1FailedText_ = Value;
     throw;
   }
-  if (State.HexImage && static_cast<std::uint32_t>(i) < State.HexImage->MinAddr)
-    State.HexImage->MinAddr = static_cast<std::uint32_t>(i);
 }
 
 // A cell takes at most two hexadecimal digits.

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 #include "hexview/statustext.h"
 #include "mainwindow/errortext.h"
 #include "params/conversions.h"
+#include "params/localeseparator.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
 #include "widgets/drawgrid.h"
@@ -55,11 +55,6 @@ QFont GridFont() {
 
 // The probe text whose height sizes the grid rows and the status bars.
 const QString kHeightProbe = QStringLiteral(",gq`W_\"|");
-
-char SystemDecimalSeparator() {
-  const QString point = QLocale::system().decimalPoint();
-  return !point.isEmpty() && point.front() == u',' ? ',' : '.';
-}
 
 QPushButton* MakeButton(const QString& caption, int x, int y, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
@@ -175,8 +170,9 @@ void TfrmMain::BuildParamControls() {
   Label13 = range(QStringLiteral("1..50"), 220);
   Label14 = range(QStringLiteral("1,00..50,00"), 244);
 
-  cbCurrentTableSet = new TComboBox(
-      {QStringLiteral("Комфорт"), QStringLiteral("Норма"), QStringLiteral("Динамика")}, ClientArea);
+  QStringList tables;
+  for (const char* name : kTableNames) tables << QString::fromUtf8(name);
+  cbCurrentTableSet = new TComboBox(tables, ClientArea);
   cbCurrentTableSet->setGeometry(328, 64, 121, 21);
   edSubThrottleDiap = MakeSpinEdit({328, 88, 121, 22}, kSubThrottleRange, 0, ClientArea);
   edAddThrottleDiap = MakeSpinEdit({328, 112, 121, 22}, kAddThrottleRange, 0, ClientArea);
@@ -252,9 +248,10 @@ void TfrmMain::SetTabOrder() {
 }
 
 void TfrmMain::WireHandlers() {
+  // Each command's button and menu item run one handler, each as its Sender.
   auto command = [this](QPushButton* button, QAction* action, void (TfrmMain::*handler)(QObject*)) {
-    connect(button, &QPushButton::clicked, this, Guard([this, button, handler] { (this->*handler)(button); }));
-    connect(action, &QAction::triggered, this, Guard([this, action, handler] { (this->*handler)(action); }));
+    connect(button, &QPushButton::clicked, this, Handler(button, handler));
+    connect(action, &QAction::triggered, this, Handler(action, handler));
   };
   command(btDefaults, N4, &TfrmMain::btDefaultsClick);
   command(btEmpty, N5, &TfrmMain::btEmptyClick);
@@ -262,56 +259,43 @@ void TfrmMain::WireHandlers() {
   command(btReReadFromFile, N7, &TfrmMain::btReReadFromFileClick);
   command(btSaveToFile, N8, &TfrmMain::btSaveToFileClick);
   command(btReWriteFile, N9, &TfrmMain::btReWriteFileClick);
-  connect(N11, &QAction::triggered, this, Guard([this] { N11Click(N11); }));
+  connect(N11, &QAction::triggered, this, Handler(N11, &TfrmMain::N11Click));
 
   // Every change of a parameter control rewrites the block.
-  connect(cbCurrentTableSet, &TComboBox::Changed, this, Guard([this] { ChangeParams(cbCurrentTableSet); }));
+  connect(cbCurrentTableSet, &TComboBox::Changed, this, Handler(cbCurrentTableSet, &TfrmMain::ChangeParams));
   for (TSpinEdit* edit : {edSubThrottleDiap, edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr,
                           edICPBaseSet})
-    connect(edit, &QLineEdit::textChanged, this, Guard([this, edit] { ChangeParams(edit); }));
-  connect(cbAproxOnOff, &QCheckBox::toggled, this, Guard([this] { ChangeParams(cbAproxOnOff); }));
-  connect(edSS, &QLineEdit::textChanged, this, Guard([this] { ChangeParams(edSS); }));
-  connect(udSS, &QLineEdit::textChanged, this, Guard([this] { udSSChange(udSS); }));
+    connect(edit, &QLineEdit::textChanged, this, Handler(edit, &TfrmMain::ChangeParams));
+  connect(cbAproxOnOff, &QCheckBox::toggled, this, Handler(cbAproxOnOff, &TfrmMain::ChangeParams));
+  connect(edSS, &QLineEdit::textChanged, this, Handler(edSS, &TfrmMain::ChangeParams));
+  connect(udSS, &QLineEdit::textChanged, this, Handler(udSS, &TfrmMain::udSSChange));
 
   // Input rules.
   for (TSpinEdit* edit : {edSubThrottleDiap, edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr,
                           edICPBaseSet, udSS})
     edit->CharFilter = SpinEditTypingFilter(QChar(separator_));
-  edSubThrottleDiap->OnExit = Guard([this] { edSubThrottleDiapExit(edSubThrottleDiap); });
-  edSS->OnExit = Guard([this] { edSSExit(edSS); });
-  edSS->OnKeyPress = Guard<QChar&>([this](QChar& key) { edSSKeyPress(edSS, key); });
-  cbCurrentTableSet->OnKeyPress = Guard<QChar&>([this](QChar& key) { KeyPress(cbCurrentTableSet, key); });
-  cbAproxOnOff->OnKeyPress = Guard<QChar&>([this](QChar& key) { KeyPress(cbAproxOnOff, key); });
+  edSubThrottleDiap->OnExit = Handler(edSubThrottleDiap, &TfrmMain::edSubThrottleDiapExit);
+  edSS->OnExit = Handler(edSS, &TfrmMain::edSSExit);
+  edSS->OnKeyPress = Handler(edSS, &TfrmMain::edSSKeyPress);
+  cbCurrentTableSet->OnKeyPress = Handler(cbCurrentTableSet, &TfrmMain::KeyPress);
+  cbAproxOnOff->OnKeyPress = Handler(cbAproxOnOff, &TfrmMain::KeyPress);
   for (TSpinEdit* edit : {edSubThrottleDiap, edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr})
-    edit->OnKeyUp = Guard<int&, Qt::KeyboardModifiers>(
-        [this, edit](int& key, Qt::KeyboardModifiers shift) { KeyUp(edit, key, shift); });
-  edICPBaseSet->OnKeyDown = Guard<int&, Qt::KeyboardModifiers>(
-      [this](int& key, Qt::KeyboardModifiers shift) { KeyUp(edICPBaseSet, key, shift); });
+    edit->OnKeyUp = Handler(edit, &TfrmMain::KeyUp);
+  // KeyUp on the key's press, not its release, here alone: Enter in
+  // edICPBaseSet moves the focus as soon as it goes down.
+  edICPBaseSet->OnKeyDown = Handler(edICPBaseSet, &TfrmMain::KeyUp);
 
   // Hex grid.
-  dg1->OnDrawCell = Guard<int, int, const QRect&, QPainter&>(
-      [this](int col, int row, const QRect& rect, QPainter& canvas) { dg1DrawCell(dg1, col, row, rect, canvas); });
-  dg1->OnSetEditText = Guard<int, int, const QString&>(
-      [this](int col, int row, const QString& value) { dg1SetEditText(dg1, col, row, value); });
-  dg1->OnKeyPress = Guard<QChar&>([this](QChar& key) { dg1KeyPress(dg1, key); });
-  dg1->OnSelectCell = Guard<int, int, bool&>(
-      [this](int col, int row, bool& canSelect) { dg1SelectCell(dg1, col, row, canSelect); });
-  dg1->OnKeyDown = Guard<int&, Qt::KeyboardModifiers>(
-      [this](int& key, Qt::KeyboardModifiers shift) { dg1KeyDown(dg1, key, shift); });
-  dg1->OnKeyUp = Guard<int&, Qt::KeyboardModifiers>(
-      [this](int& key, Qt::KeyboardModifiers shift) { dg1KeyUp(dg1, key, shift); });
-  dg1->OnMouseDown = Guard<Qt::MouseButton, Qt::KeyboardModifiers, int, int>(
-      [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-        dg1MouseDown(dg1, button, shift, x, y);
-      });
-  dg1->OnMouseUp = Guard<Qt::MouseButton, Qt::KeyboardModifiers, int, int>(
-      [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-        dg1MouseUp(dg1, button, shift, x, y);
-      });
-  dg1->OnMouseWheelDown = Guard<Qt::KeyboardModifiers, QPoint, bool&>(
-      [this](Qt::KeyboardModifiers shift, QPoint pos, bool& handled) { dg1MouseWheelDown(dg1, shift, pos, handled); });
-  dg1->OnMouseWheelUp = Guard<Qt::KeyboardModifiers, QPoint, bool&>(
-      [this](Qt::KeyboardModifiers shift, QPoint pos, bool& handled) { dg1MouseWheelUp(dg1, shift, pos, handled); });
+  dg1->OnDrawCell = Handler(dg1, &TfrmMain::dg1DrawCell);
+  dg1->OnSetEditText = Handler(dg1, &TfrmMain::dg1SetEditText);
+  dg1->OnKeyPress = Handler(dg1, &TfrmMain::dg1KeyPress);
+  dg1->OnSelectCell = Handler(dg1, &TfrmMain::dg1SelectCell);
+  dg1->OnKeyDown = Handler(dg1, &TfrmMain::dg1KeyDown);
+  dg1->OnKeyUp = Handler(dg1, &TfrmMain::dg1KeyUp);
+  dg1->OnMouseDown = Handler(dg1, &TfrmMain::dg1MouseDown);
+  dg1->OnMouseUp = Handler(dg1, &TfrmMain::dg1MouseUp);
+  dg1->OnMouseWheelDown = Handler(dg1, &TfrmMain::dg1MouseWheelDown);
+  dg1->OnMouseWheelUp = Handler(dg1, &TfrmMain::dg1MouseWheelUp);
 }
 
 int TfrmMain::TextWidth(const QString& text) const { return QFontMetrics(font()).horizontalAdvance(text); }

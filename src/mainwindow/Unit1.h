@@ -152,6 +152,14 @@ class TfrmMain : public QMainWindow {
     };
   }
 
+  // A member handler as a widget callback or a connection, inside Guard:
+  // `sender` becomes its Sender, the callback's arguments follow.
+  template <class... Args>
+  std::function<void(Args...)> Handler(QObject* sender, void (TfrmMain::*handler)(QObject*, Args...)) {
+    return Guard<Args...>(
+        [this, sender, handler](Args... args) { (this->*handler)(sender, std::forward<Args>(args)...); });
+  }
+
  private:
   void BuildButtons();
   void BuildParamControls();

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "hexfile/bufferexchange.h"
 #include "mainwindow/Unit1.h"
 #include "params/conversions.h"
 #include "widgets/checkbox.h"
@@ -47,13 +46,13 @@ void TfrmMain::WriteControls(const ParamControls& c) {
   SetText(edSS, c.SS);
 }
 
-void TfrmMain::ControlsToData() { ::ControlsToData(ReadControls(), separator_, State.Buffer.get()); }
+void TfrmMain::ControlsToData() { WriteBlock(ReadControls(), separator_, State); }
 
 void TfrmMain::DataToControls() {
   const FlagGuard updating(State.Updating);
   ParamControls controls = ReadControls();
   try {
-    ::DataToControls(State.Buffer.get(), separator_, controls);
+    DecodeBlock(State.Buffer.get(), separator_, controls);
   } catch (...) {
     // The fields filled before the failing byte show their new contents.
     WriteControls(controls);
@@ -73,9 +72,6 @@ void TfrmMain::AlignUdSSWithEdSS() {
 void TfrmMain::ChangeParams(QObject* Sender) {
   if (State.Updating) return;
   ControlsToData();
-  // The rewritten block must reach the next save even when the image read
-  // starts above it.
-  if (State.HexImage) IncludeInSave(*State.HexImage, kBlockFirst);
   State.Reset();
   RefreshGrid();
   if (Sender == edSS) {

@@ -3,7 +3,7 @@
 //
 //   FreshImage(buffer, total, image);
 //   ApplyDefaultLines(lines, controls);           // params/defaultsfile.h
-//   ControlsToData(controls, separator, buffer);  // params/paramblock.h
+//   EncodeBlock(controls, separator, buffer);     // params/paramblock.h
 #pragma once
 
 #include <cstdint>

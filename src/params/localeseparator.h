@@ -1,7 +1,7 @@
-// The decimal separator of the system locale, without Qt: the same answer
-// as the first character of QLocale::system().decimalPoint() (',' or '.'),
-// so that the command-line tool reads a defaults.txt written by the window
-// the same way. tests/params/localeseparator_test.cpp holds it against Qt's
+// The decimal separator of the system locale, without Qt, for the window and
+// the command-line tool alike: the same answer as the first character of
+// QLocale::system().decimalPoint() (',' or '.'), so that the tool reads a
+// defaults.txt written by the window the same way. tests/params/localeseparator_test.cpp holds it against Qt's
 // own locale data for every locale Qt knows.
 #pragma once
 

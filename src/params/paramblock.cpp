@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "hexfile/bufferexchange.h"
 #include "params/conversions.h"
 
 namespace {
@@ -78,7 +79,7 @@ int SpinValue(const std::string& text, const SpinRange& range) {
   return TryStrToInt(text, value) ? value : range.Min;
 }
 
-void ControlsToData(const ParamControls& controls, char separator, std::uint8_t* buffer) {
+void EncodeBlock(const ParamControls& controls, char separator, std::uint8_t* buffer) {
   buffer[kTable] = static_cast<std::uint8_t>(controls.TableIndex & 0xFF);
   Put16(buffer, kSubThrottle, IntOrZero(controls.SubThrottleDiap));
   Put16(buffer, kAddThrottle, IntOrZero(controls.AddThrottleDiap));
@@ -90,7 +91,21 @@ void ControlsToData(const ParamControls& controls, char separator, std::uint8_t*
   PutSS(controls.SS, separator, buffer);
 }
 
-void DataToControls(const std::uint8_t* buffer, char separator, ParamControls& controls) {
+void WriteBlock(const ParamControls& controls, char separator, EditBuffer& image) {
+  EncodeBlock(controls, separator, image.Buffer.get());
+  if (image.HexImage) IncludeInSave(*image.HexImage, kBlockFirst);
+}
+
+std::string BlockText(const std::uint8_t* buffer) {
+  std::string text;
+  for (std::size_t i = kBlockFirst; i <= kBlockLast; ++i) {
+    if (!text.empty()) text += ' ';
+    text += TwoHexDigits(buffer[i]);
+  }
+  return text;
+}
+
+void DecodeBlock(const std::uint8_t* buffer, char separator, ParamControls& controls) {
   const std::uint8_t table = buffer[kTable];
   controls.TableIndex = table <= 2 ? table : -1;
   controls.SubThrottleDiap = std::to_string(Get16(buffer, kSubThrottle));

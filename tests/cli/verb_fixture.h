@@ -14,12 +14,12 @@
 
 #include "hexfile/ihexreader.h"
 #include "hexfile/testfiles.h"
+#include "support/goldens.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
 // The default settings' block, offsets 10..22.
-inline const Bytes kDefaultBlock{0x01, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0xFF, 0x10, 0x06, 0x00};
-inline const char* const kDefaultBlockText = "01 32 00 4B 00 82 06 00 00 FF 10 06 00";
+inline const Bytes kDefaultBlock(kDefaultBlockBytes.begin(), kDefaultBlockBytes.end());
 
 // 32 bytes 0xA0, 0xA1, ... with `block` at offsets 10..22.
 inline Bytes ImageWithBlock(const Bytes& block) {

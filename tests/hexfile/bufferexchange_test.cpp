@@ -54,4 +54,25 @@ TEST_F(BufferExchange, SaveWritesTheBufferOverTheRecordsRangeAfterAFailedRead) {
   EXPECT_EQ(image->Status, 0);
 }
 
+// An edit joins the saved range below it and never narrows it; without a
+// record only the buffer changes.
+TEST(StoreByte, LowersTheSavedRangeToTheEditOnly) {
+  EditBuffer image;
+  StoreByte(image, 5, 0x42);
+  EXPECT_EQ(image.Buffer[5], 0x42);
+
+  image.HexImage = ClearedImage();
+  image.HexImage->MinAddr = 0x100;
+  image.HexImage->MaxAddr = 0x1FF;
+  const struct {
+    std::uint32_t Index, MinAddr;
+  } edits[] = {{0x180, 0x100}, {0x20, 0x20}, {0x40, 0x20}, {0x100000, 0x20}, {0, 0}};
+  for (const auto& e : edits) {
+    StoreByte(image, e.Index, 0x77);
+    EXPECT_EQ(image.Buffer[e.Index], 0x77) << e.Index;
+    EXPECT_EQ(image.HexImage->MinAddr, e.MinAddr) << e.Index;
+    EXPECT_EQ(image.HexImage->MaxAddr, 0x1FFu) << e.Index;
+  }
+}
+
 }  // namespace

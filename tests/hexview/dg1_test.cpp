@@ -378,13 +378,14 @@ TEST_F(HexGrid, AnEditOfACellBeyondTheBufferIsDropped) {
   EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
 }
 
-// Offset 20 is a BCD byte: 0A cannot be shown in its control.
-TEST_F(HexGrid, WhenTheControlsCannotBeRefilledTheByteStaysAndOneErrorIsShown) {
+// Offset 20 is a BCD byte: 0A cannot be shown in its control. The byte is
+// stored all the same, so it must not be left out of the next save.
+TEST_F(HexGrid, WhenTheControlsCannotBeRefilledTheByteStaysForTheSaveAndOneErrorIsShown) {
   w->State.HexImage->MinAddr = 0x100;
   Click(20);
   Type("a");
   EXPECT_EQ(Byte(20), 0x0A);
-  EXPECT_EQ(w->State.HexImage->MinAddr, 0x100u);
+  EXPECT_EQ(w->State.HexImage->MinAddr, 20u);
   EXPECT_EQ(w->edICPBaseSet->text(), "10");
   Key(Qt::Key_Return);
   ASSERT_EQ(app.Boxes.Shown.size(), 1u) << app.ShownTexts();
@@ -393,7 +394,7 @@ TEST_F(HexGrid, WhenTheControlsCannotBeRefilledTheByteStaysAndOneErrorIsShown) {
   EXPECT_EQ(app.Boxes.Shown[0].Title.toStdString(), kApplicationTitle);
   EXPECT_FALSE(w->State.Updating);
 
-  // The next edit that converts refills the controls and lowers MinAddr.
+  // The next edit that converts refills the controls.
   Type("09");
   EXPECT_EQ(w->edICPBaseSet->text(), "9");
   EXPECT_EQ(w->State.HexImage->MinAddr, 20u);

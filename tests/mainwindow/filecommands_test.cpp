@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "hexfile/imagememory.h"
 #include "hexview/selection.h"
 #include "hexview/statustext.h"
 #include "mainwindow/errortext.h"
@@ -31,30 +32,29 @@
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 // ---- Image records alive ------------------------------------------------
-// This test program's allocation functions note every block of an image
-// record's size, so that a test can count the records the window holds.
+// Every image record takes its block from AllocateImageMemory. This test
+// program brings its own pair of those functions, which the linker prefers
+// to the library's: plain heap blocks, each noted, so that a test can count
+// the records the window holds.
 namespace {
 constexpr std::size_t kTrackedSlots = 64;
 std::mutex gRecordsMutex;
 void* gRecordBlocks[kTrackedSlots];
 }  // namespace
 
-void* operator new(std::size_t size) {
-  void* p = std::malloc(size ? size : 1);
+void* AllocateImageMemory(std::size_t size) {
+  void* p = std::calloc(size, 1);
   if (!p) throw std::bad_alloc();
-  if (size == sizeof(Tihr)) {
-    const std::lock_guard lock(gRecordsMutex);
-    for (void*& slot : gRecordBlocks)
-      if (!slot) {
-        slot = p;
-        break;
-      }
-  }
+  const std::lock_guard lock(gRecordsMutex);
+  for (void*& slot : gRecordBlocks)
+    if (!slot) {
+      slot = p;
+      break;
+    }
   return p;
 }
 
-void operator delete(void* p) noexcept {
-  if (!p) return;
+void ReleaseImageMemory(void* p, std::size_t) noexcept {
   {
     const std::lock_guard lock(gRecordsMutex);
     for (void*& slot : gRecordBlocks)
@@ -62,8 +62,6 @@ void operator delete(void* p) noexcept {
   }
   std::free(p);
 }
-
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr const char* kDefaultBlock = "01 32 00 4B 00 82 06 00 00 FF 10 06 00";
 constexpr const char* kSSRangeText =
     "Значение \"Количество импульсов на метр датчика скорости \" должно быть в пределах от 1,00 до 50,00. "
     "Установлено значение по умолчанию (6,00).";
@@ -296,7 +295,7 @@ void ExpectUsable(Window& c) {
   c.W->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(c.W.get()));
   Defaults(c);
-  EXPECT_EQ(BlockText(c.W->State), kDefaultBlock);
+  EXPECT_EQ(BlockText(c.W->State), kDefaultBlockText);
   EXPECT_TRUE(c.W->edSS->isEnabled());
   EXPECT_TRUE(QFileInfo(c.DefaultsFile()).isFile());
 

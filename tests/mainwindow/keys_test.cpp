@@ -50,10 +50,10 @@ TEST_F(WindowKeys, ShortcutsWorkFromAnyControlWhileTheirItemIsEnabled) {
     control->setFocus();
     QTest::keyClick(control, Qt::Key_E, Qt::ControlModifier);
     EXPECT_FALSE(w->edSS->isEnabled()) << control->metaObject()->className();
-    EXPECT_EQ(BlockText(w->State), "FF FF FF FF FF FF FF FF FF FF FF FF FF");
+    EXPECT_EQ(BlockText(w->State), kEmptyBlockText);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_TRUE(w->edSS->isEnabled());
-    EXPECT_EQ(BlockText(w->State), "01 32 00 4B 00 82 06 00 00 FF 10 06 00");
+    EXPECT_EQ(BlockText(w->State), kDefaultBlockText);
   }
 }
 

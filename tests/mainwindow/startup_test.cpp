@@ -86,12 +86,12 @@ TEST_P(StartUp, CaptionLabelsEndAtTheirRightEdgesUnclipped) {
       {w->Label6, "Значение флага фазовой аппроксимации", 319, 192, true},
       {w->Label7, "Множитель базы замера в 10 мс интервалах", 313, 219, true},
       {w->Label8, "Количество импульсов на метр датчика скорости ", 321, 243, true},
-      {w->Label9, "0..254", 456, 92, false},
-      {w->Label10, "0..254", 456, 116, false},
-      {w->Label11, "25..180", 456, 140, false},
-      {w->Label12, "-50..+50", 456, 164, false},
-      {w->Label13, "1..50", 456, 220, false},
-      {w->Label14, "1,00..50,00", 456, 244, false},
+      {w->Label9, kThrottleRangeText, 456, 92, false},
+      {w->Label10, kThrottleRangeText, 456, 116, false},
+      {w->Label11, kSpeedRangeText, 456, 140, false},
+      {w->Label12, kCorrectionRangeText, 456, 164, false},
+      {w->Label13, kICPBaseRangeText, 456, 220, false},
+      {w->Label14, kPulsesRangeText, 456, 244, false},
   };
   const QFontMetrics metrics(w->font());
   for (const Row& r : rows) {
@@ -154,7 +154,7 @@ TEST_P(StartUp, DefaultsFillTheControlsAndTheBlock) {
   EXPECT_EQ(w->udSS->Value(), 600);
 
   const EditorState& s = w->State;
-  EXPECT_EQ(BlockText(s), "01 32 00 4B 00 82 06 00 00 FF 10 06 00");
+  EXPECT_EQ(BlockText(s), kDefaultBlockText);
   for (int i : {0, 9, 23, 511}) EXPECT_EQ(s.Buffer[i], 0xFF) << i;
   EXPECT_EQ(s.Buffer[512], 0x00);
   EXPECT_EQ(s.Total, 512);

@@ -14,19 +14,11 @@
 #include <string>
 
 #include "mainwindow/Unit1.h"
+#include "support/goldens.h"
 #include "support/recording_messageboxes.h"
 
 // Offsets 10..22 as "01 32 00 ...".
-inline std::string BlockText(const EditorState& state) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string text;
-  for (std::size_t i = kBlockFirst; i <= kBlockLast; ++i) {
-    if (!text.empty()) text += ' ';
-    text += kHex[state.Buffer[i] >> 4];
-    text += kHex[state.Buffer[i] & 0xF];
-  }
-  return text;
-}
+inline std::string BlockText(const EditorState& state) { return BlockText(state.Buffer.get()); }
 
 inline void SetBlock(EditorState& state, const std::uint8_t (&bytes)[kBlockSize]) {
   std::copy(std::begin(bytes), std::end(bytes), state.Buffer.get() + kBlockFirst);

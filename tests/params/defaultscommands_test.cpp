@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr const char* kDefaultBlock = "01 32 00 4B 00 82 06 00 00 FF 10 06 00";
-constexpr const char* kEmptyBlock = "FF FF FF FF FF FF FF FF FF FF FF FF FF";
 
 class DefaultsFile : public ::testing::TestWithParam<char> {
  protected:
@@ -32,10 +30,10 @@ TEST_P(DefaultsFile, LinesGoIntoTheControlsAndTheBlock) {
     const char* Block;
     const char* Shown;  // box texts, "" for none
   } cases[] = {
-      {"LF only", "1\n50\n75\n60\n0\n1\n10\n6" + Sep() + "00\n", kDefaultBlock, ""},
-      {"no final line end", "1\r\n50\r\n75\r\n60\r\n0\r\n1\r\n10\r\n6" + Sep() + "00", kDefaultBlock, ""},
-      {"a ninth line", "1\r\n50\r\n75\r\n60\r\n0\r\n1\r\n10\r\n6" + Sep() + "00\r\nnine\r\n", kDefaultBlock, ""},
-      {"CR only", "1\r50\r75\r60\r0\r1\r10\r6" + Sep() + "00\r", kDefaultBlock, ""},
+      {"LF only", "1\n50\n75\n60\n0\n1\n10\n6" + Sep() + "00\n", kDefaultBlockText, ""},
+      {"no final line end", "1\r\n50\r\n75\r\n60\r\n0\r\n1\r\n10\r\n6" + Sep() + "00", kDefaultBlockText, ""},
+      {"a ninth line", "1\r\n50\r\n75\r\n60\r\n0\r\n1\r\n10\r\n6" + Sep() + "00\r\nnine\r\n", kDefaultBlockText, ""},
+      {"CR only", "1\r50\r75\r60\r0\r1\r10\r6" + Sep() + "00\r", kDefaultBlockText, ""},
       {"flag \" 1\"", "1\n50\n75\n60\n0\n 1\n10\n6" + Sep() + "00\n", "01 32 00 4B 00 82 06 00 00 00 10 06 00", ""},
       {"flag \"01\"", "1\n50\n75\n60\n0\n01\n10\n6" + Sep() + "00\n", "01 32 00 4B 00 82 06 00 00 00 10 06 00", ""},
       {"base 0", "1\n50\n75\n60\n0\n1\n0\n6" + Sep() + "00\n", "01 32 00 4B 00 82 06 00 00 FF 01 06 00", ""},
@@ -45,11 +43,11 @@ TEST_P(DefaultsFile, LinesGoIntoTheControlsAndTheBlock) {
       {"range 300", "1\n300\n75\n60\n0\n1\n10\n6" + Sep() + "00\n", "01 2C 01 4B 00 82 06 00 00 FF 10 06 00", ""},
       {"the other separator", "1\n50\n75\n60\n0\n1\n10\n6" + QByteArray(1, GetParam() == ',' ? '.' : ',') + "00\n",
        "01 32 00 4B 00 82 06 00 00 FF 10 00 00", ""},
-      {"seven lines", "1\n50\n75\n60\n0\n1\n10\n", kEmptyBlock, "List index out of bounds (7)"},
-      {"an empty file", "", kEmptyBlock, "List index out of bounds (0)"},
-      {"line 1 not an integer", "x\n50\n75\n60\n0\n1\n10\n6" + Sep() + "00\n", kEmptyBlock,
+      {"seven lines", "1\n50\n75\n60\n0\n1\n10\n", kEmptyBlockText, "List index out of bounds (7)"},
+      {"an empty file", "", kEmptyBlockText, "List index out of bounds (0)"},
+      {"line 1 not an integer", "x\n50\n75\n60\n0\n1\n10\n6" + Sep() + "00\n", kEmptyBlockText,
        "'x' is not a valid integer value."},
-      {"line 7 not an integer", "1\n51\n75\n60\n0\n1\nten\n6" + Sep() + "00\n", kEmptyBlock,
+      {"line 7 not an integer", "1\n51\n75\n60\n0\n1\nten\n6" + Sep() + "00\n", kEmptyBlockText,
        "'ten' is not a valid integer value."},
   };
   for (const Case& c : cases) {
@@ -87,7 +85,7 @@ TEST_P(DefaultsFile, AFailedLineKeepsTheLinesBeforeItAndWritesNoBlock) {
   EXPECT_FALSE(w.cbAproxOnOff->isChecked());
   EXPECT_EQ(w.edICPBaseSet->text(), "10");                 // not reached
   EXPECT_EQ(w.edSS->text(), "6,00");                       // not reached
-  EXPECT_EQ(BlockText(w.State), kEmptyBlock);
+  EXPECT_EQ(BlockText(w.State), kEmptyBlockText);
   EXPECT_EQ(w.dg1->RowCount(), 1);  // the grid is not refreshed
   EXPECT_EQ(w.isVisible(), true);
 }
@@ -99,7 +97,7 @@ TEST_P(DefaultsFile, IsCreatedBesideTheExecutableOrInTheUsersFolder) {
   TfrmMain& w = app.Open();
   EXPECT_EQ(ReadAll(app.ConfigDir.filePath("defaults.txt")), builtIn);
   EXPECT_FALSE(QFile::exists(app.DefaultsFile()));
-  EXPECT_EQ(BlockText(w.State), kDefaultBlock);
+  EXPECT_EQ(BlockText(w.State), kDefaultBlockText);
   EXPECT_EQ(app.ShownTexts(), "");
 }
 
@@ -128,7 +126,7 @@ TEST_P(DefaultsFile, AFileThatCannotBeCreatedOrOpenedStopsTheCommand) {
     EXPECT_EQ(text.rfind(c.Error, 0), 0u) << text;
     EXPECT_NE(text.find("defaults.txt\". "), std::string::npos) << text;
     EXPECT_EQ(text.back(), '.') << text;
-    EXPECT_EQ(BlockText(w.State), kEmptyBlock) << c.Name;
+    EXPECT_EQ(BlockText(w.State), kEmptyBlockText) << c.Name;
     EXPECT_EQ(w.State.Total, 512) << c.Name;
     EXPECT_TRUE(w.edSS->isEnabled()) << c.Name;
     EXPECT_EQ(w.edSubThrottleDiap->text(), "0") << c.Name << ": no line was applied";
@@ -165,7 +163,7 @@ TEST_F(DefaultsAndEmpty, EmptyLeavesA512ByteImageOfFFAndSwitchesTheControlsOff) 
 
   QTest::keyClick(w->edSubThrottleDiap, Qt::Key_E, Qt::ControlModifier);
   const EditorState& s = w->State;
-  EXPECT_EQ(BlockText(s), kEmptyBlock);
+  EXPECT_EQ(BlockText(s), kEmptyBlockText);
   EXPECT_EQ(s.Buffer[0], 0xFF);
   EXPECT_EQ(s.Buffer[511], 0xFF);
   EXPECT_EQ(s.Buffer[600], 0x12);

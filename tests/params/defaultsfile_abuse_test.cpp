@@ -24,6 +24,7 @@
 #include "params/conversions.h"
 #include "params/defaultsfile.h"
 #include "params/paramblock.h"
+#include "support/goldens.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ using Bytes = std::vector<std::uint8_t>;
 using namespace std::string_literals;
 
 const std::string kBuiltIn = "1\r\n50\r\n75\r\n60\r\n0\r\n1\r\n10\r\n6,00\r\n";
-const Bytes kDefaultBlock{0x01, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0xFF, 0x10, 0x06, 0x00};
+const Bytes kDefaultBlock(kDefaultBlockBytes.begin(), kDefaultBlockBytes.end());
 const ParamControls kBefore{0, "a", "b", "c", "d", true, "e", "f"};
 
 // What Defaults gets from the file: the error, or the controls and the block
@@ -48,7 +49,7 @@ Outcome LoadAndApply(const std::string& path) {
   try {
     ApplyDefaultLines(LoadOrCreateDefaults(path, ','), o.controls);
     std::array<std::uint8_t, kBlockLast + 1> buffer{};
-    ControlsToData(o.controls, ',', buffer.data());
+    EncodeBlock(o.controls, ',', buffer.data());
     o.block.assign(buffer.begin() + kBlockFirst, buffer.end());
   } catch (const EFOpenError& e) {
     o.error = "EFOpenError: "s + e.what();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "params/conversions.h"
+#include "support/goldens.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 const std::string kBuiltInComma(
     "\x31\x0D\x0A\x35\x30\x0D\x0A\x37\x35\x0D\x0A\x36\x30\x0D\x0A\x30\x0D\x0A\x31\x0D\x0A\x31\x30\x0D\x0A"
     "\x36\x2C\x30\x30\x0D\x0A");
-const Bytes kDefaultBlock{0x01, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0xFF, 0x10, 0x06, 0x00};
+const Bytes kDefaultBlock(kDefaultBlockBytes.begin(), kDefaultBlockBytes.end());
 
 class DefaultsFile : public testing::Test {
  protected:
@@ -58,7 +59,7 @@ class DefaultsFile : public testing::Test {
 
 Bytes BlockOf(const ParamControls& controls, char separator) {
   std::array<std::uint8_t, kBlockLast + 1> buffer{};
-  ControlsToData(controls, separator, buffer.data());
+  EncodeBlock(controls, separator, buffer.data());
   return Bytes(buffer.begin() + kBlockFirst, buffer.end());
 }
 

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr const char* kDefaultBlock = "01 32 00 4B 00 82 06 00 00 FF 10 06 00";
 constexpr const char* kRangeCaption = "Ошибка диапазона";
 constexpr const char* kSubThrottleText =
     "Значение \"Диапазон хода дросселя на закрытие\" должно быть в пределах от 0 до 254. "
@@ -39,7 +38,7 @@ constexpr const char* kSSText =
 
 // The default block with the bytes from `offset` on replaced: Patched(11, "FE 00").
 std::string Patched(std::size_t offset, const std::string& bytes) {
-  std::string block = kDefaultBlock;
+  std::string block = kDefaultBlockText;
   return block.replace((offset - kBlockFirst) * 3, bytes.size(), bytes);
 }
 
@@ -123,7 +122,7 @@ class RulesTest : public ::testing::Test {
   // where it is; the boxes are forgotten.
   void Reset() {
     Key(Qt::Key_D, Qt::ControlModifier);
-    ASSERT_EQ(Block(), kDefaultBlock);
+    ASSERT_EQ(Block(), kDefaultBlockText);
     boxes.Seen.clear();
   }
 
@@ -323,7 +322,7 @@ TEST_F(CommaRules, EnterMovesToTheNextControlOnceAndTypesNothing) {
   EXPECT_EQ(w->cbCurrentTableSet->ItemIndex(), 1);
   EXPECT_TRUE(w->cbAproxOnOff->isChecked());
   EXPECT_EQ(w->edSS->text(), "6,00");
-  EXPECT_EQ(Block(), kDefaultBlock);
+  EXPECT_EQ(Block(), kDefaultBlockText);
   EXPECT_TRUE(boxes.Seen.empty());
 }
 
@@ -382,8 +381,8 @@ TEST_F(CommaRules, OnlyAnotherControlTakingTheFocusIsALeave) {
   QTest::mouseClick(w->btEmpty, Qt::LeftButton);
   ASSERT_EQ(boxes.Seen.size(), 2u);
   EXPECT_EQ(boxes.Seen[1].Field, "50");
-  EXPECT_EQ(boxes.Seen[1].Block, kDefaultBlock) << "the exit ran before the button's command";
-  EXPECT_EQ(Block(), "FF FF FF FF FF FF FF FF FF FF FF FF FF");
+  EXPECT_EQ(boxes.Seen[1].Block, kDefaultBlockText) << "the exit ran before the button's command";
+  EXPECT_EQ(Block(), kEmptyBlockText);
 }
 
 // A click that moves the focus out of a control whose exit shows a box: the
@@ -407,7 +406,7 @@ TEST_F(CommaRules, AClickWhoseReleaseTheBoxTookIsDropped) {
     EXPECT_EQ(Focused(), c.FocusAfter) << name;
     QTest::qWait(600);  // past the arrows' auto-repeat delay
     EXPECT_FALSE(c.Target->isDown()) << name;
-    EXPECT_EQ(Block(), kDefaultBlock) << name;
+    EXPECT_EQ(Block(), kDefaultBlockText) << name;
   }
 }
 

@@ -36,14 +36,14 @@ struct Buffer {
 
 Bytes Encode(const ParamControls& controls, char separator) {
   Buffer buffer;
-  ControlsToData(controls, separator, buffer.bytes.data());
+  EncodeBlock(controls, separator, buffer.bytes.data());
   EXPECT_TRUE(buffer.OutsideUntouched());
   return buffer.Block();
 }
 
 ParamControls Decode(const Bytes& block, char separator, ParamControls controls = {}) {
   const Buffer buffer(block);
-  DataToControls(buffer.bytes.data(), separator, controls);
+  DecodeBlock(buffer.bytes.data(), separator, controls);
   return controls;
 }
 
@@ -108,7 +108,7 @@ std::string& TextOf(ParamControls& c, Field f) {
 }
 
 // One control changed from the defaults at a time: the bytes of its field.
-TEST(ControlsToData, OneFieldAtATime) {
+TEST(EncodeBlock, OneFieldAtATime) {
   const struct {
     Field field;
     const char* text;
@@ -171,7 +171,7 @@ TEST(ControlsToData, OneFieldAtATime) {
   }
 }
 
-TEST(ControlsToData, OnlyTheGivenSeparatorCounts) {
+TEST(EncodeBlock, OnlyTheGivenSeparatorCounts) {
   ParamControls controls = kRows[0].controls;
   controls.SS = "6.00";
   EXPECT_EQ(Encode(controls, ',')[11], 0x00);
@@ -179,7 +179,7 @@ TEST(ControlsToData, OnlyTheGivenSeparatorCounts) {
   EXPECT_EQ(Encode(controls, '.')[11], 0x00);
 }
 
-TEST(ControlsToData, TableAndFlag) {
+TEST(EncodeBlock, TableAndFlag) {
   ParamControls controls = kRows[0].controls;
   controls.TableIndex = -1;
   controls.AproxOnOff = false;
@@ -189,7 +189,7 @@ TEST(ControlsToData, TableAndFlag) {
 }
 
 // One field of the defaults block changed at a time: what its control shows.
-TEST(DataToControls, OneFieldAtATime) {
+TEST(DecodeBlock, OneFieldAtATime) {
   const struct {
     std::size_t offset;
     Bytes bytes;
@@ -228,7 +228,7 @@ TEST(DataToControls, OneFieldAtATime) {
   }
 }
 
-TEST(DataToControls, TableIndexAndFlag) {
+TEST(DecodeBlock, TableIndexAndFlag) {
   const struct {
     std::uint8_t table, flag;
     int index;
@@ -251,7 +251,7 @@ TEST(DataToControls, TableIndexAndFlag) {
 
 // The fill stops at the first non-BCD byte of 20..22: fields before it hold
 // their new contents, later ones keep the old.
-TEST(DataToControls, FailsAtTheFirstNonBCDByte) {
+TEST(DecodeBlock, FailsAtTheFirstNonBCDByte) {
   ParamControls old;
   old.ICPBaseSet = "old base";
   old.SS = "old ss";
@@ -274,7 +274,7 @@ TEST(DataToControls, FailsAtTheFirstNonBCDByte) {
     ParamControls controls = old;
     const Buffer buffer(block);
     try {
-      DataToControls(buffer.bytes.data(), ',', controls);
+      DecodeBlock(buffer.bytes.data(), ',', controls);
       ADD_FAILURE() << "no error for " << c.message;
     } catch (const EConvertError& e) {
       EXPECT_EQ(std::string(e.what()), c.message);
@@ -285,14 +285,14 @@ TEST(DataToControls, FailsAtTheFirstNonBCDByte) {
   }
 }
 
-TEST(DataToControls, AllFFBlockFillsUpToTheBase) {
+TEST(DecodeBlock, AllFFBlockFillsUpToTheBase) {
   ParamControls old = kRows[0].controls;
   old.TableIndex = 0;
   old.AproxOnOff = false;
   ParamControls controls = old;
   const Buffer buffer(Bytes(kBlockSize, 0xFF));
   try {
-    DataToControls(buffer.bytes.data(), ',', controls);
+    DecodeBlock(buffer.bytes.data(), ',', controls);
     ADD_FAILURE() << "no error";
   } catch (const EConvertError& e) {
     EXPECT_EQ(std::string(e.what()), "'FF' is not a valid integer value");

@@ -197,7 +197,7 @@ TEST_P(ParamControlsTest, AllFFBlockFailsAtTheMeasurementBase) {
   EXPECT_EQ(w->edICPBaseSet->text(), "20");
   EXPECT_EQ(w->edSS->text(), Decimal("7,50"));
   EXPECT_FALSE(w->State.Updating);
-  EXPECT_EQ(BlockText(w->State), "FF FF FF FF FF FF FF FF FF FF FF FF FF");
+  EXPECT_EQ(BlockText(w->State), kEmptyBlockText);
 
   // The window goes on: the next edit writes the block again.
   TypeOver(w->edICPBaseSet, "21");
