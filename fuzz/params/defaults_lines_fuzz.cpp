@@ -60,7 +60,7 @@ void CheckApply(const Lines& lines) {
   ParamControls controls = before;
   std::size_t applied = 8;  // lines that took effect
   try {
-    ApplyDefaultLines(lines, controls);
+    ApplyDefaultLines(lines, controls, ',');
     Check(lines.size() >= 8, "fewer than eight lines were accepted");
   } catch (const EListError& e) {
     Check(lines.size() < 8, "EListError with eight lines");
@@ -90,7 +90,12 @@ void CheckApply(const Lines& lines) {
   } else {
     Check(controls.ICPBaseSet == before.ICPBaseSet, "measurement base changed before the failure");
   }
-  if (applied == 8) Check(controls.SS == lines[7], "pulses text");
+  if (applied == 8) {
+    std::string pulses = lines[7];
+    for (char& c : pulses)
+      if (c == '.') c = ',';
+    Check(controls.SS == pulses, "pulses text");
+  }
 
   // Whatever the controls now hold, the block is written without failing and
   // without touching a byte outside it.

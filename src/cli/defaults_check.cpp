@@ -1,5 +1,6 @@
 #include "cli/defaults_check.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <tuple>
@@ -33,7 +34,10 @@ std::vector<std::string> RefusedDefaultLines(const std::vector<std::string>& lin
       {"0 or 1", [](const std::string& l, char) { return l == "0" || l == "1"; }},
       {"1..50", [](const std::string& l, char) { return IntIn(l, kICPBaseRange); }},
       {"1,00..50,00",
-       [](const std::string& l, char sep) {
+       [](const std::string& line, char sep) {
+         // Either separator, as ApplyDefaultLines takes line 8.
+         std::string l = line;
+         std::replace_if(l.begin(), l.end(), [](char c) { return c == '.' || c == ','; }, sep);
          if (!IsFloatStr(l, sep)) return false;
          const long long hundredths = HundredthsFromText(l, sep);
          return hundredths >= kSSArrowRange.Min && hundredths <= kSSArrowRange.Max;

@@ -9,6 +9,7 @@
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
 #include "params/conversions.h"
+#include "widgets/changecolour.h"
 #include "widgets/drawgrid.h"
 #include "widgets/statusbar.h"
 
@@ -40,6 +41,8 @@ void TfrmMain::dg1DrawCell(QObject*, int ACol, int ARow, const QRect& Rect, QPai
     brush = palette.color(QPalette::Highlight);
     Canvas.setPen(palette.color(QPalette::HighlightedText));
     Canvas.fillRect(Rect, brush);
+  } else if (Baseline.Differs(State.Buffer.get(), i)) {
+    Canvas.setPen(ChangedTextColour(brush));
   }
   Canvas.setBackground(brush);
   Canvas.setBackgroundMode(Qt::OpaqueMode);
@@ -48,8 +51,17 @@ void TfrmMain::dg1DrawCell(QObject*, int ACol, int ARow, const QRect& Rect, QPai
 }
 
 // The editor reports its whole text after every change and once more when it
-// closes; every non-empty text is stored at once.
+// closes; every non-empty text is stored at once. The digits typed into one
+// cell are one edit step, closed with the editor.
 void TfrmMain::dg1SetEditText(QObject*, int ACol, int ARow, const QString& Value) {
+  struct AfterEdit {
+    TfrmMain& w;
+    bool closing;
+    ~AfterEdit() {
+      if (closing) w.CommitEdit();
+      w.ShowChangeMarks();
+    }
+  } after{*this, !dg1->EditorMode()};
   State.EditLen = static_cast<std::int32_t>(Value.size());
   const std::int32_t i = calc_sel(ACol, ARow);
   const bool repeatsFailure = !dg1->EditorMode() && i == dg1FailedIndex_ && Value == dg1FailedText_;
@@ -60,6 +72,7 @@ void TfrmMain::dg1SetEditText(QObject*, int ACol, int ARow, const QString& Value
   if (i < 0 || static_cast<std::size_t>(i) >= kImageSize) return;
   try {
     const std::int32_t value = StrToInt("$" + Value.toStdString());
+    BeginEdit(EditSource{dg1, i}, i, i);
     // Kept in the next save even when the refill below fails on it.
     StoreByte(State, static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(value & 0xFF));
     DataToControls();

@@ -12,11 +12,20 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "hexfile/fileidentity.h"
+#include "hexview/changebaseline.h"
+#include "hexview/edithistory.h"
 #include "mainwindow/editorstate.h"
 #include "mainwindow/handlerboundary.h"
+#include "params/defaultslocation.h"
 #include "params/paramblock.h"
 
 class IFileDialogs;
@@ -33,6 +42,9 @@ class TDrawGrid;
 class TEdit;
 class TSpinEdit;
 class TStatusBar;
+class TWindowSettings;
+class QDragEnterEvent;
+class QDropEvent;
 
 // The window's font: "MS Sans Serif" 8 pt of the original by the closest font
 // a Linux desktop has, at the same character height (11 pixels).
@@ -42,8 +54,14 @@ struct TfrmMainOptions {
   IMessageBoxes* MessageBoxes = nullptr;  // null: the real message boxes
   IFileDialogs* FileDialogs = nullptr;    // null: the real file dialogs
   char DecimalSeparator = 0;              // ',' or '.'; 0: the system locale's
-  QString ExeDir;                         // empty: the folder of the executable
-  QString ConfigDir;                      // empty: the per-user configuration folder
+  // Where defaults.txt and the window's settings (recent files, last
+  // folder) live. With ExeDir empty, this program's own places from its
+  // environment; otherwise these, the program counted as installed when
+  // Installed is set.
+  QString ExeDir;
+  QString ConfigDir;  // the per-user configuration folder; empty: none is known
+  bool Installed = false;
+  std::vector<std::string> SystemConfigDirs;
 };
 
 class TfrmMain : public QMainWindow {
@@ -77,9 +95,14 @@ class TfrmMain : public QMainWindow {
   TStatusBar *sb2, *sb3, *sb1;
   QMenu *N3, *N1, *N2, *N10;
   QAction *N4, *N5, *N6, *N7, *N8, *N9, *N11;
+  QMenu* N12;  // "Последние файлы" under "Чтение": one item a file, a missing one disabled
+  QMenu* N20;          // "Правка", between "Запись" and "?"
+  QAction *N21, *N22;  // "Отменить" (Ctrl+Z), "Повторить" (Ctrl+Y, Ctrl+Shift+Z)
 
   // mainwindow/Unit1.cpp: start and end
   void FormCreate();
+  // Whether the window may close: asks first when edits are unsaved.
+  void FormCloseQuery(bool& CanClose);
   void FormClose();
   void FormKeyPress(QChar& Key);
   void N11Click(QObject* Sender);
@@ -102,6 +125,12 @@ class TfrmMain : public QMainWindow {
   // Reads SourceName into a fresh image record; only a good read replaces
   // HexImage and the buffer. A failed one shows the read error in sb3.
   void LoadIHexFile();
+
+  // mainwindow/Unit1_openfiles.cpp: files opened without the open dialog
+  // Reads `name` (relative to the working folder) as Read from file reads
+  // the file chosen in its dialog, errors shown in the standard error box.
+  // The command line, a drop and "Последние файлы" open files this way.
+  void OpenFile(const QString& name);
 
   // params/Unit1_params.cpp: the parameter block
   // The controls' contents as a plain value, and back. Writing fires the
@@ -127,6 +156,43 @@ class TfrmMain : public QMainWindow {
   void btDefaultsClick(QObject* Sender);
   void btEmptyClick(QObject* Sender);
 
+  // mainwindow/Unit1_unsaved.cpp, Unit1_writechecks.cpp, Unit1_edit.cpp,
+  // hexview/Unit1_marks.cpp: the safeguards.
+  // The image as last read, written, or built by Defaults or Empty, and the
+  // steps that can be undone since.
+  ChangeBaseline Baseline;
+  EditHistory History;
+  bool HasUnsavedChanges() const;
+  // Before a command that replaces the image or ends the run: when edits are
+  // unsaved, asks whether to write them. Returns whether the command goes
+  // on: "Нет", or "Да" with the write done; not after "Отмена", nor when the
+  // write failed or its dialog was cancelled.
+  bool ConfirmDiscardChanges();
+  // A new image: it becomes the baseline and the history starts afresh.
+  void StartNewHistory();
+  // A good write: the written image becomes the baseline, the file's
+  // identity is remembered.
+  void AfterWrite(const std::string& name);
+  // The file's identity and contents as this program last read or wrote them.
+  void RememberFile(const std::string& name);
+  // Before a write: asks when a setting lies outside its control's range, or
+  // (Rewrite file) when the file changed on disk since. False: write nothing.
+  bool ConfirmSettingsInRange();
+  bool ConfirmOverwriteChanged(const std::string& name);
+  // Edit steps: a gesture's first byte write opens a step for its source;
+  // leaving the control, moving the cell, an arrow step ending, or any
+  // command closes it.
+  // Bytes first..last are about to be written by the gesture of `source`.
+  void BeginEdit(const EditSource& source, std::int32_t first, std::int32_t last);
+  void CommitEdit();
+  void UpdateEditActions();
+  void N21Click(QObject* Sender);  // Undo
+  void N22Click(QObject* Sender);  // Redo
+  // The changed bytes' colour in the grid and in the settings' captions.
+  void ShowChangeMarks();
+  QString dg1CellHint(int ACol, int ARow) const;  // "Было: XX" for a changed byte
+  QString sb3Hint() const;  // why the last read failed, while the panel says so
+
   // hexview/Unit1_dg1.cpp: the hex grid
   void dg1DrawCell(QObject* Sender, int ACol, int ARow, const QRect& Rect, QPainter& Canvas);
   void dg1SetEditText(QObject* Sender, int ACol, int ARow, const QString& Value);
@@ -142,6 +208,10 @@ class TfrmMain : public QMainWindow {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Files dropped anywhere on the window, its edit boxes included, are read.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   // A handler as a connection or a widget callback, inside the boundary;
   // nothing runs once the window is being destroyed.
@@ -168,6 +238,12 @@ class TfrmMain : public QMainWindow {
   void SetTabOrder();
   void WireHandlers();
   void StackLowerArea();
+  // Read from file, with the dialog's part given by `choose`.
+  void ReadFromFile(const std::function<std::optional<QString>()>& choose);
+  void AcceptFileDrops();
+  void ReadDroppedFiles(const QStringList& files);
+  void RememberFolderOf(const QString& file);
+  void FillRecentMenu();
   int TextWidth(const QString& text) const;
   int ProbeHeight() const;
 
@@ -176,7 +252,8 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<IFileDialogs> ownDialogs_;
   IFileDialogs* dialogs_;
   char separator_;
-  QString exeDir_, configDir_;
+  DefaultsPlaces defaultsPlaces_;
+  std::unique_ptr<TWindowSettings> settings_;
   QDialog* frmAbout_ = nullptr;
   bool destroying_ = false;
   // The cell edit whose text was refused or whose refill of the controls
@@ -184,4 +261,10 @@ class TfrmMain : public QMainWindow {
   // same text does not show the same error a second time.
   std::int32_t dg1FailedIndex_ = -1;
   QString dg1FailedText_;
+  void BuildEditMenu();
+  void WireSafeguards();
+  void ApplyHistoryMove(const EditStep& step, std::uint32_t minAddr);
+  std::map<std::string, FileIdentity> knownFiles_;  // by the name read or written
+  std::string readFailure_;  // "name: reason" of the last failed read
+  bool arrowStep_ = false;   // a spin edit's arrow is stepping: one step each
 };

@@ -11,11 +11,14 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <exception>
+#include <functional>
 
 #include "hexfile/bufferexchange.h"
+#include "hexfile/readfailure.h"
 #include "mainwindow/Unit1.h"
 #include "mainwindow/errortext.h"
 #include "mainwindow/filenamerules.h"
+#include "mainwindow/windowsettings.h"
 #include "widgets/combobox.h"
 #include "widgets/filedialogs.h"
 #include "widgets/messagebox.h"
@@ -44,9 +47,13 @@ void TfrmMain::LoadIHexFile() {
     // The fresh record goes; HexImage still describes the buffer, which a
     // later save writes.
     sb3->SetPanelText(0, QString::fromLatin1(kReadErrorText));
+    readFailure_ = State.SourceName + ": " + ReadFailureText(*image);
     return;
   }
+  readFailure_.clear();
   State.HexImage = std::move(image);
+  RememberFile(State.SourceName);
+  StartNewHistory();
 }
 
 namespace {
@@ -84,17 +91,31 @@ bool SaveHexImage(TfrmMain& w, const std::string& name) {
 }  // namespace
 
 void TfrmMain::btReadFromFileClick(QObject*) {
+  ReadFromFile([this] { return dialogs_->OpenDialog1(this); });
+}
+
+// Read from file with the dialog's part given by `choose`. Unsaved edits
+// are asked about first, whichever way the file comes.
+void TfrmMain::ReadFromFile(const std::function<std::optional<QString>()>& choose) {
+  if (!ConfirmDiscardChanges()) return;
   SetParamControlsEnabled(true);
   sb2->SetPanelText(1, QString());
   sb2->SetPanelText(2, QString());
   sb3->SetPanelText(0, QString());
-  const std::optional<QString> chosen = dialogs_->OpenDialog1(this);
+  const std::optional<QString> chosen = choose();
   if (!chosen) return;
   State.SourceName = LocalPath(*chosen);
   sb1->SetPanelText(0, *chosen);
+  RememberFolderOf(*chosen);
   std::exception_ptr fillError;
   if (IsReadableName(State.SourceName)) {
+    const Tihr* before = State.HexImage.get();
     LoadIHexFile();
+    // Only a good read replaces the record; only a good read is recent.
+    if (State.HexImage.get() != before) {
+      settings_->AddRecentFile(*chosen);
+      FillRecentMenu();
+    }
     fillError = FillControls(*this);
     btReReadFromFile->setEnabled(true);
     N7->setEnabled(true);
@@ -106,6 +127,7 @@ void TfrmMain::btReadFromFileClick(QObject*) {
 void TfrmMain::btReReadFromFileClick(QObject*) {
   if (!cbCurrentTableSet->isEnabled()) return;
   if (!FileExists(State.SourceName)) return;
+  if (!ConfirmDiscardChanges()) return;
   sb1->SetPanelText(0, DisplayPath(State.SourceName));
   if (IsReadableName(State.SourceName)) LoadIHexFile();
   const std::exception_ptr fillError = FillControls(*this);
@@ -114,9 +136,12 @@ void TfrmMain::btReReadFromFileClick(QObject*) {
 }
 
 void TfrmMain::btSaveToFileClick(QObject*) {
+  CommitEdit();
+  if (!ConfirmSettingsInRange()) return;
   const QString previous = dialogs_->SaveFileName();
   const std::optional<QString> chosen = dialogs_->SaveDialog1(this);
   if (!chosen) return;
+  RememberFolderOf(*chosen);
   const std::string name = LocalPath(*chosen);
   const std::string extended = WithHexExtension(name);
   if (extended != name) {
@@ -129,6 +154,7 @@ void TfrmMain::btSaveToFileClick(QObject*) {
     }
   }
   if (!SaveHexImage(*this, extended)) return;
+  AfterWrite(extended);
   btReWriteFile->setEnabled(true);
   N9->setEnabled(true);
 }
@@ -137,6 +163,8 @@ void TfrmMain::btReWriteFileClick(QObject*) {
   const QString remembered = dialogs_->SaveFileName();
   if (remembered.isEmpty()) return;
   const std::string name = WithHexExtension(LocalPath(remembered));
+  CommitEdit();
+  if (!ConfirmSettingsInRange() || !ConfirmOverwriteChanged(name)) return;
   dialogs_->SetSaveFileName(DisplayPath(name));
-  SaveHexImage(*this, name);
+  if (SaveHexImage(*this, name)) AfterWrite(name);
 }

@@ -1,8 +1,11 @@
 #include "mainwindow/startup.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 
 #include "hexfile/savesignals.h"
 
@@ -33,6 +36,25 @@ void SetUpApplication() {
   QApplication::setApplicationName(QStringLiteral("cruiseconf"));
   QApplication::setFont(WindowFont());
   QApplication::setStyle(new TAppStyle);
+}
+
+bool LoadQtTranslations() {
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
+
+void SetApplicationIcon() {
+  QIcon icon;
+  for (const char* size : {"48", "256"})
+    icon.addFile(QStringLiteral(":/icons/" CRUISE_APP_ID "-%1.png").arg(QLatin1String(size)));
+  QApplication::setWindowIcon(icon);
+  // Ties the running window to its desktop entry (its name and icon in a
+  // Wayland session).
+  QGuiApplication::setDesktopFileName(QStringLiteral(CRUISE_APP_ID));
 }
 
 TProgram::TProgram(const TfrmMainOptions& options) : frmMain(options), frmAbout(&frmMain) { frmMain.SetAboutWindow(&frmAbout); }

@@ -1,7 +1,5 @@
 // The Defaults and Empty commands: a fresh 512-byte image of 0xFF, with the
 // parameter block from defaults.txt (Defaults) or left at 0xFF (Empty).
-#include <QFile>
-
 #include "mainwindow/Unit1.h"
 #include "params/defaultimage.h"
 #include "params/defaultsfile.h"
@@ -15,20 +13,21 @@ void StartFreshImage(EditorState& state) {
   FreshImage(state.Buffer.get(), state.Total, *state.HexImage);
 }
 
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 }  // namespace
 
+// The run at the window's start finds nothing unsaved, so it never asks.
 void TfrmMain::btDefaultsClick(QObject* Sender) {
+  if (!ConfirmDiscardChanges()) return;
   SetParamControlsEnabled(true);
   StartFreshImage(State);
-  const std::string path = DefaultsPath(LocalPath(exeDir_), LocalPath(configDir_));
+  StartNewHistory();
+  const std::string path = LocateDefaults(defaultsPlaces_);
   const std::vector<std::string> lines = LoadOrCreateDefaults(path, separator_);
   {
     const FlagGuard updating(State.Updating);
     ParamControls controls = ReadControls();
     try {
-      ApplyDefaultLines(lines, controls);
+      ApplyDefaultLines(lines, controls, separator_);
     } catch (...) {
       // The lines applied before the failing one keep their effect.
       WriteControls(controls);
@@ -40,10 +39,13 @@ void TfrmMain::btDefaultsClick(QObject* Sender) {
   ChangeParams(Sender);
   RefreshGrid();
   ShowTotal();
+  StartNewHistory();
 }
 
 void TfrmMain::btEmptyClick(QObject*) {
+  if (!ConfirmDiscardChanges()) return;
   StartFreshImage(State);
+  StartNewHistory();
   State.Reset();
   State.MouseHeld = false;
   RefreshGrid();

@@ -71,6 +71,7 @@ void TfrmMain::AlignUdSSWithEdSS() {
 
 void TfrmMain::ChangeParams(QObject* Sender) {
   if (State.Updating) return;
+  BeginEdit(EditSource{Sender, -1}, kBlockFirst, kBlockLast);
   ControlsToData();
   State.Reset();
   RefreshGrid();
@@ -78,6 +79,11 @@ void TfrmMain::ChangeParams(QObject* Sender) {
     const FlagGuard updating(State.Updating);
     AlignUdSSWithEdSS();
   }
+  if (arrowStep_)
+    CommitEdit();
+  else
+    UpdateEditActions();
+  ShowChangeMarks();
 }
 
 void TfrmMain::udSSChange(QObject*) {

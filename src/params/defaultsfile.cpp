@@ -15,13 +15,12 @@
 namespace {
 
 constexpr std::size_t kLineCount = 8;
-constexpr const char* kFileName = "defaults.txt";
 
 [[noreturn]] void ThrowCreate(const std::string& path, const std::string& reason) {
-  throw EFCreateError("Cannot create file \"" + path + "\". " + reason);
+  throw EFCreateError("Cannot create file \"" + path + "\". " + reason, path, reason);
 }
 [[noreturn]] void ThrowOpen(const std::string& path, const std::string& reason) {
-  throw EFOpenError("Cannot open file \"" + path + "\". " + reason);
+  throw EFOpenError("Cannot open file \"" + path + "\". " + reason, path, reason);
 }
 
 class FileHandle {
@@ -179,7 +178,7 @@ std::vector<std::string> LoadOrCreateDefaults(const std::string& path, char sepa
   return BuiltInDefaultLines(separator);
 }
 
-void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& controls) {
+void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& controls, char separator) {
   auto line = [&](std::size_t index) -> const std::string& {
     if (index >= lines.size())
       throw EListError("List index out of bounds (" + std::to_string(lines.size()) + ")");
@@ -194,14 +193,7 @@ void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& con
   controls.AproxOnOff = line(5) == "1";
   controls.ICPBaseSet =
       std::to_string(std::clamp<std::int32_t>(StrToInt(line(6)), kICPBaseRange.Min, kICPBaseRange.Max));
-  controls.SS = line(7);
-}
-
-std::string DefaultsPath(const std::string& exeDir, const std::string& configDir) {
-  auto inside = [](const std::string& dir) {
-    return dir.empty() || dir.back() == '/' ? dir + kFileName : dir + "/" + kFileName;
-  };
-  const std::string beside = inside(exeDir);
-  if (AnythingAt(beside) || ::access(exeDir.c_str(), W_OK) == 0) return beside;
-  return inside(configDir);
+  std::string pulses = line(7);
+  std::replace_if(pulses.begin(), pulses.end(), [](char c) { return c == '.' || c == ','; }, separator);
+  controls.SS = pulses;
 }

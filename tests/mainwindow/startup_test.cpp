@@ -236,6 +236,8 @@ TEST_P(StartUp, MenuItemsCarryTheirShortcutsAndStates) {
       {w->N1, "Чтение", w->N7, "Перечитать файл", QKeySequence("Ctrl+R"), false},
       {w->N2, "Запись", w->N8, "Записать в файл", QKeySequence("Ctrl+Alt+S"), true},
       {w->N2, "Запись", w->N9, "Перезаписать файл", QKeySequence("Ctrl+S"), false},
+      {w->N20, "Правка", w->N21, "Отменить", QKeySequence("Ctrl+Z"), false},
+      {w->N20, "Правка", w->N22, "Повторить", QKeySequence("Ctrl+Y"), false},
       {w->N10, "?", w->N11, "О программе", QKeySequence("F1"), true},
   };
   for (const Row& r : rows) {
@@ -246,11 +248,13 @@ TEST_P(StartUp, MenuItemsCarryTheirShortcutsAndStates) {
     EXPECT_EQ(r.Item->isEnabled(), r.Enabled) << r.Caption;
   }
   const QList<QAction*> menus = w->menuBar()->actions();
-  ASSERT_EQ(menus.size(), 4);
+  ASSERT_EQ(menus.size(), 5);
   EXPECT_EQ(menus[0]->menu(), w->N3);
   EXPECT_EQ(menus[1]->menu(), w->N1);
   EXPECT_EQ(menus[2]->menu(), w->N2);
-  EXPECT_EQ(menus[3]->menu(), w->N10);
+  EXPECT_EQ(menus[3]->menu(), w->N20);
+  EXPECT_EQ(menus[4]->menu(), w->N10);
+  EXPECT_EQ(w->N22->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, StartUp, ::testing::Values(',', '.'),

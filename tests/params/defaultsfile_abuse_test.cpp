@@ -47,7 +47,7 @@ struct Outcome {
 Outcome LoadAndApply(const std::string& path) {
   Outcome o;
   try {
-    ApplyDefaultLines(LoadOrCreateDefaults(path, ','), o.controls);
+    ApplyDefaultLines(LoadOrCreateDefaults(path, ','), o.controls, ',');
     std::array<std::uint8_t, kBlockLast + 1> buffer{};
     EncodeBlock(o.controls, ',', buffer.data());
     o.block.assign(buffer.begin() + kBlockFirst, buffer.end());

@@ -80,7 +80,7 @@ TEST_F(DefaultsFile, MissingFileIsCreatedWithTheBuiltInBytes) {
     EXPECT_EQ(Entries(fs::path(path).parent_path()), std::vector<std::string>{"defaults.txt"})
         << "no temporary file is left";
     ParamControls controls;
-    ApplyDefaultLines(lines, controls);
+    ApplyDefaultLines(lines, controls, separator);
     EXPECT_EQ(BlockOf(controls, separator), kDefaultBlock);
   }
 }
@@ -89,7 +89,7 @@ TEST_F(DefaultsFile, ExistingFileIsReadAndKept) {
   const std::string edited = "2\n254\n0\n180\n-25\n0\n50\n12,34\n";
   const std::string path = Write(edited);
   ParamControls controls;
-  ApplyDefaultLines(LoadOrCreateDefaults(path, ','), controls);
+  ApplyDefaultLines(LoadOrCreateDefaults(path, ','), controls, ',');
   EXPECT_EQ(BlockOf(controls, ','),
             (Bytes{0x02, 0xFE, 0x00, 0x00, 0x00, 0x88, 0x13, 0xE7, 0xFF, 0x00, 0x50, 0x12, 0x34}));
   EXPECT_EQ(Read(path), edited);
@@ -164,14 +164,17 @@ TEST_F(DefaultsFile, LinesApplyAsTheirRulesSay) {
       {7, "99", 20, {0x50}},
       {7, "-5", 20, {0x01}},
       {7, "$10", 20, {0x16}},
-      {8, "6.00", 21, {0x00, 0x00}},
+      // Either separator on line 8: a file written under another locale.
+      {8, "6.00", 21, {0x06, 0x00}},
+      {8, "12.5", 21, {0x12, 0x50}},
+      {8, "6.0.0", 21, {0x00, 0x00}},
       {8, "12,5", 21, {0x12, 0x50}},
   };
   for (const auto& c : cases) {
     Lines lines = BuiltInDefaultLines(',');
     lines[c.line - 1] = c.text;
     ParamControls controls;
-    ApplyDefaultLines(lines, controls);
+    ApplyDefaultLines(lines, controls, ',');
     Bytes expected = kDefaultBlock;
     std::copy(c.bytes.begin(), c.bytes.end(), expected.begin() + static_cast<long>(c.offset - kBlockFirst));
     EXPECT_EQ(BlockOf(controls, ','), expected) << "line " << c.line << " \"" << c.text << '"';
@@ -184,12 +187,12 @@ TEST_F(DefaultsFile, ShownTexts) {
   lines[6] = "99";
   lines[7] = "6.00";
   ParamControls controls;
-  ApplyDefaultLines(lines, controls);
+  ApplyDefaultLines(lines, controls, ',');
   EXPECT_EQ(controls.SubThrottleDiap, "300");
   EXPECT_EQ(controls.ICPBaseSet, "50");
-  EXPECT_EQ(controls.SS, "6.00");
+  EXPECT_EQ(controls.SS, "6,00");
   lines[6] = "0";
-  ApplyDefaultLines(lines, controls);
+  ApplyDefaultLines(lines, controls, ',');
   EXPECT_EQ(controls.ICPBaseSet, "1");
 }
 
@@ -217,7 +220,7 @@ TEST_F(DefaultsFile, FailingLines) {
     ParamControls controls{0, "a", "b", "c", "d", true, "e", "f"};
     const ParamControls before = controls;
     try {
-      ApplyDefaultLines(c.lines, controls);
+      ApplyDefaultLines(c.lines, controls, ',');
       ADD_FAILURE() << c.name << ": no error";
     } catch (const EListError& e) {
       EXPECT_EQ(std::string(e.what()), c.message) << c.name;
@@ -310,25 +313,6 @@ TEST_F(DefaultsFile, UnreadableFile) {
     EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + path + "\". Permission denied");
   }
   EXPECT_EQ(fs::file_size(path), kBuiltInComma.size()) << "the file is not replaced";
-}
-
-TEST_F(DefaultsFile, PathBesideTheExecutableOrInTheConfigFolder) {
-  const std::string exe = PathOf("bin");
-  const std::string config = PathOf("config/cruiseconf");
-  fs::create_directory(exe);
-  EXPECT_EQ(DefaultsPath(exe, config), exe + "/defaults.txt") << "writable folder";
-  EXPECT_EQ(DefaultsPath(exe + "/", config), exe + "/defaults.txt");
-  EXPECT_EQ(DefaultsPath(PathOf("missing"), config), config + "/defaults.txt") << "folder not there";
-  EXPECT_FALSE(fs::exists(PathOf("config"))) << "creates nothing";
-  EXPECT_FALSE(fs::exists(exe + "/defaults.txt")) << "creates nothing";
-
-  fs::permissions(exe, fs::perms::owner_read | fs::perms::owner_exec);
-  if (::access(exe.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind this user (root)";
-  EXPECT_EQ(DefaultsPath(exe, config), config + "/defaults.txt") << "read-only folder";
-  fs::permissions(exe, fs::perms::owner_write, fs::perm_options::add);
-  Write("", "bin/defaults.txt");
-  fs::permissions(exe, fs::perms::owner_write, fs::perm_options::remove);
-  EXPECT_EQ(DefaultsPath(exe, config), exe + "/defaults.txt") << "read-only folder holding the file";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// A message-box stand-in for widget tests: records every box instead of showing it.
+// A message-box stand-in for widget tests: records every box instead of
+// showing it, and answers questions from a queue.
 #pragma once
 
+#include <deque>
 #include <vector>
 
 #include "widgets/messagebox.h"
@@ -15,5 +17,16 @@ class RecordingMessageBoxes final : public IMessageBoxes {
   void Show(QWidget*, const QString& title, const QString& text, MsgIcon icon) override {
     Shown.push_back({title, text, icon});
   }
+  // With no answer queued, a question gets its Unasked answer, so that tests
+  // written before the window asked anything see the commands go on as then.
+  MsgAnswer Ask(QWidget*, const MsgQuestion& question) override {
+    Asked.push_back(question);
+    if (Answers.empty()) return question.Unasked;
+    const MsgAnswer answer = Answers.front();
+    Answers.pop_front();
+    return answer;
+  }
   std::vector<ShownMessage> Shown;
+  std::vector<MsgQuestion> Asked;
+  std::deque<MsgAnswer> Answers;
 };

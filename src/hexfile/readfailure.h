@@ -1,0 +1,11 @@
+// Why a read gave Status 1 or 2, in the words the CLI prints and the
+// window's read-error tooltip shows.
+#pragma once
+
+#include <string>
+
+#include "hexfile/ihexreader.h"
+
+// The system's reason, "not a regular file", or "line N: " and the format
+// error.
+std::string ReadFailureText(const Tihr& img);

@@ -1,0 +1,145 @@
+// Undo and redo: the menu "Правка" and how the window cuts its edits into
+// steps. A step is opened by a gesture's first byte write (ChangeParams for
+// a setting control, dg1SetEditText for a cell) and closed when the focus
+// moves to another control, when the cell editor closes, after each step of
+// a spin edit's arrows, and before every command.
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+#include "mainwindow/Unit1.h"
+#include "widgets/drawgrid.h"
+#include "widgets/spinedit.h"
+#include "widgets/statusbar.h"
+#include "widgets/tooltipsource.h"
+
+namespace {
+
+std::uint32_t MinAddrOf(const EditorState& state) { return state.HexImage ? state.HexImage->MinAddr : 0xFFFFFFFFu; }
+
+// The Up and Down keys of a spin edit step it before its own key handler
+// runs: the step is cut off on either side.
+class ArrowKeySteps final : public QObject {
+ public:
+  ArrowKeySteps(TfrmMain& window, bool& arrowStep) : QObject(&window), window_(window), arrowStep_(arrowStep) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      arrowStep_ = key == Qt::Key_Up || key == Qt::Key_Down;
+      if (arrowStep_) window_.CommitEdit();
+    } else if (event->type() == QEvent::KeyRelease) {
+      arrowStep_ = false;
+    }
+    return false;
+  }
+
+ private:
+  TfrmMain& window_;
+  bool& arrowStep_;
+};
+
+}  // namespace
+
+void TfrmMain::BuildEditMenu() {
+  N20 = new QMenu(QStringLiteral("Правка"), menuBar());
+  menuBar()->insertMenu(N10->menuAction(), N20);
+  N21 = N20->addAction(QStringLiteral("Отменить"));
+  N21->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  N22 = N20->addAction(QStringLiteral("Повторить"));
+  N22->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  // A text field keeps its own Ctrl+Z: a focused line edit takes the
+  // standard undo keys before a window shortcut sees them.
+  for (QAction* action : {N21, N22}) {
+    addAction(action);
+    action->setEnabled(false);
+  }
+}
+
+void TfrmMain::WireSafeguards() {
+  connect(N21, &QAction::triggered, this, Guard([this] { N21Click(N21); }));
+  connect(N22, &QAction::triggered, this, Guard([this] { N22Click(N22); }));
+
+  // Leaving a control ends its step. Connected after the controls' own exit
+  // handlers, so that a repair on leaving joins the step it repairs.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (destroying_ || now == nullptr || now->window() != this || qobject_cast<QMenuBar*>(now)) return;
+    if (!History.IsOpen()) return;
+    for (QObject* o = now; o; o = o->parent())
+      if (History.IsOpenFor(EditSource{o, -1}) || o == dg1) return;
+    CommitEdit();
+  });
+
+  ProvideToolTips(dg1->viewport(), [this](QPoint pos) {
+    const QPoint cell = dg1->MouseCoord(pos);
+    return dg1CellHint(cell.x(), cell.y());
+  });
+  ProvideToolTips(sb3, [this](QPoint pos) { return sb3->PanelRect(0).contains(pos) ? sb3Hint() : QString(); });
+
+  auto* keySteps = new ArrowKeySteps(*this, arrowStep_);
+  for (TSpinEdit* edit : {edSubThrottleDiap, edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr,
+                          edICPBaseSet, udSS}) {
+    edit->installEventFilter(keySteps);
+    for (QToolButton* arrow : {edit->UpButton(), edit->DownButton()}) {
+      // Each press and each auto-repeat emits pressed before the click that
+      // steps; this click handler runs after the edit's own.
+      connect(arrow, &QToolButton::pressed, this, [this] {
+        CommitEdit();
+        arrowStep_ = true;
+      });
+      connect(arrow, &QToolButton::clicked, this, [this] {
+        CommitEdit();
+        arrowStep_ = false;
+      });
+    }
+  }
+}
+
+void TfrmMain::BeginEdit(const EditSource& source, std::int32_t first, std::int32_t last) {
+  History.Begin(source, State.Buffer.get(), MinAddrOf(State));
+  History.TouchRange(State.Buffer.get(), static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last));
+  Baseline.NoteWrites(first, last);
+  UpdateEditActions();
+}
+
+void TfrmMain::CommitEdit() {
+  History.Commit(State.Buffer.get(), MinAddrOf(State));
+  UpdateEditActions();
+}
+
+void TfrmMain::UpdateEditActions() {
+  N21->setEnabled(History.CanUndo() || History.IsOpen());
+  N22->setEnabled(History.CanRedo());
+}
+
+void TfrmMain::N21Click(QObject*) {
+  // The editor's closing report must not store its text after the undo.
+  if (dg1->EditorMode()) dg1->HideEditor();
+  CommitEdit();
+  if (!History.CanUndo()) return;
+  const EditStep& step = History.Undo(State.Buffer.get());
+  ApplyHistoryMove(step, step.MinAddrBefore);
+}
+
+void TfrmMain::N22Click(QObject*) {
+  if (dg1->EditorMode()) dg1->HideEditor();
+  CommitEdit();
+  if (!History.CanRedo()) return;
+  const EditStep& step = History.Redo(State.Buffer.get());
+  ApplyHistoryMove(step, step.MinAddrAfter);
+}
+
+// The bytes are back; the controls follow them as after a read. Total does
+// not change within one history, so the selection stays valid.
+void TfrmMain::ApplyHistoryMove(const EditStep& step, std::uint32_t minAddr) {
+  for (const ByteChange& c : step.Bytes) Baseline.NoteWrite(static_cast<std::int32_t>(c.Index));
+  if (State.HexImage) State.HexImage->MinAddr = minAddr;
+  UpdateEditActions();
+  ShowChangeMarks();
+  dg1->Repaint();
+  DataToControls();
+}

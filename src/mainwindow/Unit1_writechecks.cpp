@@ -1,0 +1,57 @@
+// What Write to file and Rewrite file check before they write: settings
+// outside the ranges the controls allow, and (Rewrite file) a file that
+// another program changed since this one last read or wrote it. Each asks
+// with "Нет" as the default; all well: no question.
+#include <QFile>
+
+#include "hexfile/fileidentity.h"
+#include "mainwindow/Unit1.h"
+#include "mainwindow/errortext.h"
+#include "params/settingscheck.h"
+#include "widgets/messagebox.h"
+
+namespace {
+
+constexpr const char* kRangeQuestion = "Записать файл с этими значениями?";
+
+MsgQuestion YesNoWarning(const QString& text) {
+  MsgQuestion question;
+  question.Title = QString::fromUtf8(kApplicationTitle);
+  question.Text = text;
+  question.Icon = MsgIcon::Warning;
+  question.Buttons = {MsgAnswer::Yes, MsgAnswer::No};
+  question.Default = MsgAnswer::No;
+  question.EscapeAnswer = MsgAnswer::No;
+  question.Unasked = MsgAnswer::Yes;
+  return question;
+}
+
+}  // namespace
+
+bool TfrmMain::ConfirmSettingsInRange() {
+  const std::vector<std::string> lines = OutOfRangeSettings(State.Buffer.get(), separator_);
+  if (lines.empty()) return true;
+  QString text;
+  for (const std::string& line : lines) text += QString::fromStdString(line) + u'\n';
+  text += u'\n' + QString::fromUtf8(kRangeQuestion);
+  return boxes_->Ask(this, YesNoWarning(text)) == MsgAnswer::Yes;
+}
+
+bool TfrmMain::ConfirmOverwriteChanged(const std::string& name) {
+  const auto known = knownFiles_.find(name);
+  if (known == knownFiles_.end()) return true;
+  if (CompareIdentity(known->second, IdentifyFile(name)) == FileChange::Same) return true;
+  const QString text = QStringLiteral("Файл %1 изменён другой программой после последнего чтения или записи. "
+                                      "Перезаписать его?")
+                           .arg(QFile::decodeName(QByteArray::fromStdString(name)));
+  return boxes_->Ask(this, YesNoWarning(text)) == MsgAnswer::Yes;
+}
+
+void TfrmMain::RememberFile(const std::string& name) { knownFiles_[name] = IdentifyFile(name); }
+
+void TfrmMain::AfterWrite(const std::string& name) {
+  CommitEdit();
+  Baseline.Take(State.Buffer.get(), State.Total);
+  RememberFile(name);
+  ShowChangeMarks();
+}

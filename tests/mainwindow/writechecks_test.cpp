@@ -1,0 +1,173 @@
+// What the window checks before it writes: settings outside the ranges of
+// their controls (Write to file and Rewrite file), and a file that another
+// program changed after this one last read or wrote it (Rewrite file).
+#include <cstdio>
+#include <functional>
+
+#include "mainwindow/errortext.h"
+#include "mainwindow/safeguards_fixture.h"
+
+namespace {
+
+using WriteChecks = Safeguarded;
+
+struct RangeCase {
+  const char* Name;
+  std::int32_t Index;  // the block byte typed, or -1 for the Empty image
+  const char* Digits;
+  std::vector<std::string> Lines;
+};
+
+const RangeCase kRangeCases[] = {
+    {"all in range", 11, "20", {}},
+    {"table", 10, "03", {"Текущая таблица управления: 3 (допустимо 0..2)"}},
+    {"closing range", 12, "01", {"Диапазон хода дросселя на закрытие: 296 (допустимо 0..254)"}},
+    {"opening range", 14, "01", {"Диапазон хода дросселя на открытие: 316 (допустимо 0..254)"}},
+    {"speed", 16, "00", {"Скорость пользователя, км/ч: 5 (допустимо 25..180)"}},
+    {"correction", 18, "00", {"Пользовательская коррекция хода дросселя, %: 246 (допустимо -50..+50)"}},
+    {"measurement base", 20, "51", {"Множитель базы замера в 10 мс интервалах: 51 (допустимо 1..50)"}},
+    {"measurement base not BCD", 20, "0A", {"Множитель базы замера в 10 мс интервалах: байты 0A"}},
+    {"pulses", 21, "51", {"Количество импульсов на метр датчика скорости: 51,50 (допустимо 1,00..50,00)"}},
+    {"pulses not BCD", 22, "AA", {"Количество импульсов на метр датчика скорости: байты 06 AA"}},
+    {"the Empty image", -1, "",
+     {"Текущая таблица управления: 255 (допустимо 0..2)",
+      "Диапазон хода дросселя на закрытие: 65535 (допустимо 0..254)",
+      "Диапазон хода дросселя на открытие: 65535 (допустимо 0..254)",
+      "Скорость пользователя, км/ч: 2359 (допустимо 25..180)", "Множитель базы замера в 10 мс интервалах: байты FF",
+      "Количество импульсов на метр датчика скорости: байты FF FF"}},
+};
+
+QString RangeText(const std::vector<std::string>& lines) {
+  QString text;
+  for (const std::string& line : lines) text += QString::fromStdString(line) + '\n';
+  return text + "\nЗаписать файл с этими значениями?";
+}
+
+TEST_F(WriteChecks, EachSettingOutOfRangeIsListedAndНетWritesNothing) {
+  for (const RangeCase& c : kRangeCases) {
+    for (const bool rewrite : {false, true}) {
+      for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        SCOPED_TRACE(std::string(c.Name) + (rewrite ? ", Rewrite file" : ", Write to file") +
+                     (answer == MsgAnswer::Yes ? ", Да" : ", Нет"));
+        SetUp();
+        Read();
+        const QString out = Path("out.hex");
+        QFile::remove(out);
+        if (rewrite) WriteAs("out.hex");
+        const QByteArray before = ReadAll(out);
+        if (c.Index < 0)
+          w->btEmpty->click();
+        else
+          TypeIntoCell(c.Index, c.Digits);
+        app.Boxes.Asked.clear();
+        app.Boxes.Answers = {answer};
+        const QString remembered = dialogs.SaveName;
+        if (rewrite) {
+          w->btReWriteFile->click();
+        } else {
+          dialogs.SaveAnswers = {out};
+          w->btSaveToFile->click();
+        }
+        const bool written = ReadAll(out) != before;
+        if (c.Lines.empty()) {
+          EXPECT_TRUE(app.Boxes.Asked.empty());
+          EXPECT_TRUE(written);
+          continue;
+        }
+        ASSERT_EQ(app.Boxes.Asked.size(), 1u);
+        const MsgQuestion& q = app.Boxes.Asked[0];
+        EXPECT_EQ(q.Title, QString::fromUtf8(kApplicationTitle));
+        EXPECT_EQ(q.Text, RangeText(c.Lines));
+        EXPECT_EQ(q.Buttons, (std::vector<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::No}));
+        EXPECT_EQ(q.Default, MsgAnswer::No);
+        EXPECT_EQ(written, answer == MsgAnswer::Yes);
+        if (answer == MsgAnswer::No) {
+          EXPECT_EQ(dialogs.SaveName, remembered) << "no state changed";
+          EXPECT_EQ(w->btReWriteFile->isEnabled(), rewrite);
+          EXPECT_FALSE(dialogs.SaveAnswers.empty() && !rewrite) << "asked before the dialog";
+          EXPECT_EQ(w->HasUnsavedChanges(), c.Index >= 0) << "Empty builds a baseline of its own";
+        } else {
+          EXPECT_FALSE(w->HasUnsavedChanges());
+        }
+      }
+    }
+  }
+}
+
+// What another program does to the written file before Rewrite file.
+struct DiskCase {
+  const char* Name;
+  std::function<void(WriteChecks&, const QString& path)> Act;
+  bool Asks;
+};
+
+const DiskCase kDiskCases[] = {
+    {"untouched", [](WriteChecks&, const QString&) {}, false},
+    {"rewritten with the same bytes",
+     [](WriteChecks&, const QString& p) { WriteFile(p, ReadAll(p)); }, false},
+    {"other contents", [](WriteChecks&, const QString& p) { WriteFile(p, ":00000001FF\r\n"); }, true},
+    {"replaced",
+     [](WriteChecks& t, const QString& p) {
+       const QByteArray same = ReadAll(p);
+       WriteFile(t.Path("other.hex"), same);
+       std::rename(QFile::encodeName(t.Path("other.hex")).constData(), QFile::encodeName(p).constData());
+     },
+     true},
+    {"removed", [](WriteChecks&, const QString& p) { QFile::remove(p); }, true},
+};
+
+TEST_F(WriteChecks, AFileChangedOnDiskIsNotOverwrittenSilently) {
+  for (const DiskCase& c : kDiskCases) {
+    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+      SCOPED_TRACE(std::string(c.Name) + (answer == MsgAnswer::Yes ? ", Да" : ", Нет"));
+      SetUp();
+      Read();
+      const QString out = Path("out.hex");
+      QFile::remove(out);
+      WriteAs("out.hex");
+      TypeIntoCell(100, "12");
+      c.Act(*this, out);
+      const QByteArray before = ReadAll(out);
+      app.Boxes.Answers = {answer};
+      w->btReWriteFile->click();
+      if (!c.Asks) {
+        EXPECT_TRUE(app.Boxes.Asked.empty());
+        EXPECT_FALSE(w->HasUnsavedChanges()) << "written";
+        break;
+      }
+      ASSERT_EQ(app.Boxes.Asked.size(), 1u);
+      const MsgQuestion& q = app.Boxes.Asked[0];
+      EXPECT_EQ(q.Text, "Файл " + out + " изменён другой программой после последнего чтения или записи. "
+                                        "Перезаписать его?");
+      EXPECT_EQ(q.Default, MsgAnswer::No);
+      if (answer == MsgAnswer::No) {
+        EXPECT_EQ(ReadAll(out), before) << "the other program's file stays";
+        EXPECT_TRUE(w->HasUnsavedChanges());
+      } else {
+        EXPECT_NE(ReadAll(out), before);
+        EXPECT_FALSE(w->HasUnsavedChanges());
+        // Written now: the next rewrite finds it as written and asks nothing.
+        app.Boxes.Asked.clear();
+        w->btReWriteFile->click();
+        EXPECT_TRUE(app.Boxes.Asked.empty());
+      }
+    }
+  }
+}
+
+TEST_F(WriteChecks, AReadTakesTheFileAsItIsNow) {
+  Read();
+  TypeIntoCell(100, "55");
+  WriteAs("other.hex");
+  SetUp();
+  Read();
+  WriteAs("unit.hex");  // the file read is written back
+  WriteFile(Path("unit.hex"), ReadAll(Path("other.hex")));
+  w->btReReadFromFile->click();
+  ASSERT_EQ(Byte(100), 0x55);
+  TypeIntoCell(100, "12");
+  w->btReWriteFile->click();
+  EXPECT_TRUE(app.Boxes.Asked.empty()) << "the file changed before the read, not after";
+}
+
+}  // namespace
