@@ -1,15 +1,35 @@
-# Sourced by ./run and ./test: installs the Debian packages the project uses
-# that are not installed yet (apt-get update first, sudo when not root).
-cruise_packages=(
+# Sourced by ./run, ./test and ./package: installs the Debian packages that
+# are not installed yet (apt-get update first, sudo when not root).
+#   cruise_build_packages  building and running the two programs (./run)
+#   cruise_test_packages   what ./test and ./package add: the second compiler
+#                          and its sanitizer runtimes, GoogleTest, Google
+#                          Benchmark, the peer tools the tests compare with,
+#                          and the validators and tools of the package checks
+#   cruise_bench_packages  what bench/compare.sh adds: hyperfine, python3 and
+#                          GNU time for whole processes, perf for where the
+#                          time goes
+# Set CRUISE_DEPS=test before sourcing to install the first two lists,
+# CRUISE_DEPS=bench for all three.
+# CRUISE_SKIP_DEPS=1 installs nothing, for a machine set up by other means.
+cruise_build_packages=(
   g++ cmake ninja-build
-  qt6-base-dev fonts-liberation2
+  qt6-base-dev fonts-liberation2 qt6-translations-l10n
   libcli11-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+)
+cruise_test_packages=(
   clang-14 libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   binutils srecord
+  fusefat dosfstools acl
+  dpkg-dev file fakeroot
+  desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin groff-base
+)
+cruise_bench_packages=(
+  hyperfine python3 time linux-perf
 )
 
 cruise_install() {
+  [ -n "${CRUISE_SKIP_DEPS:-}" ] && return 0
   local missing=() p
   for p in "$@"; do
     dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' || missing+=("$p")
@@ -22,4 +42,8 @@ cruise_install() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-cruise_install "${cruise_packages[@]}"
+case "${CRUISE_DEPS:-build}" in
+  test) cruise_install "${cruise_build_packages[@]}" "${cruise_test_packages[@]}" ;;
+  bench) cruise_install "${cruise_build_packages[@]}" "${cruise_test_packages[@]}" "${cruise_bench_packages[@]}" ;;
+  *) cruise_install "${cruise_build_packages[@]}" ;;
+esac

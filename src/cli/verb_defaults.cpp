@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "cli/defaults_check.h"
-#include "cli/defaults_location.h"
 #include "cli/param_keys.h"
 #include "cli/report.h"
 #include "cli/verbs.h"
@@ -17,6 +16,7 @@
 #include "params/conversions.h"
 #include "params/defaultimage.h"
 #include "params/defaultsfile.h"
+#include "params/defaultslocation.h"
 #include "params/localeseparator.h"
 
 namespace {
@@ -38,7 +38,7 @@ int RunDefaults(const Arguments& args) {
   const char separator = SystemDecimalSeparator();
   // The window would create a missing defaults.txt; a script's tool does not.
   const std::string path =
-      args.defaultsFile.empty() ? DefaultsPath(ExecutableDir(), UserConfigDir()) : args.defaultsFile;
+      args.defaultsFile.empty() ? LocateDefaults(DefaultsPlacesOf(ExecutableDir())) : args.defaultsFile;
 
   EditBuffer state;
   state.HexImage = ClearedImage();
@@ -54,6 +54,10 @@ int RunDefaults(const Arguments& args) {
     ParamControls controls;
     ApplyDefaultLines(lines, controls, separator);
     WriteBlock(controls, separator, state);
+  } catch (const EFOpenError& e) {
+    // Its text names the path already.
+    ReportError(e.Path(), e.Reason());
+    return kExitFailed;
   } catch (const ECruiseError& e) {
     // The file cannot be read, or a line does not convert or is missing.
     ReportError(path, e.what());
@@ -96,10 +100,12 @@ Verb AddDefaultsVerb(CLI::App& app) {
   command->add_flag("--json", args->json, "Print {\"block\": \"...\"}, or {\"error\": {...}} when it fails");
   command->footer(
       "Without --defaults-file, the defaults.txt the window would use: beside\n"
-      "this executable when one is there or that folder is writable, otherwise\n"
-      "in $XDG_CONFIG_HOME/cruiseconf (~/.config/cruiseconf). When that file is\n"
-      "missing the built-in settings are used and no file is created. Bytes\n"
-      "0..511 are 0xFF but for the parameter block. Prints the block.\n"
+      "this executable when one is there; for a program that is not installed,\n"
+      "there too when that folder is writable; otherwise\n"
+      "$XDG_CONFIG_HOME/cruiseconf/defaults.txt (~/.config/cruiseconf), else the\n"
+      "first cruiseconf/defaults.txt in $XDG_CONFIG_DIRS (/etc/xdg). When that\n"
+      "file is missing the built-in settings are used and no file is created.\n"
+      "Bytes 0..511 are 0xFF but for the parameter block. Prints the block.\n"
       "A value outside the range that set allows (close_range 999, a speed of\n"
       "9999) is listed and nothing is written, unless --force.\n\n"
       "Example:\n"

@@ -13,12 +13,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 
 #include "hexview/statustext.h"
 #include "mainwindow/errortext.h"
 #include "params/conversions.h"
 #include "params/localeseparator.h"
+#include "mainwindow/windowsettings.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
 #include "widgets/drawgrid.h"
@@ -74,6 +74,18 @@ TSpinEdit* MakeSpinEdit(QRect geometry, const SpinRange& range, int value, QWidg
   return edit;
 }
 
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+DefaultsPlaces PlacesOf(const TfrmMainOptions& options) {
+  if (options.ExeDir.isEmpty()) return DefaultsPlacesOf(LocalPath(QCoreApplication::applicationDirPath()));
+  return {LocalPath(options.ExeDir), options.Installed, LocalPath(options.ConfigDir), options.SystemConfigDirs};
+}
+
+QString SettingsFileIn(const std::string& configDir) {
+  if (configDir.empty()) return {};
+  return QFile::decodeName(QByteArray::fromStdString(configDir)) + QStringLiteral("/cruiseconf.conf");
+}
+
 }  // namespace
 
 QFont WindowFont() {
@@ -91,10 +103,8 @@ TfrmMain::TfrmMain(const TfrmMainOptions& options, QWidget* parent)
                                       : std::make_unique<QtFileDialogs>(QString::fromUtf8(kApplicationTitle))),
       dialogs_(options.FileDialogs ? options.FileDialogs : ownDialogs_.get()),
       separator_(options.DecimalSeparator ? options.DecimalSeparator : SystemDecimalSeparator()),
-      exeDir_(options.ExeDir.isEmpty() ? QCoreApplication::applicationDirPath() : options.ExeDir),
-      configDir_(options.ConfigDir.isEmpty()
-                     ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-                     : options.ConfigDir) {
+      defaultsPlaces_(PlacesOf(options)),
+      settings_(std::make_unique<TWindowSettings>(SettingsFileIn(defaultsPlaces_.UserConfigDir))) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromUtf8(kMainCaption));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -114,6 +124,10 @@ TfrmMain::TfrmMain(const TfrmMainOptions& options, QWidget* parent)
   SetTabOrder();
   WireHandlers();
   WireSafeguards();
+  AcceptFileDrops();
+  FillRecentMenu();
+  dialogs_->SetStartFolder(settings_->LastFolder());
+  DescribeControls();
 
   // The client area is fixed; the menu bar sits above it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -232,6 +246,7 @@ void TfrmMain::BuildMenu() {
   N1 = menuBar()->addMenu(QStringLiteral("Чтение"));
   N6 = item(N1, QStringLiteral("Читать из файла"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
   N7 = item(N1, QStringLiteral("Перечитать файл"), QKeySequence(Qt::CTRL | Qt::Key_R));
+  N12 = N1->addMenu(QStringLiteral("Последние файлы"));
   N2 = menuBar()->addMenu(QStringLiteral("Запись"));
   N8 = item(N2, QStringLiteral("Записать в файл"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
   N9 = item(N2, QStringLiteral("Перезаписать файл"), QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -263,6 +278,8 @@ void TfrmMain::WireHandlers() {
   command(btSaveToFile, N8, &TfrmMain::btSaveToFileClick);
   command(btReWriteFile, N9, &TfrmMain::btReWriteFileClick);
   connect(N11, &QAction::triggered, this, Handler(N11, &TfrmMain::N11Click));
+  // Files can disappear between two showings of the menu.
+  connect(N1, &QMenu::aboutToShow, this, Guard([this] { FillRecentMenu(); }));
 
   // Every change of a parameter control rewrites the block.
   connect(cbCurrentTableSet, &TComboBox::Changed, this, Handler(cbCurrentTableSet, &TfrmMain::ChangeParams));

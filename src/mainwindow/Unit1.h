@@ -12,15 +12,20 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "hexfile/fileidentity.h"
 #include "hexview/changebaseline.h"
 #include "hexview/edithistory.h"
 #include "mainwindow/editorstate.h"
 #include "mainwindow/handlerboundary.h"
+#include "params/defaultslocation.h"
 #include "params/paramblock.h"
 
 class IFileDialogs;
@@ -37,6 +42,9 @@ class TDrawGrid;
 class TEdit;
 class TSpinEdit;
 class TStatusBar;
+class TWindowSettings;
+class QDragEnterEvent;
+class QDropEvent;
 
 // The window's font: "MS Sans Serif" 8 pt of the original by the closest font
 // a Linux desktop has, at the same character height (11 pixels).
@@ -46,8 +54,14 @@ struct TfrmMainOptions {
   IMessageBoxes* MessageBoxes = nullptr;  // null: the real message boxes
   IFileDialogs* FileDialogs = nullptr;    // null: the real file dialogs
   char DecimalSeparator = 0;              // ',' or '.'; 0: the system locale's
-  QString ExeDir;                         // empty: the folder of the executable
-  QString ConfigDir;                      // empty: the per-user configuration folder
+  // Where defaults.txt and the window's settings (recent files, last
+  // folder) live. With ExeDir empty, this program's own places from its
+  // environment; otherwise these, the program counted as installed when
+  // Installed is set.
+  QString ExeDir;
+  QString ConfigDir;  // the per-user configuration folder; empty: none is known
+  bool Installed = false;
+  std::vector<std::string> SystemConfigDirs;
 };
 
 class TfrmMain : public QMainWindow {
@@ -81,6 +95,7 @@ class TfrmMain : public QMainWindow {
   TStatusBar *sb2, *sb3, *sb1;
   QMenu *N3, *N1, *N2, *N10;
   QAction *N4, *N5, *N6, *N7, *N8, *N9, *N11;
+  QMenu* N12;  // "Последние файлы" under "Чтение": one item a file, a missing one disabled
   QMenu* N20;          // "Правка", between "Запись" and "?"
   QAction *N21, *N22;  // "Отменить" (Ctrl+Z), "Повторить" (Ctrl+Y, Ctrl+Shift+Z)
 
@@ -102,6 +117,12 @@ class TfrmMain : public QMainWindow {
   // The nine parameter controls (the eight labelled ones and udSS).
   void SetParamControlsEnabled(bool enabled);
 
+  // mainwindow/Unit1_accessibility.cpp: captions as the buddies and names of
+  // their fields, the grid's texts and selection as a screen reader reads them
+  void DescribeControls();
+  // The text dg1DrawCell paints in the cell.
+  QString dg1CellText(int ACol, int ARow) const;
+
   // mainwindow/Unit1_files.cpp: file commands
   void btReadFromFileClick(QObject* Sender);
   void btReReadFromFileClick(QObject* Sender);
@@ -110,6 +131,12 @@ class TfrmMain : public QMainWindow {
   // Reads SourceName into a fresh image record; only a good read replaces
   // HexImage and the buffer. A failed one shows the read error in sb3.
   void LoadIHexFile();
+
+  // mainwindow/Unit1_openfiles.cpp: files opened without the open dialog
+  // Reads `name` (relative to the working folder) as Read from file reads
+  // the file chosen in its dialog, errors shown in the standard error box.
+  // The command line, a drop and "Последние файлы" open files this way.
+  void OpenFile(const QString& name);
 
   // params/Unit1_params.cpp: the parameter block
   // The controls' contents as a plain value, and back. Writing fires the
@@ -187,6 +214,10 @@ class TfrmMain : public QMainWindow {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Files dropped anywhere on the window, its edit boxes included, are read.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   // A handler as a connection or a widget callback, inside the boundary;
   // nothing runs once the window is being destroyed.
@@ -213,6 +244,12 @@ class TfrmMain : public QMainWindow {
   void SetTabOrder();
   void WireHandlers();
   void StackLowerArea();
+  // Read from file, with the dialog's part given by `choose`.
+  void ReadFromFile(const std::function<std::optional<QString>()>& choose);
+  void AcceptFileDrops();
+  void ReadDroppedFiles(const QStringList& files);
+  void RememberFolderOf(const QString& file);
+  void FillRecentMenu();
   int TextWidth(const QString& text) const;
   int ProbeHeight() const;
 
@@ -221,7 +258,8 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<IFileDialogs> ownDialogs_;
   IFileDialogs* dialogs_;
   char separator_;
-  QString exeDir_, configDir_;
+  DefaultsPlaces defaultsPlaces_;
+  std::unique_ptr<TWindowSettings> settings_;
   QDialog* frmAbout_ = nullptr;
   bool destroying_ = false;
   // The cell edit whose text was refused or whose refill of the controls

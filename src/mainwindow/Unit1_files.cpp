@@ -11,12 +11,14 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <exception>
+#include <functional>
 
 #include "hexfile/bufferexchange.h"
 #include "hexfile/readfailure.h"
 #include "mainwindow/Unit1.h"
 #include "mainwindow/errortext.h"
 #include "mainwindow/filenamerules.h"
+#include "mainwindow/windowsettings.h"
 #include "widgets/combobox.h"
 #include "widgets/filedialogs.h"
 #include "widgets/messagebox.h"
@@ -89,18 +91,31 @@ bool SaveHexImage(TfrmMain& w, const std::string& name) {
 }  // namespace
 
 void TfrmMain::btReadFromFileClick(QObject*) {
+  ReadFromFile([this] { return dialogs_->OpenDialog1(this); });
+}
+
+// Read from file with the dialog's part given by `choose`. Unsaved edits
+// are asked about first, whichever way the file comes.
+void TfrmMain::ReadFromFile(const std::function<std::optional<QString>()>& choose) {
   if (!ConfirmDiscardChanges()) return;
   SetParamControlsEnabled(true);
   sb2->SetPanelText(1, QString());
   sb2->SetPanelText(2, QString());
   sb3->SetPanelText(0, QString());
-  const std::optional<QString> chosen = dialogs_->OpenDialog1(this);
+  const std::optional<QString> chosen = choose();
   if (!chosen) return;
   State.SourceName = LocalPath(*chosen);
   sb1->SetPanelText(0, *chosen);
+  RememberFolderOf(*chosen);
   std::exception_ptr fillError;
   if (IsReadableName(State.SourceName)) {
+    const Tihr* before = State.HexImage.get();
     LoadIHexFile();
+    // Only a good read replaces the record; only a good read is recent.
+    if (State.HexImage.get() != before) {
+      settings_->AddRecentFile(*chosen);
+      FillRecentMenu();
+    }
     fillError = FillControls(*this);
     btReReadFromFile->setEnabled(true);
     N7->setEnabled(true);
@@ -126,6 +141,7 @@ void TfrmMain::btSaveToFileClick(QObject*) {
   const QString previous = dialogs_->SaveFileName();
   const std::optional<QString> chosen = dialogs_->SaveDialog1(this);
   if (!chosen) return;
+  RememberFolderOf(*chosen);
   const std::string name = LocalPath(*chosen);
   const std::string extended = WithHexExtension(name);
   if (extended != name) {

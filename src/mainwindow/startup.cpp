@@ -1,8 +1,15 @@
 #include "mainwindow/startup.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTranslator>
+
+#include "hexfile/savesignals.h"
+
+#include "widgets/accessiblefactory.h"
 
 namespace {
 
@@ -22,11 +29,35 @@ class TAppStyle : public QProxyStyle {
 }  // namespace
 
 void SetUpApplication() {
+  // A size limit (ulimit -f) then fails the save's write with "File too
+  // large" in the standard error box, instead of ending the program and
+  // its unsaved edits.
+  IgnoreFileSizeSignal();
   // Not the display name: Qt would append it to every window title. The
   // application title "Trimbax (fw 4.7.7a)" heads the error boxes instead.
   QApplication::setApplicationName(QStringLiteral("cruiseconf"));
   QApplication::setFont(WindowFont());
   QApplication::setStyle(new TAppStyle);
+  InstallAccessibleInterfaces();
+}
+
+bool LoadQtTranslations() {
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
+
+void SetApplicationIcon() {
+  QIcon icon;
+  for (const char* size : {"48", "256"})
+    icon.addFile(QStringLiteral(":/icons/" CRUISE_APP_ID "-%1.png").arg(QLatin1String(size)));
+  QApplication::setWindowIcon(icon);
+  // Ties the running window to its desktop entry (its name and icon in a
+  // Wayland session).
+  QGuiApplication::setDesktopFileName(QStringLiteral(CRUISE_APP_ID));
 }
 
 TProgram::TProgram(const TfrmMainOptions& options) : frmMain(options), frmAbout(&frmMain) { frmMain.SetAboutWindow(&frmAbout); }

@@ -6,9 +6,19 @@
 #include "about/Unit2.h"
 #include "mainwindow/Unit1.h"
 
-// The application name (for the per-user configuration folder), font and
-// style. Call once, after the QApplication exists and before any window.
+// The application name, font and style, the widgets' accessible interfaces,
+// and SIGXFSZ ignored (hexfile/savesignals.h). Call once, after the
+// QApplication exists and before any window.
 void SetUpApplication();
+
+// Qt's own Russian texts (the dialogs' buttons and labels, the standard
+// buttons), whatever the system's language, since the window is Russian.
+// False when the translation files are not installed.
+bool LoadQtTranslations();
+
+// The icon the desktop shows for the running window, and the desktop entry
+// it belongs to.
+void SetApplicationIcon();
 
 struct TProgram {
   explicit TProgram(const TfrmMainOptions& options = {});

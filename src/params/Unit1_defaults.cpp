@@ -1,7 +1,5 @@
 // The Defaults and Empty commands: a fresh 512-byte image of 0xFF, with the
 // parameter block from defaults.txt (Defaults) or left at 0xFF (Empty).
-#include <QFile>
-
 #include "mainwindow/Unit1.h"
 #include "params/defaultimage.h"
 #include "params/defaultsfile.h"
@@ -15,8 +13,6 @@ void StartFreshImage(EditorState& state) {
   FreshImage(state.Buffer.get(), state.Total, *state.HexImage);
 }
 
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 }  // namespace
 
 // The run at the window's start finds nothing unsaved, so it never asks.
@@ -25,7 +21,7 @@ void TfrmMain::btDefaultsClick(QObject* Sender) {
   SetParamControlsEnabled(true);
   StartFreshImage(State);
   StartNewHistory();
-  const std::string path = DefaultsPath(LocalPath(exeDir_), LocalPath(configDir_));
+  const std::string path = LocateDefaults(defaultsPlaces_);
   const std::vector<std::string> lines = LoadOrCreateDefaults(path, separator_);
   {
     const FlagGuard updating(State.Updating);

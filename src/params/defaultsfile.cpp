@@ -15,13 +15,12 @@
 namespace {
 
 constexpr std::size_t kLineCount = 8;
-constexpr const char* kFileName = "defaults.txt";
 
 [[noreturn]] void ThrowCreate(const std::string& path, const std::string& reason) {
-  throw EFCreateError("Cannot create file \"" + path + "\". " + reason);
+  throw EFCreateError("Cannot create file \"" + path + "\". " + reason, path, reason);
 }
 [[noreturn]] void ThrowOpen(const std::string& path, const std::string& reason) {
-  throw EFOpenError("Cannot open file \"" + path + "\". " + reason);
+  throw EFOpenError("Cannot open file \"" + path + "\". " + reason, path, reason);
 }
 
 class FileHandle {
@@ -197,13 +196,4 @@ void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& con
   std::string pulses = line(7);
   std::replace_if(pulses.begin(), pulses.end(), [](char c) { return c == '.' || c == ','; }, separator);
   controls.SS = pulses;
-}
-
-std::string DefaultsPath(const std::string& exeDir, const std::string& configDir) {
-  auto inside = [](const std::string& dir) {
-    return dir.empty() || dir.back() == '/' ? dir + kFileName : dir + "/" + kFileName;
-  };
-  const std::string beside = inside(exeDir);
-  if (AnythingAt(beside) || ::access(exeDir.c_str(), W_OK) == 0) return beside;
-  return inside(configDir);
 }

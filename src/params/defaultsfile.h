@@ -3,18 +3,31 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hexfile/cruiseerror.h"
 #include "params/paramblock.h"
 
-class EFCreateError : public ECruiseError {  // "Cannot create file "%s". %s"
+// A defaults file that cannot be created or opened. The text names the path
+// once; Path() and Reason() are its parts, for "FILE: reason" lines.
+class EDefaultsFileError : public ECruiseError {
  public:
-  using ECruiseError::ECruiseError;
+  EDefaultsFileError(const std::string& text, std::string path, std::string reason)
+      : ECruiseError(text), path_(std::move(path)), reason_(std::move(reason)) {}
+  const std::string& Path() const { return path_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string path_, reason_;
 };
-class EFOpenError : public ECruiseError {  // "Cannot open file "%s". %s"
+class EFCreateError : public EDefaultsFileError {  // "Cannot create file "%s". %s"
  public:
-  using ECruiseError::ECruiseError;
+  using EDefaultsFileError::EDefaultsFileError;
+};
+class EFOpenError : public EDefaultsFileError {  // "Cannot open file "%s". %s"
+ public:
+  using EDefaultsFileError::EDefaultsFileError;
 };
 class EListError : public ECruiseError {  // "List index out of bounds (%d)"
  public:
@@ -50,7 +63,3 @@ std::vector<std::string> ReadDefaultsFile(const std::string& path);
 // missing; lines applied before the failure keep their effect.
 void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& controls, char separator);
 
-// Where defaults.txt lives: beside the executable when anything is there at
-// that name or that folder is writable, otherwise in the per-user
-// configuration folder. Creates nothing.
-std::string DefaultsPath(const std::string& exeDir, const std::string& configDir);

@@ -6,23 +6,19 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-namespace {
-
-// Opens on the remembered name, or in the current working folder. The
-// name returned is a full one: a typed name that does not exist comes back
-// relative to the folder the dialog was set to.
-std::optional<QString> Run(QFileDialog& dialog, QString& remembered) {
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  if (remembered.isEmpty())
-    dialog.setDirectory(QDir::currentPath());
-  else
+// Opens on the remembered name, or in the start folder. The name returned
+// is a full one: a typed name that does not exist comes back relative to
+// the folder the dialog was set to.
+std::optional<QString> QtFileDialogs::Run(QFileDialog& dialog, QString& remembered) const {
+  if (!remembered.isEmpty())
     dialog.selectFile(remembered);
+  else
+    dialog.setDirectory(startFolder_.isEmpty() || !QFileInfo(startFolder_).isDir() ? QDir::currentPath()
+                                                                                    : startFolder_);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   remembered = QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
   return remembered;
 }
-
-}  // namespace
 
 std::optional<QString> QtFileDialogs::OpenDialog1(QWidget* parent) {
   QFileDialog dialog(parent);
@@ -31,6 +27,7 @@ std::optional<QString> QtFileDialogs::OpenDialog1(QWidget* parent) {
   // As in the original, a name that does not exist may be typed; reading it
   // then reports the failed read.
   dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters({QStringLiteral("Intel HEX (*.hex *.ihx *.ihex)"), QStringLiteral("Все файлы (*)")});
   return Run(dialog, openName_);
 }
 

@@ -8,13 +8,14 @@
 //   if (!dialogs.ConfirmReplace(this, longer)) return;
 //
 // Each dialog keeps the name last confirmed in it and opens on that name
-// next time.
+// next time; until it has one, it opens in the start folder.
 #pragma once
 
 #include <QString>
 #include <optional>
 #include <utility>
 
+class QFileDialog;
 class QWidget;
 
 class IFileDialogs {
@@ -34,13 +35,18 @@ class IFileDialogs {
 
   // Yes/no: may the existing file `name` be replaced?
   virtual bool ConfirmReplace(QWidget* parent, const QString& name) = 0;
+
+  // Where a dialog without a remembered name opens: the folder last used.
+  // Empty: the current working folder.
+  virtual void SetStartFolder(const QString& folder) = 0;
 };
 
-// Qt's own (non-native) dialogs. OpenDialog1: no filter, starting in the
-// current working folder until a name is remembered, any name may be typed.
+// The platform's dialogs where it offers its own (a desktop portal or a
+// platform theme), Qt's otherwise. OpenDialog1: the filters "Intel HEX
+// (*.hex *.ihx *.ihex)" and "Все файлы (*)", any name may be typed.
 // SaveDialog1: the one filter "*.hex", asks before replacing, adds no
-// extension. Qt's dialogs have no read-only box and are resizable. The
-// question is headed by `title`.
+// extension. Neither has a read-only box; both are resizable. The question
+// is headed by `title`.
 class QtFileDialogs final : public IFileDialogs {
  public:
   explicit QtFileDialogs(QString title) : title_(std::move(title)) {}
@@ -49,8 +55,11 @@ class QtFileDialogs final : public IFileDialogs {
   QString SaveFileName() const override { return saveName_; }
   void SetSaveFileName(const QString& name) override { saveName_ = name; }
   bool ConfirmReplace(QWidget* parent, const QString& name) override;
+  void SetStartFolder(const QString& folder) override { startFolder_ = folder; }
 
  private:
+  std::optional<QString> Run(QFileDialog& dialog, QString& remembered) const;
+
   QString title_;
-  QString openName_, saveName_;
+  QString openName_, saveName_, startFolder_;
 };

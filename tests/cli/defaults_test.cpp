@@ -118,8 +118,9 @@ TEST_P(DefaultsVerb, FailsWithTheWindowsErrorTexts) {
        "'1" + std::string(1, Separator()) + "5' is not a valid integer value"},
       {File("c.txt", Lines({"1", "50", "75", "60", "0"})), "List index out of bounds (5)", ""},
       {File("d.txt", ""), "List index out of bounds (0)", ""},
-      {missing, "Cannot open file \"" + missing + "\". No such file or directory", ""},
-      {folder, "Cannot open file \"" + folder + "\". Is a directory", ""},
+      // The path once, as for every other file the tool cannot read.
+      {missing, "No such file or directory", ""},
+      {folder, "Is a directory", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -158,8 +159,47 @@ TEST_P(DefaultsVerb, ReadsTheWindowsDefaultsFileAndCreatesNone) {
   fs::create_directory(dir_ / "bin/defaults.txt");
   r = Run({"defaults", out}, tool);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, dir_ / "bin/defaults.txt" + ": Cannot open file \"" + dir_ / "bin/defaults.txt" +
-                       "\". Is a directory\n");
+  EXPECT_EQ(r.err, dir_ / "bin/defaults.txt" + ": Is a directory\n");
+}
+
+// Installed (in the bin folder of a prefix), the tool never takes the folder
+// beside it for the window's, writable or not, root or not: the user's
+// file, else the system-wide one. With no configuration folder at all it
+// says so, and nothing under "/" is looked at or made.
+TEST_P(DefaultsVerb, InstalledReadsTheUsersOrTheSystemFile) {
+  const std::string out = dir_ / "out.hex";
+  fs::create_directories(dir_ / "prefix/bin");
+  fs::create_directories(dir_ / "prefix/share");
+  const std::string tool = dir_ / "prefix/bin/cruiseconf-cli";
+  fs::copy_file(CRUISE_CLI, tool);
+  const ScopedEnv systemDirs("XDG_CONFIG_DIRS", dir_ / "xdg");
+  fs::create_directories(dir_ / "config/cruiseconf");
+  fs::create_directories(dir_ / "xdg/cruiseconf");
+  File("config/cruiseconf/defaults.txt", Lines({"2", "50", "75", "60", "0", "1", "10", "6#00"}));
+  for (const bool writable : {true, false}) {
+    SCOPED_TRACE(writable ? "writable folder" : "read-only folder");
+    fs::permissions(dir_ / "prefix/bin", fs::perms::owner_write,
+                    writable ? fs::perm_options::add : fs::perm_options::remove);
+    const ProcessResult r = Run({"defaults", out}, tool);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "02 32 00 4B 00 82 06 00 00 FF 10 06 00\n");
+    EXPECT_EQ(Names("prefix/bin"), std::vector<std::string>{"cruiseconf-cli"});
+  }
+  fs::permissions(dir_ / "prefix/bin", fs::perms::owner_write, fs::perm_options::add);
+
+  fs::remove(dir_ / "config/cruiseconf/defaults.txt");
+  File("xdg/cruiseconf/defaults.txt", Lines({"0", "50", "75", "60", "0", "1", "10", "6#00"}));
+  ProcessResult r = Run({"defaults", out}, tool);
+  EXPECT_EQ(r.out, "00 32 00 4B 00 82 06 00 00 FF 10 06 00\n") << r.err;
+
+  fs::remove(dir_ / "xdg/cruiseconf/defaults.txt");
+  const bool rootConfigThere = fs::exists("/.config");
+  const ScopedEnv noConfigHome("XDG_CONFIG_HOME", std::nullopt);
+  const ScopedEnv noHome("HOME", std::nullopt);
+  r = Run({"defaults", out}, tool);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "cruiseconf-cli: No configuration folder for defaults.txt: neither XDG_CONFIG_HOME nor HOME is set\n");
+  EXPECT_EQ(fs::exists("/.config"), rootConfigThere);
 }
 
 TEST_P(DefaultsVerb, ReadsThePerUserFileBesideAReadOnlyExecutable) {

@@ -164,7 +164,9 @@ TEST_F(Scripts, DashIsStandardInputAndOutput) {
     const bool usage = c.out.empty();
     EXPECT_EQ(r.exitCode, usage ? 2 : 0) << r.err;
     EXPECT_TRUE(r.out == c.out) << "stdout differs, " << r.out.size() << " bytes";
-    if (usage) EXPECT_NE(r.err.find("--from must tell"), r.err.find("--to must tell")) << r.err;
+    if (usage) {
+      EXPECT_NE(r.err.find("--from must tell"), r.err.find("--to must tell")) << r.err;
+    }
   }
   // What is not Intel HEX on stdin is named so.
   const Outcome bad = RunTool({"info", "-"}, Stdout::File, bin);
@@ -204,7 +206,7 @@ TEST_F(Scripts, JsonErrorsForEveryVerb) {
              "outside the controls' ranges, nothing written (--force writes them as the window would): "
              "close_range: 999 (0..254)")},
       {{"defaults", out, "--defaults-file", missing, "--json"}, 1,
-       error(missing, "null", "Cannot open file \\\"" + missing + "\\\". No such file or directory")},
+       error(missing, "null", "No such file or directory")},
       {{"set", hex_, out, "--json"}, 2, error("", "null", "set: nothing to set; give KEY=VALUE or --byte ADDR=VALUE")},
       {{"dump", "--json"}, 2, error("", "null", "FILE is required")},
       {{"frobnicate", "--json"}, 2, error("", "null", "unknown command 'frobnicate'")},

@@ -15,6 +15,7 @@
 #include "hexfile/ihexreader.h"
 #include "hexfile/testfiles.h"
 #include "support/goldens.h"
+#include "support/scoped_env.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -28,29 +29,6 @@ inline Bytes ImageWithBlock(const Bytes& block) {
   std::copy(block.begin(), block.end(), image.begin() + 10);
   return image;
 }
-
-// Sets an environment variable for a scope and puts back what was there.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    Put(value);
-  }
-  ~ScopedEnv() { Put(old_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  void Put(const std::optional<std::string>& value) {
-    if (value) {
-      ::setenv(name_, value->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class CliVerb : public testing::TestWithParam<const char*> {
  protected:

@@ -40,4 +40,19 @@ TEST(Program, TheAboutWindowStartsHiddenAndF1ShowsItModally) {
   EXPECT_TRUE(folders.Boxes.Shown.empty()) << folders.ShownTexts();
 }
 
+// The window is Russian, so Qt's own texts are too, whatever the system's
+// language; the icon is the desktop's.
+TEST(Program, QtSpeaksRussianAndTheWindowHasItsIcon) {
+  const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+  ASSERT_TRUE(LoadQtTranslations()) << "qtbase_ru.qm of qt6-translations-l10n";
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+  EXPECT_EQ(cancel, "Cancel");
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Перейти к:"));
+
+  SetApplicationIcon();
+  const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+  EXPECT_TRUE(sizes.contains(QSize(48, 48)) && sizes.contains(QSize(256, 256))) << sizes.size();
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "io.github.cruiseconf.Cruiseconf");
+}
+
 }  // namespace

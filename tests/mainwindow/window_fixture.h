@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mainwindow/Unit1.h"
 #include "support/goldens.h"
@@ -69,7 +70,9 @@ class WindowUnderTest {
     options.FileDialogs = FileDialogs;
     options.DecimalSeparator = separator_;
     options.ExeDir = exeDir_.isEmpty() ? ExeDir.path() : exeDir_;
-    options.ConfigDir = configDir_.isEmpty() ? ConfigDir.path() : configDir_;
+    options.ConfigDir = NoUserConfigDir ? QString() : configDir_.isEmpty() ? ConfigDir.path() : configDir_;
+    options.Installed = Installed;
+    options.SystemConfigDirs = SystemConfigDirs;
     Window = std::make_unique<TfrmMain>(options);
     if (showing == Hidden) return *Window;
     Window->show();
@@ -100,6 +103,11 @@ class WindowUnderTest {
   // (null: the real ones). Both must outlive the window.
   IMessageBoxes* MessageBoxes = nullptr;
   IFileDialogs* FileDialogs = nullptr;
+  // Set before Open: the program counted as installed, no per-user folder
+  // known (as with HOME unset), the system-wide folders.
+  bool Installed = false;
+  bool NoUserConfigDir = false;
+  std::vector<std::string> SystemConfigDirs;
   std::unique_ptr<TfrmMain> Window;
 
  private:

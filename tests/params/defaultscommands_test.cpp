@@ -1,6 +1,8 @@
 // The Defaults and Empty commands through the window: the lines of
 // defaults.txt, its creation and its errors, and the empty image.
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -103,6 +105,46 @@ TEST_P(DefaultsFile, IsCreatedBesideTheExecutableOrInTheUsersFolder) {
   EXPECT_EQ(app.ShownTexts(), "");
 }
 
+// Installed, the window never writes beside itself, however writable its
+// folder is (root writes into a read-only one too): it creates the user's
+// file, or reads a system-wide one and creates nothing.
+TEST_P(DefaultsFile, AnInstalledWindowCreatesOnlyTheUsersFile) {
+  const QByteArray builtIn = "1\r\n50\r\n75\r\n60\r\n0\r\n1\r\n10\r\n6" + Sep() + "00\r\n";
+  QTemporaryDir system;
+  for (const bool writable : {true, false}) {
+    SCOPED_TRACE(writable ? "writable folder" : "read-only folder");
+    WindowUnderTest run{GetParam()};
+    run.Installed = true;
+    run.SystemConfigDirs = {QFile::encodeName(system.path()).toStdString()};
+    if (!writable) QFile::setPermissions(run.ExeDir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    TfrmMain& w = run.Open();
+    QFile::setPermissions(run.ExeDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(run.ShownTexts(), "");
+    EXPECT_EQ(QDir(run.ExeDir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    EXPECT_EQ(ReadAll(run.ConfigDir.filePath("defaults.txt")), builtIn);
+    EXPECT_EQ(BlockText(w.State), kDefaultBlockText);
+  }
+
+  WindowUnderTest run{GetParam()};
+  run.Installed = true;
+  run.SystemConfigDirs = {QFile::encodeName(system.path()).toStdString()};
+  WriteFile(system.filePath("defaults.txt"), "2\n50\n75\n60\n0\n1\n10\n6" + Sep() + "00\n");
+  TfrmMain& w = run.Open();
+  EXPECT_EQ(w.cbCurrentTableSet->ItemIndex(), 2);
+  EXPECT_FALSE(QFile::exists(run.ConfigDir.filePath("defaults.txt"))) << "the system-wide file is not copied";
+}
+
+// With HOME unset and no XDG_CONFIG_HOME the user's file has no place: the
+// error says so once, and the window opens as after any Defaults error.
+TEST_P(DefaultsFile, NoUserFolderIsAClearErrorNotAFolderUnderTheRoot) {
+  app.Installed = true;
+  app.NoUserConfigDir = true;
+  TfrmMain& w = app.Open();
+  EXPECT_EQ(app.ShownTexts(), "No configuration folder for defaults.txt: neither XDG_CONFIG_HOME nor HOME is set.");
+  EXPECT_EQ(BlockText(w.State), kEmptyBlockText);
+  EXPECT_TRUE(w.isVisible());
+}
+
 TEST_P(DefaultsFile, AFileThatCannotBeCreatedOrOpenedStopsTheCommand) {
   struct Case {
     const char* Name;
@@ -127,6 +169,7 @@ TEST_P(DefaultsFile, AFileThatCannotBeCreatedOrOpenedStopsTheCommand) {
     const std::string text = run.ShownTexts();
     EXPECT_EQ(text.rfind(c.Error, 0), 0u) << text;
     EXPECT_NE(text.find("defaults.txt\". "), std::string::npos) << text;
+    EXPECT_EQ(text.find("defaults.txt", text.find("defaults.txt") + 1), std::string::npos) << "the path once";
     EXPECT_EQ(text.back(), '.') << text;
     EXPECT_EQ(BlockText(w.State), kEmptyBlockText) << c.Name;
     EXPECT_EQ(w.State.Total, 512) << c.Name;

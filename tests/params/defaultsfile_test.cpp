@@ -315,23 +315,4 @@ TEST_F(DefaultsFile, UnreadableFile) {
   EXPECT_EQ(fs::file_size(path), kBuiltInComma.size()) << "the file is not replaced";
 }
 
-TEST_F(DefaultsFile, PathBesideTheExecutableOrInTheConfigFolder) {
-  const std::string exe = PathOf("bin");
-  const std::string config = PathOf("config/cruiseconf");
-  fs::create_directory(exe);
-  EXPECT_EQ(DefaultsPath(exe, config), exe + "/defaults.txt") << "writable folder";
-  EXPECT_EQ(DefaultsPath(exe + "/", config), exe + "/defaults.txt");
-  EXPECT_EQ(DefaultsPath(PathOf("missing"), config), config + "/defaults.txt") << "folder not there";
-  EXPECT_FALSE(fs::exists(PathOf("config"))) << "creates nothing";
-  EXPECT_FALSE(fs::exists(exe + "/defaults.txt")) << "creates nothing";
-
-  fs::permissions(exe, fs::perms::owner_read | fs::perms::owner_exec);
-  if (::access(exe.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind this user (root)";
-  EXPECT_EQ(DefaultsPath(exe, config), config + "/defaults.txt") << "read-only folder";
-  fs::permissions(exe, fs::perms::owner_write, fs::perm_options::add);
-  Write("", "bin/defaults.txt");
-  fs::permissions(exe, fs::perms::owner_write, fs::perm_options::remove);
-  EXPECT_EQ(DefaultsPath(exe, config), exe + "/defaults.txt") << "read-only folder holding the file";
-}
-
 }  // namespace

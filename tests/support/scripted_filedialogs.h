@@ -35,12 +35,15 @@ class ScriptedFileDialogs final : public IFileDialogs {
     return yes;
   }
 
+  void SetStartFolder(const QString& folder) override { StartFolder = folder; }
+
   std::deque<Answer> OpenAnswers, SaveAnswers;
   std::deque<bool> ReplaceAnswers;
   // The remembered name each dialog opened on, one entry per showing.
   std::vector<QString> OpenShownWith, SaveShownWith;
   std::vector<QString> Questions;  // the names ConfirmReplace asked about
   QString SaveName;                // what SaveDialog1 remembers
+  QString StartFolder;             // the folder the window last set
 
  private:
   static Answer Run(const char* dialog, std::deque<Answer>& answers, std::vector<QString>& shown, QString& remembered) {

@@ -43,7 +43,7 @@ class FileDialogs : public ::testing::Test {
   QTemporaryDir dir;
 };
 
-TEST_F(FileDialogs, OpenDialogHasNoFilterStartsInTheWorkingFolderAndRemembersItsName) {
+TEST_F(FileDialogs, OpenDialogFiltersIntelHexStartsInTheWorkingFolderAndRemembersItsName) {
   const QString name = dir.filePath("typed, not existing.hex");
   QString objectName, startFolder;
   QStringList filters;
@@ -59,7 +59,7 @@ TEST_F(FileDialogs, OpenDialogHasNoFilterStartsInTheWorkingFolderAndRemembersIts
   EXPECT_EQ(objectName, "OpenDialog1");
   EXPECT_TRUE(opens);
   EXPECT_EQ(startFolder, QDir::current().absolutePath());
-  EXPECT_TRUE(filters.isEmpty() || filters == QStringList{"All Files (*)"}) << filters.join('|').toStdString();
+  EXPECT_EQ(filters, (QStringList{"Intel HEX (*.hex *.ihx *.ihex)", "Все файлы (*)"}));
 
   // Opens on the remembered name; cancelling keeps it.
   QStringList preselected;
@@ -111,6 +111,28 @@ TEST_F(FileDialogs, SaveDialogFiltersHexAsksBeforeReplacingAndAddsNoExtension) {
   EXPECT_EQ(dialogs.SaveDialog1(nullptr), std::nullopt);
   EXPECT_EQ(preselected, QStringList{name + ".hex"});
   EXPECT_EQ(dialogs.SaveFileName(), name + ".hex");
+}
+
+// Until a dialog remembers a name it opens in the start folder: the folder
+// last used, or the working folder when that is unset or gone.
+TEST_F(FileDialogs, DialogsWithoutANameOpenInTheStartFolder) {
+  const QString gone = dir.filePath("gone");
+  const struct {
+    QString start, expected;
+  } cases[] = {{dir.path(), dir.path()}, {gone, QDir::currentPath()}, {QString(), QDir::currentPath()}};
+  for (const auto& c : cases) {
+    QtFileDialogs fresh{QStringLiteral("Title")};
+    fresh.SetStartFolder(c.start);
+    for (bool open : {true, false}) {
+      QString folder;
+      WhenShown<QFileDialog>([&](QFileDialog& d) {
+        folder = d.directory().absolutePath();
+        d.reject();
+      });
+      open ? fresh.OpenDialog1(nullptr) : fresh.SaveDialog1(nullptr);
+      EXPECT_EQ(folder, QDir(c.expected).absolutePath()) << c.start.toStdString() << (open ? " open" : " save");
+    }
+  }
 }
 
 TEST_F(FileDialogs, ReplaceQuestionNamesTheFileAndAnswersYesOrNo) {

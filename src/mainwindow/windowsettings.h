@@ -1,0 +1,33 @@
+// What the window remembers from one run to the next: the recent files and
+// the folder last used by a dialog or an open. Kept in an INI file in the
+// user's configuration folder (cruiseconf.conf); without one, for this run
+// only.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QSettings;
+
+class TWindowSettings {
+ public:
+  // `file` empty: nothing is read or written.
+  explicit TWindowSettings(const QString& file);
+  ~TWindowSettings();
+  TWindowSettings(const TWindowSettings&) = delete;
+  TWindowSettings& operator=(const TWindowSettings&) = delete;
+
+  // Newest first, at most kRecentFilesMax (mainwindow/recentfiles.h).
+  QStringList RecentFiles() const { return recent_; }
+  void AddRecentFile(const QString& name);
+
+  // Empty until a folder was used.
+  QString LastFolder() const { return lastFolder_; }
+  void SetLastFolder(const QString& folder);
+
+ private:
+  std::unique_ptr<QSettings> settings_;
+  QStringList recent_;
+  QString lastFolder_;
+};

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# deb_test.sh DEB_DIR PACKAGE_BUILD_DIR: the packages that ./package built,
+# as dpkg sees them: the two file names, their control fields (dependencies
+# found by shlibdeps), their contents, and their programs run from an
+# extracted copy. Also that the package build looked for neither GoogleTest
+# nor Google Benchmark.
+set -euo pipefail
+debs=$1
+build=$2
+version=$(sed -n 's/^project(cruiseconf VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/cruise-deb.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+names=$(cd "$debs" && ls ./*.deb | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
+[ "$names" = "cruiseconf-cli_${version}_amd64.deb cruiseconf_${version}_amd64.deb " ] || fail "packages: $names"
+
+field() { dpkg-deb -f "$debs/$1_${version}_amd64.deb" "$2"; }
+for package in cruiseconf cruiseconf-cli; do
+  [ -f "$debs/${package}_${version}_amd64.deb" ] || continue
+  dpkg-deb -I "$debs/${package}_${version}_amd64.deb" >"$scratch/info" || fail "dpkg-deb -I $package"
+  [ "$(field $package Package)" = $package ] || fail "$package: Package"
+  [ "$(field $package Version)" = "$version" ] || fail "$package: Version"
+  [ "$(field $package Architecture)" = amd64 ] || fail "$package: Architecture"
+  field $package Depends | grep -q 'libc6 (>= ' || fail "$package: no libc6 from shlibdeps: $(field $package Depends)"
+  field $package Description | head -n1 | grep -q "^Co" || fail "$package: synopsis: $(field $package Description | head -n1)"
+  [ "$(field $package Description | wc -l)" -ge 3 ] || fail "$package: no long description"
+  dpkg-deb -c "$debs/${package}_${version}_amd64.deb" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort >"$scratch/$package.files"
+done
+field cruiseconf Depends | grep -q 'libqt6widgets6' || fail "cruiseconf: no Qt from shlibdeps"
+field cruiseconf Depends | grep -q 'fonts-liberation2' || fail "cruiseconf: fonts-liberation2"
+field cruiseconf-cli Depends | grep -q 'qt6' && fail "cruiseconf-cli depends on Qt"
+
+id=io.github.cruiseconf.Cruiseconf
+expected_gui="./usr/bin/cruiseconf
+./usr/share/applications/$id.desktop
+./usr/share/bash-completion/completions/cruiseconf
+./usr/share/icons/hicolor/256x256/apps/$id.png
+./usr/share/icons/hicolor/48x48/apps/$id.png
+./usr/share/icons/hicolor/scalable/apps/$id.svg
+./usr/share/man/man1/cruiseconf.1.gz
+./usr/share/metainfo/$id.metainfo.xml
+./usr/share/mime/packages/$id.xml"
+expected_cli="./usr/bin/cruiseconf-cli
+./usr/share/bash-completion/completions/cruiseconf-cli
+./usr/share/man/man1/cruiseconf-cli.1.gz"
+[ "$(cat "$scratch/cruiseconf.files")" = "$(LC_ALL=C sort <<<"$expected_gui")" ] ||
+  fail "cruiseconf contents: $(diff <(LC_ALL=C sort <<<"$expected_gui") "$scratch/cruiseconf.files" || true)"
+[ "$(cat "$scratch/cruiseconf-cli.files")" = "$(LC_ALL=C sort <<<"$expected_cli")" ] ||
+  fail "cruiseconf-cli contents: $(diff <(LC_ALL=C sort <<<"$expected_cli") "$scratch/cruiseconf-cli.files" || true)"
+
+for deb in "$debs"/*.deb; do dpkg-deb -x "$deb" "$scratch/root"; done
+got=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch" "$scratch/root/usr/bin/cruiseconf" --version 2>"$scratch/err") || got="$got $(cat "$scratch/err")"
+[ "$got" = "cruiseconf $version" ] || fail "extracted cruiseconf --version: $got"
+got=$("$scratch/root/usr/bin/cruiseconf-cli" --version 2>&1) || true
+[ "$got" = "cruiseconf-cli $version" ] || fail "extracted cruiseconf-cli --version: $got"
+file -b "$scratch/root/usr/bin/cruiseconf-cli" | grep -q "stripped" && ! file -b "$scratch/root/usr/bin/cruiseconf-cli" | grep -q "not stripped" ||
+  fail "cruiseconf-cli is not stripped"
+
+grep -Eq '^(GTest|benchmark|Qt6Test)_DIR:PATH=/' "$build/CMakeCache.txt" &&
+  fail "the package build looked for test libraries: $(grep -E '^(GTest|benchmark|Qt6Test)_DIR' "$build/CMakeCache.txt")"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "package checks passed"

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# install_test.sh BUILD_DIR APP_ID: installs BUILD_DIR into a scratch DESTDIR
+# with prefix /usr and checks, in order:
+#   the list of installed files;
+#   the desktop file, the AppStream data, the MIME package and the man pages
+#     with their own validators;
+#   that the desktop, given the MIME package, calls *.hex, *.ihx, *.ihex and a
+#     file that only starts like Intel HEX by the new type, plain text not,
+#     and opens the type with the window;
+#   the bash completions;
+#   the installed programs: --version, and defaults.txt of an installed
+#     program kept in the user's folder, never beside it, whether its folder
+#     is writable or not (run as root, both are writable to it).
+set -euo pipefail
+build=$1
+id=$2
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/cruise-install.XXXXXX")
+trap 'chmod -R u+w "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
+dest=$scratch/dest
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+check() { local what=$1; shift; "$@" >"$scratch/out" 2>&1 || { fail "$what"; cat "$scratch/out" >&2; }; }
+
+DESTDIR=$dest cmake --install "$build" --prefix /usr >/dev/null
+
+# ---- The files ------------------------------------------------------------
+expected="usr/bin/cruiseconf
+usr/bin/cruiseconf-cli
+usr/share/applications/$id.desktop
+usr/share/bash-completion/completions/cruiseconf
+usr/share/bash-completion/completions/cruiseconf-cli
+usr/share/icons/hicolor/256x256/apps/$id.png
+usr/share/icons/hicolor/48x48/apps/$id.png
+usr/share/icons/hicolor/scalable/apps/$id.svg
+usr/share/man/man1/cruiseconf-cli.1.gz
+usr/share/man/man1/cruiseconf.1.gz
+usr/share/metainfo/$id.metainfo.xml
+usr/share/mime/packages/$id.xml"
+actual=$(cd "$dest" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+[ "$actual" = "$(LC_ALL=C sort <<<"$expected")" ] || fail "installed files: $(diff <(echo "$expected" | LC_ALL=C sort) <(echo "$actual") || true)"
+for size in 48 256; do
+  file -b "$dest/usr/share/icons/hicolor/${size}x$size/apps/$id.png" | grep -q "PNG image data, $size x $size" ||
+    fail "icon of $size px"
+done
+
+# ---- Validators -------------------------------------------------------------
+check "desktop-file-validate" desktop-file-validate "$dest/usr/share/applications/$id.desktop"
+check "appstreamcli validate" appstreamcli validate --no-net "$dest/usr/share/metainfo/$id.metainfo.xml"
+check "xmllint of the MIME package" xmllint --noout "$dest/usr/share/mime/packages/$id.xml"
+check "xmllint of the AppStream data" xmllint --noout "$dest/usr/share/metainfo/$id.metainfo.xml"
+for page in cruiseconf cruiseconf-cli; do
+  zcat "$dest/usr/share/man/man1/$page.1.gz" >"$scratch/$page.1"
+  warnings=$(LC_ALL=C.UTF-8 groff -man -ww -z -K utf8 -Tutf8 "$scratch/$page.1" 2>&1 || true)
+  [ -z "$warnings" ] || fail "man page $page: $warnings"
+  grep -q '^\.TH [A-Z-]* 1 "20[0-9][0-9]-[01][0-9]-[0-3][0-9]"' "$scratch/$page.1" || fail "man page $page has no date"
+done
+grep -q 'defaults\.txt' "$scratch/cruiseconf.1" || fail "cruiseconf.1 says nothing of defaults.txt"
+
+# ---- The type and its application ------------------------------------------
+data=$scratch/data
+mkdir -p "$data/mime/packages" "$data/applications"
+cp "$dest/usr/share/mime/packages/$id.xml" "$data/mime/packages/"
+cp "$dest/usr/share/applications/$id.desktop" "$data/applications/"
+check "update-mime-database" update-mime-database "$data/mime"
+check "update-desktop-database" update-desktop-database "$data/applications"
+mkdir -p "$scratch/files"
+record=':10000000A0A1A2A3A4A5A6A7A8A90232004B00AE56'
+for name in unit.hex UNIT.HEX unit.ihx unit.ihex; do printf '%s\n:00000001FF\n' "$record" >"$scratch/files/$name"; done
+printf '%s\n:00000001FF\n' "$record" >"$scratch/files/unit-without-extension"
+printf ':-) a note, not a record\n' >"$scratch/files/smiley-without-extension"
+printf 'plain words\n' >"$scratch/files/notes-without-extension"
+type_of() {
+  XDG_DATA_HOME=$data XDG_DATA_DIRS=/usr/share gio info -a standard::content-type "$1" |
+    sed -n 's/^ *standard::content-type: //p'
+}
+for name in unit.hex UNIT.HEX unit.ihx unit.ihex unit-without-extension; do
+  got=$(type_of "$scratch/files/$name")
+  [ "$got" = text/x-ihex ] || fail "type of $name: '$got', not text/x-ihex"
+done
+for name in smiley-without-extension notes-without-extension; do
+  got=$(type_of "$scratch/files/$name")
+  [ "$got" = text/plain ] || fail "type of $name: '$got', not text/plain"
+done
+# The desktop lists an application only when its program is on PATH.
+default_for() {
+  PATH="$dest/usr/bin:$PATH" XDG_DATA_HOME=$data XDG_DATA_DIRS=/usr/share gio mime "$1" 2>&1 | sed -n 1p
+}
+for type in text/x-ihex text/x-hex; do
+  got=$(default_for $type)
+  [[ $got == *"$id.desktop"* ]] || fail "default application of $type: $got"
+done
+
+# ---- Completions --------------------------------------------------------------
+for program in cruiseconf cruiseconf-cli; do
+  bash -c 'shopt -s extglob; source "$1"; complete -p "$2"' _ \
+    "$dest/usr/share/bash-completion/completions/$program" "$program" >/dev/null 2>&1 ||
+    fail "bash completion of $program"
+done
+offered=$(cd "$scratch/files" && bash -c 'shopt -s extglob; source "$1"; COMP_WORDS=(cruiseconf ""); COMP_CWORD=1;
+  _cruiseconf; printf "%s\n" "${COMPREPLY[@]}"' _ "$dest/usr/share/bash-completion/completions/cruiseconf" |
+  LC_ALL=C sort | tr '\n' ' ')
+[ "$offered" = "UNIT.HEX unit.hex unit.ihex unit.ihx " ] || fail "completion of cruiseconf: '$offered'"
+
+# ---- The installed programs -------------------------------------------------------
+bin=$dest/usr/bin
+version=$(sed -n 's/^project(cruiseconf VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+[ "$("$bin/cruiseconf" --version)" = "cruiseconf $version" ] || fail "cruiseconf --version"
+[ "$("$bin/cruiseconf-cli" --version)" = "cruiseconf-cli $version" ] || fail "cruiseconf-cli --version"
+
+# The window creates the user's defaults.txt at start; it is up once the
+# file is there.
+start_window() {
+  local home=$1
+  env -u XDG_CONFIG_HOME HOME="$home" XDG_CONFIG_DIRS="$scratch/no-system" QT_QPA_PLATFORM=offscreen \
+    "$bin/cruiseconf" >"$scratch/window.log" 2>&1 &
+  local pid=$!
+  for _ in $(seq 100); do
+    [ -e "$home/.config/cruiseconf/defaults.txt" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+for mode in writable read-only; do
+  [ $mode = writable ] && chmod u+w "$bin" || chmod a-w "$bin"
+  home=$scratch/home-$mode
+  mkdir -p "$home"
+  start_window "$home"
+  [ -f "$home/.config/cruiseconf/defaults.txt" ] || { fail "window, $mode folder: no user defaults.txt"; cat "$scratch/window.log" >&2; }
+  [ ! -e "$bin/defaults.txt" ] || fail "window, $mode folder: defaults.txt written beside the program"
+  printf '2\r\n50\r\n75\r\n60\r\n0\r\n1\r\n10\r\n6.00\r\n' >"$home/.config/cruiseconf/defaults.txt"
+  block=$(env -u XDG_CONFIG_HOME HOME="$home" LC_ALL=C "$bin/cruiseconf-cli" defaults "$scratch/out.hex")
+  [ "$block" = "02 32 00 4B 00 82 06 00 00 FF 10 06 00" ] || fail "cli, $mode folder: read '$block'"
+  [ ! -e "$bin/defaults.txt" ] || fail "cli, $mode folder: defaults.txt beside the program"
+done
+chmod u+w "$bin"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "install checks passed"
