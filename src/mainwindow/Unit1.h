@@ -117,6 +117,12 @@ class TfrmMain : public QMainWindow {
   // The nine parameter controls (the eight labelled ones and udSS).
   void SetParamControlsEnabled(bool enabled);
 
+  // mainwindow/Unit1_accessibility.cpp: captions as the buddies and names of
+  // their fields, the grid's texts and selection as a screen reader reads them
+  void DescribeControls();
+  // The text dg1DrawCell paints in the cell.
+  QString dg1CellText(int ACol, int ARow) const;
+
   // mainwindow/Unit1_files.cpp: file commands
   void btReadFromFileClick(QObject* Sender);
   void btReReadFromFileClick(QObject* Sender);
