@@ -10,6 +10,7 @@
 #                          time goes
 # Set CRUISE_DEPS=test before sourcing to install the first two lists,
 # CRUISE_DEPS=bench for all three.
+# CRUISE_SKIP_DEPS=1 installs nothing, for a machine set up by other means.
 cruise_build_packages=(
   g++ cmake ninja-build
   qt6-base-dev fonts-liberation2 qt6-translations-l10n
@@ -19,6 +20,7 @@ cruise_test_packages=(
   clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   binutils srecord
+  fusefat dosfstools acl
   dpkg-dev file fakeroot
   desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin groff-base
 )
@@ -27,6 +29,7 @@ cruise_bench_packages=(
 )
 
 cruise_install() {
+  [ -n "${CRUISE_SKIP_DEPS:-}" ] && return 0
   local missing=() p
   for p in "$@"; do
     dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' || missing+=("$p")
