@@ -1,12 +1,14 @@
 #include "hexfile/atomicfile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <system_error>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -129,10 +131,24 @@ AtomicFile::AtomicFile(const std::string& name) : name_(name) {
 
 AtomicFile::~AtomicFile() { Discard(); }
 
+// Seed of the temporary names: from the kernel, which costs one system call
+// where std::random_device first probes the processor (CPUID, a trap to the
+// hypervisor in a virtual machine). O_EXCL keeps a repeated name harmless.
+namespace {
+
+std::uint_fast32_t TemporarySeed() {
+  std::uint32_t seed = 0;
+  if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof seed)) {
+    seed = static_cast<std::uint32_t>(::getpid()) ^ static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&seed));
+  }
+  return seed;
+}
+
+}  // namespace
+
 void AtomicFile::CreateTemporary(mode_t mode) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device seed;
-  std::minstd_rand random(seed());
+  std::minstd_rand random(TemporarySeed());
   const std::string prefix = "." + base_.substr(0, kMaxTempBase) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temp = prefix;

@@ -6,6 +6,7 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define CRUISE_CRC_CLMUL 1
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -204,8 +205,15 @@ CRUISE_CLMUL std::size_t FoldBlocks(const std::uint8_t* data, std::size_t size, 
   return done;
 }
 
+// Asked of CPUID at the first CRC, not with __builtin_cpu_supports: that one
+// links in a start-up routine that runs CPUID many times in every program,
+// each time a trap to the hypervisor in a virtual machine, also in runs that
+// never compute a CRC.
 bool HasClmul() {
-  static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
+  static const bool has = [] {
+    unsigned eax, ebx, ecx, edx;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_PCLMUL) != 0 && (ecx & bit_SSSE3) != 0;
+  }();
   return has;
 }
 
