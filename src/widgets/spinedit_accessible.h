@@ -15,6 +15,8 @@ class TSpinEditAccessible : public QAccessibleWidget, public QAccessibleValueInt
  public:
   explicit TSpinEditAccessible(TSpinEdit* edit);
 
+  // The name, value and so on; the text interface's text(start, end) stays callable.
+  using TLineEditText::text;
   QString text(QAccessible::Text t) const override;
   QAccessible::State state() const override;
   void* interface_cast(QAccessible::InterfaceType t) override;
