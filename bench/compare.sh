@@ -32,18 +32,7 @@ rounds="${ROUNDS:-6}"
 runs="${RUNS:-40}"
 filesystems="${FILESYSTEMS:-tmpfs disk}"
 
-need=()
-command -v hyperfine >/dev/null || need+=(hyperfine)
-command -v objcopy >/dev/null || need+=(binutils)
-command -v srec_cat >/dev/null || need+=(srecord)
-command -v python3 >/dev/null || need+=(python3)
-if [ ${#need[@]} -gt 0 ]; then
-  sudo=
-  [ "$(id -u)" = 0 ] || sudo=sudo
-  echo "installing ${need[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
-fi
+CRUISE_DEPS=bench source "$root/scripts/deps.sh"
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -21,7 +21,7 @@ seconds=$1
 build=${FUZZ_BUILD:-build-san}
 jobs=$(nproc)
 
-source scripts/deps.sh
+CRUISE_DEPS=test source scripts/deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DCRUISE_SANITIZE=ON -DCRUISE_FUZZ=ON \
   -DCRUISE_GUI=ON -DCRUISE_TESTS=ON -DCRUISE_BENCH=OFF >/dev/null

@@ -5,7 +5,12 @@
 #                          and its sanitizer runtimes, GoogleTest, Google
 #                          Benchmark, the peer tools the tests compare with,
 #                          and the validators and tools of the package checks
-# Set CRUISE_DEPS=test before sourcing to install both lists.
+#   cruise_bench_packages  what bench/compare.sh adds: hyperfine, python3 and
+#                          GNU time for whole processes, perf for where the
+#                          time goes
+# Set CRUISE_DEPS=test before sourcing to install the first two lists,
+# CRUISE_DEPS=bench for all three.
+# CRUISE_SKIP_DEPS=1 installs nothing, for a machine set up by other means.
 cruise_build_packages=(
   g++ cmake ninja-build
   qt6-base-dev fonts-liberation2 qt6-translations-l10n
@@ -18,8 +23,12 @@ cruise_test_packages=(
   dpkg-dev file fakeroot
   desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin groff-base
 )
+cruise_bench_packages=(
+  hyperfine python3 time linux-perf
+)
 
 cruise_install() {
+  [ -n "${CRUISE_SKIP_DEPS:-}" ] && return 0
   local missing=() p
   for p in "$@"; do
     dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' || missing+=("$p")
@@ -32,8 +41,8 @@ cruise_install() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-if [ "${CRUISE_DEPS:-build}" = test ]; then
-  cruise_install "${cruise_build_packages[@]}" "${cruise_test_packages[@]}"
-else
-  cruise_install "${cruise_build_packages[@]}"
-fi
+case "${CRUISE_DEPS:-build}" in
+  test) cruise_install "${cruise_build_packages[@]}" "${cruise_test_packages[@]}" ;;
+  bench) cruise_install "${cruise_build_packages[@]}" "${cruise_test_packages[@]}" "${cruise_bench_packages[@]}" ;;
+  *) cruise_install "${cruise_build_packages[@]}" ;;
+esac

@@ -2,14 +2,16 @@
 
 #include <cerrno>
 #include <iostream>
-#include <vector>
+#include <memory>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 class CheckedStdout::Buffer : public std::streambuf {
  public:
-  Buffer() : data_(std::size_t{64} << 10) { setp(data_.data(), data_.data() + data_.size()); }
+  // Left uninitialised: a verb that prints little touches one page of it,
+  // one that prints nothing none.
+  Buffer() : data_(new char[kSize]) { setp(data_.get(), data_.get() + kSize); }
 
   int Error() const { return error_; }
 
@@ -26,7 +28,7 @@ class CheckedStdout::Buffer : public std::streambuf {
       p += n;
       left -= static_cast<std::size_t>(n);
     }
-    setp(data_.data(), data_.data() + data_.size());
+    setp(data_.get(), data_.get() + kSize);
     return error_ == 0;
   }
 
@@ -47,7 +49,8 @@ class CheckedStdout::Buffer : public std::streambuf {
   }
 
  private:
-  std::vector<char> data_;
+  static constexpr std::size_t kSize = std::size_t{64} << 10;
+  std::unique_ptr<char[]> data_;
   int error_ = 0;
 };
 

@@ -17,13 +17,31 @@
 
 namespace {
 
+struct VerbEntry {
+  const char* name;
+  Verb (*add)(CLI::App&);
+};
+
+// Every verb, in the order of the help text.
+constexpr VerbEntry kVerbs[] = {
+    {"info", AddInfoVerb},   {"convert", AddConvertVerb},   {"params", AddParamsVerb}, {"set", AddSetVerb},
+    {"crc", AddCrcVerb},     {"defaults", AddDefaultsVerb}, {"dump", AddDumpVerb},
+};
+
+// The verb named by the first argument, or nullptr when the first argument
+// is an option or names no verb.
+const VerbEntry* ChosenVerb(int argc, char** argv) {
+  if (argc < 2 || argv[1][0] == '-') return nullptr;
+  for (const VerbEntry& verb : kVerbs) {
+    if (std::strcmp(verb.name, argv[1]) == 0) return &verb;
+  }
+  return nullptr;
+}
+
 // The verb is the first argument that is no option; CLI11 would call an
 // unknown one "not expected", or ask for a subcommand.
-const char* UnknownVerb(int argc, char** argv, const std::vector<Verb>& verbs) {
-  if (argc < 2 || argv[1][0] == '-') return nullptr;
-  for (const Verb& verb : verbs) {
-    if (verb.command->get_name() == argv[1]) return nullptr;
-  }
+const char* UnknownVerb(int argc, char** argv) {
+  if (argc < 2 || argv[1][0] == '-' || ChosenVerb(argc, argv) != nullptr) return nullptr;
   return argv[1];
 }
 
@@ -42,7 +60,7 @@ void PrintUsageJson(const std::string& reason) {
 }
 
 int RunVerb(CLI::App& app, const std::vector<Verb>& verbs, int argc, char** argv) {
-  if (const char* word = UnknownVerb(argc, argv, verbs)) {
+  if (const char* word = UnknownVerb(argc, argv)) {
     const std::string reason = std::string("unknown command '") + word + "'";
     std::cerr << EscapeControls(reason) << "\nRun with --help for more information.\n";
     if (JsonOutput()) PrintUsageJson(reason);
@@ -92,14 +110,14 @@ int main(int argc, char** argv) {
       "Each verb has its own --help with an example; man cruiseconf-cli has them all.\n\n"
       "Example:\n"
       "  cruiseconf-cli params unit.hex");
+  // A run builds the options of the verb it names and no other; only the
+  // top-level help, --version and a line without a verb need them all.
   std::vector<Verb> verbs;
-  verbs.push_back(AddInfoVerb(app));
-  verbs.push_back(AddConvertVerb(app));
-  verbs.push_back(AddParamsVerb(app));
-  verbs.push_back(AddSetVerb(app));
-  verbs.push_back(AddCrcVerb(app));
-  verbs.push_back(AddDefaultsVerb(app));
-  verbs.push_back(AddDumpVerb(app));
+  if (const VerbEntry* chosen = ChosenVerb(argc, argv)) {
+    verbs.push_back(chosen->add(app));
+  } else {
+    for (const VerbEntry& verb : kVerbs) verbs.push_back(verb.add(app));
+  }
 
   int code = RunVerb(app, verbs, argc, argv);
   PrintPendingJsonError();

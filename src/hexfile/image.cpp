@@ -20,7 +20,11 @@ void Tihr::Clear() {
 }
 
 std::unique_ptr<Tihr> ClearedImage() {
-  auto image = std::make_unique<Tihr>();
+  // Default-initialised: Clear sets every field but the start values.
+  std::unique_ptr<Tihr> image(new Tihr);
+  image->StartSeg = 0;
+  image->StartOfs = 0;
+  image->StartLinear = 0;
   image->Clear();
   return image;
 }

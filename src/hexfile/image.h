@@ -69,5 +69,7 @@ class Tihr {
   bool SaveToFile(const std::string& name) const;
 };
 
-// A fresh record, value-initialised (start values 0) and then cleared.
+// A fresh record as value-initialising and clearing one leaves it: start
+// values 0, the rest as Clear sets it. Data is written once, by Clear, not
+// first zeroed and then filled.
 std::unique_ptr<Tihr> ClearedImage();

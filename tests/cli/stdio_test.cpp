@@ -164,7 +164,9 @@ TEST_F(Scripts, DashIsStandardInputAndOutput) {
     const bool usage = c.out.empty();
     EXPECT_EQ(r.exitCode, usage ? 2 : 0) << r.err;
     EXPECT_TRUE(r.out == c.out) << "stdout differs, " << r.out.size() << " bytes";
-    if (usage) EXPECT_NE(r.err.find("--from must tell"), r.err.find("--to must tell")) << r.err;
+    if (usage) {
+      EXPECT_NE(r.err.find("--from must tell"), r.err.find("--to must tell")) << r.err;
+    }
   }
   // What is not Intel HEX on stdin is named so.
   const Outcome bad = RunTool({"info", "-"}, Stdout::File, bin);
