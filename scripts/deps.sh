@@ -20,6 +20,7 @@ cruise_test_packages=(
   clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   binutils srecord
+  fusefat dosfstools acl
   dpkg-dev file fakeroot
   desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin groff-base
 )

@@ -1,6 +1,5 @@
 // cruiseconf-cli: the window's core for scripts: the image record's reader
 // and writer, the parameter block, the selection's CRCs, the default image.
-#include <csignal>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -14,6 +13,7 @@
 #include "cli/report.h"
 #include "cli/verbs.h"
 #include "hexfile/inouterror.h"
+#include "hexfile/savesignals.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ int RunVerb(CLI::App& app, const std::vector<Verb>& verbs, int argc, char** argv
 int main(int argc, char** argv) {
   // A size limit (ulimit -f) is then the error "File too large" of the write
   // that meets it, and the save removes its temporary file.
-  std::signal(SIGXFSZ, SIG_IGN);
+  IgnoreFileSizeSignal();
   HoldStandardDescriptors();
   CheckedStdout out;
   SetJsonOutput(AsksForJson(argc, argv));

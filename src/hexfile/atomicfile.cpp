@@ -2,17 +2,22 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <random>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include "hexfile/savesignals.h"
 
 namespace {
 
-constexpr int kMaxLinkHops = 40;          // as the kernel allows in one path
+constexpr int kMaxLinkHops = 40;           // as the kernel follows in one path
 constexpr std::size_t kMaxTempBase = 200;  // keeps the temporary name under NAME_MAX
+constexpr const char* kAclName = "system.posix_acl_access";
 
 std::string FolderOf(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -27,12 +32,14 @@ std::string BaseOf(const std::string& path) {
 }
 
 // Follows symbolic links from name to the path they finally lead to, which
-// need not exist yet. Returns 0 or the errno that stopped it.
+// need not exist yet: up to kMaxLinkHops links, as the kernel would. Returns
+// 0 or the errno that stopped it.
 int FinalTarget(const std::string& name, std::string& path) {
   path = name;
-  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+  for (int hop = 0;; ++hop) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+    if (hop == kMaxLinkHops) return ELOOP;
     std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 64) + 1, '\0');
     for (;;) {
       const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
@@ -46,63 +53,138 @@ int FinalTarget(const std::string& name, std::string& path) {
     if (link.empty()) return ENOENT;
     path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
   }
-  return ELOOP;
 }
 
-mode_t CurrentUmask() {
-  // Reading the umask through umask(2) means changing it for a moment, which
-  // races with any other thread that creates files; /proc shows it unchanged.
-  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
-    char line[256];
-    unsigned mask = 0;
-    bool found = false;
-    while (!found && std::fgets(line, sizeof line, status) != nullptr) {
-      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+// What a file system says when it cannot store a mode, an owner or an
+// attribute, or when the process may not set it: the save goes on without.
+bool CannotKeep(int error) {
+  return error == ENOSYS || error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == EACCES;
+}
+
+// The names of the extended attributes of fd, or of path where fd is -1.
+// Empty where the file system has none.
+int AttributeNames(int fd, const std::string& path, std::vector<std::string>& names) {
+  std::vector<char> list;
+  for (;;) {
+    const ssize_t size = fd >= 0 ? ::flistxattr(fd, nullptr, 0) : ::llistxattr(path.c_str(), nullptr, 0);
+    if (size < 0) return CannotKeep(errno) ? 0 : errno;
+    list.resize(static_cast<std::size_t>(size));
+    const ssize_t got = fd >= 0 ? ::flistxattr(fd, list.data(), list.size())
+                                : ::llistxattr(path.c_str(), list.data(), list.size());
+    if (got >= 0) {
+      list.resize(static_cast<std::size_t>(got));
+      break;
     }
-    std::fclose(status);
-    if (found) return static_cast<mode_t>(mask);
+    if (errno != ERANGE) return CannotKeep(errno) ? 0 : errno;  // grew meanwhile: ask again
   }
-  const mode_t mask = ::umask(022);
-  ::umask(mask);
-  return mask;
+  for (std::size_t at = 0; at < list.size();) {
+    const std::string name(list.data() + at);
+    at += name.size() + 1;
+    if (!name.empty()) names.push_back(name);
+  }
+  return 0;
+}
+
+int AttributeValue(int fd, const std::string& path, const std::string& name, std::vector<char>& value) {
+  for (;;) {
+    const ssize_t size =
+        fd >= 0 ? ::fgetxattr(fd, name.c_str(), nullptr, 0) : ::lgetxattr(path.c_str(), name.c_str(), nullptr, 0);
+    if (size < 0) return errno;
+    value.resize(static_cast<std::size_t>(size));
+    const ssize_t got = fd >= 0 ? ::fgetxattr(fd, name.c_str(), value.data(), value.size())
+                                : ::lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
+    if (got >= 0) {
+      value.resize(static_cast<std::size_t>(got));
+      return 0;
+    }
+    if (errno != ERANGE) return errno;
+  }
 }
 
 }  // namespace
 
 AtomicFile::AtomicFile(const std::string& name) : name_(name) {
   if (name.empty()) Fail(ENOENT);
-  if (const int error = FinalTarget(name, target_)) Fail(error);
-  const std::string folder = FolderOf(target_);
-  folderFd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::string target;
+  if (const int error = FinalTarget(name, target)) Fail(error);
+  base_ = BaseOf(target);
+  if (base_.empty()) Fail(EISDIR);  // "folder/"
+  folderFd_ = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd_ < 0) Fail(errno);
 
   struct stat old;
-  const bool replacing = ::stat(target_.c_str(), &old) == 0;
+  const bool replacing = ::fstatat(folderFd_, base_.c_str(), &old, 0) == 0;
+  if (!replacing && errno != ENOENT) Fail(errno);
   if (replacing && S_ISDIR(old.st_mode)) Fail(EISDIR);
   if (replacing && !S_ISREG(old.st_mode)) Fail("not a regular file", EINVAL);
   // Renaming needs only the folder's permission; a file that could not be
   // opened for writing stays protected as it would be without the rename.
-  if (replacing && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno);
+  if (replacing && ::faccessat(folderFd_, base_.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno);
 
-  std::string temp = folder + "/." + BaseOf(target_).substr(0, kMaxTempBase) + ".XXXXXX";
-  fd_ = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd_ < 0) Fail(errno);
-  temp_ = temp;
-
-  if (replacing) {
-    // Owner and group are kept where the process may set them (the group
-    // alone when only that is permitted); otherwise the file becomes ours.
-    const bool kept = ::fchown(fd_, old.st_uid, old.st_gid) == 0 ||
-                      ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) == 0;
-    static_cast<void>(kept);
-    // After fchown, which clears set-user-ID and set-group-ID bits.
-    if (::fchmod(fd_, old.st_mode & 07777) != 0) Fail(errno);
-  } else if (::fchmod(fd_, 0666 & ~CurrentUmask()) != 0) {
-    Fail(errno);
-  }
+  // A new file is made as a plain open would make it; a replacement is
+  // private until it carries the old file's owner and mode.
+  CreateTemporary(replacing ? 0600 : 0666);
+  if (replacing) KeepWhatTheFileCarries(old);
 }
 
 AtomicFile::~AtomicFile() { Discard(); }
+
+void AtomicFile::CreateTemporary(mode_t mode) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device seed;
+  std::minstd_rand random(seed());
+  const std::string prefix = "." + base_.substr(0, kMaxTempBase) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string temp = prefix;
+    for (int i = 0; i < 6; ++i) temp += kLetters[random() % (sizeof kLetters - 1)];
+    // No signal between the file's creation and its registration.
+    SaveSignalsBlocked blocked;
+    const int fd = ::openat(folderFd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      Fail(errno);
+    }
+    fd_ = fd;
+    temp_ = temp;
+    slot_ = RegisterTemporary(folderFd_, temp_.c_str());
+    return;
+  }
+  Fail(EEXIST);
+}
+
+void AtomicFile::KeepWhatTheFileCarries(const struct stat& old) {
+  // Owner and group where the process may set them (the group alone when
+  // only that is permitted); otherwise the file becomes ours.
+  if (::fchown(fd_, old.st_uid, old.st_gid) != 0) static_cast<void>(::fchown(fd_, static_cast<uid_t>(-1), old.st_gid));
+
+  // The old file's attributes, read through a descriptor where it can be
+  // opened, else through the folder's entry in /proc.
+  const int oldFd = ::openat(folderFd_, base_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  const std::string oldPath = "/proc/self/fd/" + std::to_string(folderFd_) + "/" + base_;
+  std::vector<std::string> names;
+  int error = AttributeNames(oldFd, oldPath, names);
+  bool hadAcl = false;
+  std::vector<char> value;
+  for (const std::string& attribute : names) {
+    if (error != 0) break;
+    hadAcl = hadAcl || attribute == kAclName;
+    if (const int e = AttributeValue(oldFd, oldPath, attribute, value)) {
+      if (e != ENODATA && !CannotKeep(e)) error = e;
+      continue;
+    }
+    if (::fsetxattr(fd_, attribute.c_str(), value.data(), value.size(), 0) != 0 && !CannotKeep(errno) &&
+        errno != EINVAL)
+      error = errno;
+  }
+  if (oldFd >= 0) ::close(oldFd);
+  if (error != 0) Fail(error);
+  // An ACL the folder's default gave the new file, which the old did not have.
+  if (!hadAcl) static_cast<void>(::fremovexattr(fd_, kAclName));
+
+  // Last: fchown clears set-user-ID and set-group-ID bits, and the mode's
+  // group bits are the ACL's mask.
+  if (::fchmod(fd_, old.st_mode & 07777) != 0 && !CannotKeep(errno)) Fail(errno);
+}
 
 void AtomicFile::Write(const void* data, std::size_t size) {
   const char* p = static_cast<const char*>(data);
@@ -122,8 +204,13 @@ void AtomicFile::Commit() {
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) Fail(errno);
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
-  temp_.clear();
+  {
+    SaveSignalsBlocked blocked;
+    if (::renameat(folderFd_, temp_.c_str(), folderFd_, base_.c_str()) != 0) Fail(errno);
+    ForgetTemporary(slot_);
+    slot_ = -1;
+    temp_.clear();
+  }
   // Makes the rename itself durable. Some file systems cannot sync a folder
   // and say so with EINVAL; the file's own data is synced by then.
   if (::fsync(folderFd_) != 0 && errno != EINVAL && errno != EOPNOTSUPP) Fail(errno);
@@ -141,8 +228,13 @@ void AtomicFile::Fail(const std::string& reason, int code) {
 void AtomicFile::Discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!temp_.empty()) ::unlink(temp_.c_str());
-  temp_.clear();
+  {
+    SaveSignalsBlocked blocked;
+    if (!temp_.empty()) ::unlinkat(folderFd_, temp_.c_str(), 0);
+    ForgetTemporary(slot_);
+    slot_ = -1;
+    temp_.clear();
+  }
   if (folderFd_ >= 0) ::close(folderFd_);
   folderFd_ = -1;
 }

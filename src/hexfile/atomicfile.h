@@ -1,22 +1,34 @@
 // A file replaced all at once. The text goes to a temporary file in the
 // target's folder, which Commit() syncs and renames over the target, and then
 // syncs the folder. Until then the target keeps its old contents; a failure,
-// or destruction without Commit(), removes the temporary file.
+// or destruction without Commit(), removes the temporary file, and so does
+// SIGINT, SIGTERM or SIGHUP meanwhile (hexfile/savesignals.h).
 //
 //   AtomicFile file(name);      // EInOutError when the folder cannot take it
 //   file.Write(text, size);     // as often as needed
 //   file.Commit();
 //
-// A symbolic link is written through: the link stays and its final target
-// is replaced. A replaced file keeps its permission bits, and its owner and
-// group as far as the process may set them; a new file gets 0666 less the
-// umask. A file the process may not write is refused, as a plain open for
-// writing would refuse it. Every error is an EInOutError naming the file and
-// the system's reason.
+// The temporary file is made, renamed and synced relative to the folder's
+// descriptor, so any name that can be opened can be written, however long
+// its path. A symbolic link is written through, up to the kernel's 40 links
+// in a chain: the link stays and its final target is replaced.
+//
+// A replaced file keeps its permission bits, its owner and group, and its
+// extended attributes with its POSIX ACL, as far as the process may set them
+// and the file system can store them: a FAT volume has no owner and no mode
+// (fchmod and fchown fail with ENOSYS, EPERM or EOPNOTSUPP there), and the
+// data is still written, synced and renamed with every other result checked.
+// A new file gets 0666 less the umask (and the folder's default ACL). A
+// target with other hard links is replaced like any other: the other names
+// keep the old contents. A file the process may not write is refused, as a
+// plain open for writing would refuse it. Every error is an EInOutError
+// naming the file as the caller gave it and the system's reason.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+#include <sys/types.h>
 
 #include "hexfile/inouterror.h"
 
@@ -33,11 +45,14 @@ class AtomicFile {
  private:
   [[noreturn]] void Fail(int code);
   [[noreturn]] void Fail(const std::string& reason, int code);
+  void CreateTemporary(mode_t mode);
+  void KeepWhatTheFileCarries(const struct stat& old);
   void Discard();
 
-  std::string name_;    // as the caller gave it, for messages
-  std::string target_;  // the file replaced, after following symbolic links
-  std::string temp_;    // the temporary file while it exists
+  std::string name_;  // as the caller gave it, for messages
+  std::string base_;  // the final target's name in its folder
+  std::string temp_;  // the temporary file's name in the folder, while it exists
   int fd_ = -1;
   int folderFd_ = -1;
+  int slot_ = -1;  // of the temporary file, for the signal handlers
 };

@@ -7,6 +7,10 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include "hexfile/savesignals.h"
+
+#include "widgets/accessiblefactory.h"
+
 namespace {
 
 // The menu bar's overflow button never shows here (four short menus over a
@@ -25,11 +29,16 @@ class TAppStyle : public QProxyStyle {
 }  // namespace
 
 void SetUpApplication() {
+  // A size limit (ulimit -f) then fails the save's write with "File too
+  // large" in the standard error box, instead of ending the program and
+  // its unsaved edits.
+  IgnoreFileSizeSignal();
   // Not the display name: Qt would append it to every window title. The
   // application title "Trimbax (fw 4.7.7a)" heads the error boxes instead.
   QApplication::setApplicationName(QStringLiteral("cruiseconf"));
   QApplication::setFont(WindowFont());
   QApplication::setStyle(new TAppStyle);
+  InstallAccessibleInterfaces();
 }
 
 bool LoadQtTranslations() {

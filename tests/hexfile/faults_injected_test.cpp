@@ -6,6 +6,8 @@
 // file. In the paths, {dir} stands for the test's folder.
 #include <gtest/gtest.h>
 
+#include <sys/xattr.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -50,6 +52,7 @@ struct InjectedSave {
   int code;       // errno of the error the save raises; 0 when it succeeds
   bool replaced;  // whether the target then holds the new text
   std::uint32_t last;
+  bool attribute = false;  // the target carries an extended attribute (user.origin)
 };
 
 const InjectedSave kInjectedSaves[] = {
@@ -69,6 +72,23 @@ const InjectedSave kInjectedSaves[] = {
     {"FolderFsyncUnsupported", Injected("fsync", "{dir}", "EINVAL"), 0, true, kSmall},
     {"TemporaryFileNotMade", Injected("open", "{dir}/.image.hex.*", "EMFILE"), EMFILE, false, kSmall},
     {"FolderNotOpened", Injected("open", "{dir}", "EACCES"), EACCES, false, kSmall},
+    // A file system without modes or owners (FAT through FUSE says ENOSYS,
+    // other FAT mounts EPERM): the data is saved all the same.
+    {"ModeNotStorableENOSYS", Injected("fchmod", "{dir}/.image.hex.*", "ENOSYS"), 0, true, kSmall},
+    {"ModeNotStorableEPERM", Injected("fchmod", "{dir}/.image.hex.*", "EPERM"), 0, true, kSmall},
+    {"ModeNotStorableEOPNOTSUPP", Injected("fchmod", "{dir}/.image.hex.*", "EOPNOTSUPP"), 0, true, kSmall},
+    {"ModeNotStorableENOTSUP", Injected("fchmod", "{dir}/.image.hex.*", "ENOTSUP"), 0, true, kSmall},
+    {"ModeFailsOtherwise", Injected("fchmod", "{dir}/.image.hex.*", "EIO"), EIO, false, kSmall},
+    {"OwnerNotStorableENOSYS", Injected("fchown", "{dir}/.image.hex.*", "ENOSYS", 1, "fail", 0), 0, true, kSmall},
+    {"OwnerNotStorableEPERM", Injected("fchown", "{dir}/.image.hex.*", "EPERM", 1, "fail", 0), 0, true, kSmall},
+    {"OwnerNotStorableEOPNOTSUPP", Injected("fchown", "{dir}/.image.hex.*", "EOPNOTSUPP", 1, "fail", 0), 0, true,
+     kSmall},
+    {"OwnerNotStorableENOTSUP", Injected("fchown", "{dir}/.image.hex.*", "ENOTSUP", 1, "fail", 0), 0, true, kSmall},
+    // An attribute the process may not set, or the file system cannot
+    // store, is left behind; one that does not fit is an error.
+    {"AttributeNotPermitted", Injected("fsetxattr", "{dir}/.image.hex.*", "EPERM"), 0, true, kSmall, true},
+    {"AttributeNotStorable", Injected("fsetxattr", "{dir}/.image.hex.*", "ENOTSUP"), 0, true, kSmall, true},
+    {"AttributeDiskFull", Injected("fsetxattr", "{dir}/.image.hex.*", "ENOSPC"), ENOSPC, false, kSmall, true},
 };
 
 class InjectedSaveFault : public testing::TestWithParam<InjectedSave> {};
@@ -82,6 +102,9 @@ TEST_P(InjectedSaveFault, LosesNothingAndTheNextSaveWorks) {
   const std::string newText = FaultText(0, c.last, 2);
   WriteFileText(target, FaultText(0, kSmall, 1));
   WriteFileText(source, newText);
+  if (c.attribute && ::setxattr(target.c_str(), "user.origin", "unit 7", 6, 0) != 0) {
+    GTEST_SKIP() << "no user attributes here: " << std::strerror(errno);
+  }
   Fault fault = c.fault;
   fault.Path = Fill(fault.Path, dir.path().string());
 

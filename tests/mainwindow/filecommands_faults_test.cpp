@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 
 #include "hexfile/ihexwriter.h"
 #include "mainwindow/errortext.h"
+#include "mainwindow/startup.h"
 #include "mainwindow/window_fixture.h"
 #include "support/immutable.h"
 #include "support/isolated_child.h"
@@ -203,6 +205,37 @@ TEST_P(WriteFault, ShowsOneBoxKeepsTheOldFileAndTheWindowSavesElsewhere) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, WriteFault, testing::ValuesIn(kWindowSaveFaults),
                          [](const testing::TestParamInfo<WindowSaveFault>& info) { return TestName(info.param.fault); });
+
+// Under a file size limit (ulimit -f), the program as its start-up sets it
+// up: the write that meets the limit fails, the box shows "File too large",
+// and the window goes on with the edit it was saving, which it saves once
+// the limit is lifted.
+TEST_F(FileCommandFaults, SizeLimitShowsTheErrorAndKeepsTheEdits) {
+  const QByteArray old = ImageText(9);
+  const QString folder = Path("target");
+  ASSERT_TRUE(QDir(files.path()).mkdir("target"));
+  WriteFile(folder + "/old.hex", old);
+  const std::string result = InChild([&]() -> std::string {
+    SetUpApplication();
+    w->State.Buffer[0x100] ^= 0xFF;
+    const QByteArray edited = BufferText(*w);
+    struct rlimit previous;
+    if (::getrlimit(RLIMIT_FSIZE, &previous) != 0) return Errno("getrlimit");
+    struct rlimit limited = previous;
+    limited.rlim_cur = 16 << 10;  // half the image's text
+    if (::setrlimit(RLIMIT_FSIZE, &limited) != 0) return Errno("setrlimit");
+    app.Boxes.Shown.clear();
+    Write(folder + "/old.hex");
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    const std::string failed =
+        OneErrorBox(folder + "/old.hex", "File too large") +
+        Expect(ReadAll(folder + "/old.hex") == old, "old file changed") +
+        Expect(Entries(folder) == QStringList{"old.hex"}, "files: " + Entries(folder).join(' ').toStdString()) +
+        Expect(w->isVisible(), "the window is gone") + Expect(BufferText(*w) == edited, "the edit is gone");
+    return failed + SavesElsewhere();
+  });
+  SkipOrExpectNoneAfter(result);
+}
 
 // Rewrite file, which asks nothing, onto a folder that has become read-only
 // since the Write: the box, the file of that Write kept, Rewrite still on.

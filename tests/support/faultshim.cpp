@@ -4,13 +4,16 @@
 //
 // Only calls on a matching path are counted: for calls on a descriptor, the
 // path the descriptor is open on (from /proc/self/fd); for rename, either
-// name; for an open, the name opened (for mkostemp, its template).
+// name; for an open, the name opened (for mkostemp, its template). A name
+// relative to a folder's descriptor (openat, renameat) counts as the
+// folder's path, "/", and the name.
 #undef _FORTIFY_SOURCE
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -26,7 +29,7 @@
 
 namespace {
 
-enum class Mode { Fail, Short, Truncate };
+enum class Mode { Fail, Short, Truncate, Delay };
 
 struct Config {
   bool active = false;
@@ -51,7 +54,8 @@ int ErrnoOf(const char* text) {
   } kNames[] = {{"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EINTR", EINTR},   {"EINVAL", EINVAL},
                 {"EXDEV", EXDEV},   {"EBUSY", EBUSY},   {"EPERM", EPERM},   {"EACCES", EACCES},
                 {"EMFILE", EMFILE}, {"EDQUOT", EDQUOT}, {"EROFS", EROFS},   {"ENOENT", ENOENT},
-                {"EAGAIN", EAGAIN}, {"EFBIG", EFBIG},   {"ENOMEM", ENOMEM}, {"EOPNOTSUPP", EOPNOTSUPP}};
+                {"EAGAIN", EAGAIN}, {"EFBIG", EFBIG},   {"ENOMEM", ENOMEM}, {"EOPNOTSUPP", EOPNOTSUPP},
+                {"ENOSYS", ENOSYS}, {"ENOTSUP", ENOTSUP}, {"ENODATA", ENODATA}};
   for (const auto& n : kNames)
     if (std::strcmp(n.name, text) == 0) return n.value;
   return std::atoi(text);
@@ -72,6 +76,7 @@ void Load() {
   if (const char* v = std::getenv(faultshim::kMode)) {
     if (std::strcmp(v, "short") == 0) config.mode = Mode::Short;
     if (std::strcmp(v, "truncate") == 0) config.mode = Mode::Truncate;
+    if (std::strcmp(v, "delay") == 0) config.mode = Mode::Delay;
   }
   if (const char* v = std::getenv(faultshim::kSize)) config.size = std::atol(v);
   if (const char* v = std::getenv(faultshim::kLog)) Copy(config.log, sizeof config.log, v);
@@ -132,9 +137,27 @@ bool HitFd(const char* call, int fd) {
   return PathOfFd(fd, path, sizeof path) && Hit(call, path);
 }
 
+// A faulted call fails with the error, or in delay mode waits
+// CRUISE_FAULT_SIZE milliseconds (a signal ends the wait) and then goes on.
+bool Delayed() {
+  if (config.mode != Mode::Delay) return false;
+  struct timespec wait = {config.size / 1000, (config.size % 1000) * 1000000};
+  ::nanosleep(&wait, nullptr);
+  return true;
+}
+
 int Refuse() {
   errno = config.error;
   return -1;
+}
+
+// dirfd's path and "/" before a relative name, as the call would resolve it.
+const char* AtPath(int dirfd, const char* path, char* full, std::size_t size) {
+  if (path == nullptr || path[0] == '/' || dirfd == AT_FDCWD) return path;
+  char folder[PATH_MAX];
+  if (!PathOfFd(dirfd, folder, sizeof folder)) return path;
+  std::snprintf(full, size, "%s/%s", folder, path);
+  return full;
 }
 
 mode_t ModeArg(int flags, va_list args) {
@@ -150,7 +173,8 @@ int OpenVia(const char* symbol, const char* path, int flags, mode_t mode) {
 }
 
 int OpenAtVia(const char* symbol, int dirfd, const char* path, int flags, mode_t mode) {
-  if (Hit("open", path)) return Refuse();
+  char full[2 * PATH_MAX];
+  if (Hit("open", AtPath(dirfd, path, full, sizeof full))) return Refuse();
   return Next<OpenAtFn>(symbol)(dirfd, path, flags, mode);
 }
 
@@ -227,12 +251,12 @@ ssize_t write(int fd, const void* buf, size_t count) {
 }
 
 int fsync(int fd) {
-  if (HitFd("fsync", fd)) return Refuse();
+  if (HitFd("fsync", fd) && !Delayed()) return Refuse();
   return Next<int (*)(int)>("fsync")(fd);
 }
 
 int fdatasync(int fd) {
-  if (HitFd("fsync", fd)) return Refuse();
+  if (HitFd("fsync", fd) && !Delayed()) return Refuse();
   return Next<int (*)(int)>("fdatasync")(fd);
 }
 
@@ -250,13 +274,34 @@ int rename(const char* from, const char* to) {
 }
 
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
-  if (Hit("rename", from, to)) return Refuse();
+  char fullFrom[2 * PATH_MAX], fullTo[2 * PATH_MAX];
+  if (Hit("rename", AtPath(fromDir, from, fullFrom, sizeof fullFrom), AtPath(toDir, to, fullTo, sizeof fullTo)))
+    return Refuse();
   return Next<int (*)(int, const char*, int, const char*)>("renameat")(fromDir, from, toDir, to);
 }
 
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
-  if (Hit("rename", from, to)) return Refuse();
+  char fullFrom[2 * PATH_MAX], fullTo[2 * PATH_MAX];
+  if (Hit("rename", AtPath(fromDir, from, fullFrom, sizeof fullFrom), AtPath(toDir, to, fullTo, sizeof fullTo)))
+    return Refuse();
   return Next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2")(fromDir, from, toDir, to, flags);
+}
+
+// What a FAT volume or a process without privileges refuses: the mode, the
+// owner, an extended attribute.
+int fchmod(int fd, mode_t mode) {
+  if (HitFd("fchmod", fd)) return Refuse();
+  return Next<int (*)(int, mode_t)>("fchmod")(fd, mode);
+}
+
+int fchown(int fd, uid_t owner, gid_t group) {
+  if (HitFd("fchown", fd)) return Refuse();
+  return Next<int (*)(int, uid_t, gid_t)>("fchown")(fd, owner, group);
+}
+
+int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
+  if (HitFd("fsetxattr", fd)) return Refuse();
+  return Next<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr")(fd, name, value, size, flags);
 }
 
 }  // extern "C"

@@ -10,7 +10,8 @@
 //
 // The library reads these variables, and nothing else does:
 //   CRUISE_FAULT_CALL   open (also openat, mkostemp), read, write, fsync (also
-//                       fdatasync), close or rename; unset, the library does nothing
+//                       fdatasync), close, rename (also renameat), fchmod,
+//                       fchown or fsetxattr; unset, the library does nothing
 //   CRUISE_FAULT_PATH   glob (fnmatch, "*" spans "/") of the paths whose calls
 //                       count; default "*"
 //   CRUISE_FAULT_NTH    the first matching call that is faulted, from 1; default 1
@@ -20,12 +21,15 @@
 //                       nothing (close still releases the descriptor);
 //                       short: a read or write is asked for half the bytes;
 //                       truncate: the file is cut to CRUISE_FAULT_SIZE bytes
-//                       just before the read
+//                       just before the read; delay: an fsync waits
+//                       CRUISE_FAULT_SIZE milliseconds, then goes on
 //   CRUISE_FAULT_LOG    file to which each faulted call appends "call n path"
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,17 +56,19 @@ inline constexpr const char* kLog = "CRUISE_FAULT_LOG";
 }  // namespace faultshim
 
 struct Fault {
-  std::string Call;        // open, read, write, fsync, close or rename
+  std::string Call;        // open, read, write, fsync, close, rename, fchmod, fchown, fsetxattr
   std::string Path = "*";  // glob of the paths whose calls count
   int Nth = 1;
   int Times = 1;
   std::string Error = "EIO";
-  std::string Mode = "fail";  // fail, short or truncate
-  long Size = 0;              // for truncate
+  std::string Mode = "fail";  // fail, short, truncate or delay
+  long Size = 0;              // for truncate (bytes) and delay (milliseconds)
+  long FileSizeLimit = 0;     // RLIMIT_FSIZE of the program (ulimit -f), bytes; 0 none
 };
 
 struct FaultRun {
   int ExitCode = -1;  // -1 when it did not start or did not exit normally
+  int Signal = 0;     // the signal that ended it, if one did
   std::string Out, Err;
   std::vector<std::string> Fired;  // one "call n path" line per faulted call
 };
@@ -76,10 +82,19 @@ inline std::string ReadAll(const std::string& name) {
 
 extern char** environ;
 
-// Runs argv (argv[0] a path) with the library preloaded and the fault set,
-// stdin from /dev/null, and waits for it.
-inline FaultRun RunWithFault(const std::string& shim, const std::vector<std::string>& argv, const Fault& fault) {
-  using faultshim_detail::ReadAll;
+// A program started under a fault and not yet waited for.
+struct FaultProcess {
+  pid_t Pid = -1;
+  std::filesystem::path Dir;  // its stdout, stderr and the fault log
+
+  // Whether a faulted call has been made (a delayed one is under way).
+  bool Fired() const { return !faultshim_detail::ReadAll((Dir / "log").string()).empty(); }
+};
+
+// Starts argv (argv[0] a path) with the library preloaded and the fault set,
+// stdin from /dev/null, SIGINT, SIGTERM and SIGHUP at their defaults.
+inline FaultProcess StartWithFault(const std::string& shim, const std::vector<std::string>& argv,
+                                   const Fault& fault) {
   std::string dirName = (std::filesystem::temp_directory_path() / "cruise-fault-XXXXXX").string();
   if (::mkdtemp(dirName.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   const std::filesystem::path dir = dirName;
@@ -118,21 +133,54 @@ inline FaultRun RunWithFault(const std::string& shim, const std::vector<std::str
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  FaultRun run;
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  // A test run in the background may have inherited them ignored.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  struct rlimit previous;
+  ::getrlimit(RLIMIT_FSIZE, &previous);
+  if (fault.FileSizeLimit > 0) {
+    struct rlimit limited = previous;
+    limited.rlim_cur = static_cast<rlim_t>(fault.FileSizeLimit);
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  FaultProcess process;
+  process.Dir = dir;
+  const int spawned = ::posix_spawn(&process.Pid, args[0], &actions, &attributes, args.data(), envp.data());
+  if (fault.FileSizeLimit > 0) ::setrlimit(RLIMIT_FSIZE, &previous);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned == 0) {
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) process.Pid = -1;
+  return process;
+}
+
+// Waits for the program and collects what it printed and what was faulted.
+inline FaultRun FinishFault(FaultProcess& process) {
+  using faultshim_detail::ReadAll;
+  FaultRun run;
+  if (process.Pid > 0) {
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(process.Pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status)) run.ExitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) run.Signal = WTERMSIG(status);
+    process.Pid = -1;
   }
-  run.Out = ReadAll(outName);
-  run.Err = ReadAll(errName);
-  std::istringstream log(ReadAll(logName));
+  run.Out = ReadAll((process.Dir / "stdout").string());
+  run.Err = ReadAll((process.Dir / "stderr").string());
+  std::istringstream log(ReadAll((process.Dir / "log").string()));
   for (std::string line; std::getline(log, line);) run.Fired.push_back(line);
   std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
+  std::filesystem::remove_all(process.Dir, ignored);
   return run;
+}
+
+// StartWithFault, then FinishFault.
+inline FaultRun RunWithFault(const std::string& shim, const std::vector<std::string>& argv, const Fault& fault) {
+  FaultProcess process = StartWithFault(shim, argv, fault);
+  return FinishFault(process);
 }

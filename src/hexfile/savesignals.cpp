@@ -1,0 +1,83 @@
+#include "hexfile/savesignals.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kSlots = 8;  // saves in progress at once, in all threads
+
+struct Slot {
+  std::atomic<int> folderFd{-1};  // -1: free; set last, after the name
+  char name[256];
+};
+
+Slot slots[kSlots];
+std::atomic<bool> installed{false};
+static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the slots");
+
+// Only async-signal-safe calls: unlinkat, signal, raise.
+void RemoveTemporaries(int signal) {
+  const int saved = errno;
+  for (Slot& slot : slots) {
+    const int fd = slot.folderFd.load(std::memory_order_acquire);
+    if (fd >= 0) ::unlinkat(fd, slot.name, 0);
+  }
+  // The signal is blocked while this runs: raised again at its default, it
+  // ends the process as soon as the handler returns.
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+  errno = saved;
+}
+
+void InstallOnce() {
+  if (installed.exchange(true)) return;
+  for (const int signal : kEndingSignals) {
+    struct sigaction current;
+    if (::sigaction(signal, nullptr, &current) != 0) continue;
+    // A signal the process ignores (nohup) or handles itself stays so.
+    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporaries;
+    sigemptyset(&action.sa_mask);
+    for (const int other : kEndingSignals) sigaddset(&action.sa_mask, other);
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+}  // namespace
+
+SaveSignalsBlocked::SaveSignalsBlocked() {
+  sigset_t block;
+  sigemptyset(&block);
+  for (const int signal : kEndingSignals) sigaddset(&block, signal);
+  ::pthread_sigmask(SIG_BLOCK, &block, &previous_);
+}
+
+SaveSignalsBlocked::~SaveSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+int RegisterTemporary(int folderFd, const char* name) {
+  InstallOnce();
+  if (std::strlen(name) >= sizeof slots[0].name) return -1;
+  for (int i = 0; i < kSlots; ++i) {
+    int expected = -1;
+    // Claimed with a placeholder, so that the handler skips it until the
+    // name is in place.
+    if (!slots[i].folderFd.compare_exchange_strong(expected, -2)) continue;
+    std::strcpy(slots[i].name, name);
+    slots[i].folderFd.store(folderFd, std::memory_order_release);
+    return i;
+  }
+  return -1;
+}
+
+void ForgetTemporary(int slot) {
+  if (slot >= 0 && slot < kSlots) slots[slot].folderFd.store(-1, std::memory_order_release);
+}
+
+void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }

@@ -1,0 +1,131 @@
+// A save that the process's limits or signals interrupt. Under a file size
+// limit (ulimit -f) the write that meets it fails with "File too large";
+// SIGINT, SIGTERM or SIGHUP while the save waits in its fsync end the
+// process as they would, after its temporary file is removed. Either way the
+// old file stays as it was and nothing is left beside it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hexfile/faultcheck.h"
+#include "hexfile/testfiles.h"
+#include "support/faultshim.h"
+
+namespace {
+
+constexpr std::uint32_t kSmall = 0x2FF;    // about 2 KB of text
+constexpr std::uint32_t kLarge = 0x3FFFF;  // about 740 KB of text
+
+std::string Fill(std::string text, const std::string& dir) {
+  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir);
+  return text;
+}
+
+// An image whose parameter block set reads (the default settings).
+std::string UnitText(std::uint32_t last, unsigned seed) {
+  auto img = FaultImage(0, last, seed);
+  const std::uint8_t block[] = {0x01, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0xFF, 0x10, 0x06, 0x00};
+  std::copy(std::begin(block), std::end(block), img->Data + 10);
+  return IhexText(*img);
+}
+
+struct LimitedSave {
+  const char* name;
+  std::vector<std::string> args;  // of cruiseconf-cli; {dir}/image.hex is the target
+  long limit;                     // bytes
+};
+
+const LimitedSave kLimitedSaves[] = {
+    {"ConvertLargeImage", {"convert", "{dir}/in.hex", "{dir}/image.hex"}, 64 << 10},
+    {"SetInPlace", {"set", "{dir}/image.hex", "{dir}/image.hex", "speed_kmh=80"}, 1 << 10},
+    {"DefaultsOverAFile", {"defaults", "{dir}/image.hex", "--defaults-file", "{dir}/defaults.txt"}, 1 << 10},
+};
+
+class FileSizeLimit : public testing::TestWithParam<LimitedSave> {};
+
+TEST_P(FileSizeLimit, FailsWithFileTooLargeAndLosesNothing) {
+  const LimitedSave& c = GetParam();
+  TempDir dir;
+  const std::string d = dir.path().string();
+  WriteFileText(dir / "image.hex", UnitText(kSmall, 1));
+  WriteFileText(dir / "in.hex", UnitText(kLarge, 2));
+  WriteFileText(dir / "defaults.txt", "1\r\n50\r\n75\r\n60\r\n0\r\n1\r\n10\r\n6.00\r\n");
+  std::vector<std::string> argv = {CRUISE_CLI};
+  for (const auto& a : c.args) argv.push_back(Fill(a, d));
+  Fault limited;
+  limited.FileSizeLimit = c.limit;
+
+  const Tree before = TreeOf(dir.path());
+  const FaultRun run = RunWithFault(CRUISE_FAULTSHIM, argv, limited);
+  EXPECT_EQ(run.Signal, 0) << "ended by signal " << run.Signal;
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Err, dir / "image.hex" + ": " + std::strerror(EFBIG) + "\n");
+  EXPECT_EQ(TreeDiff(before, TreeOf(dir.path())), "");
+}
+
+void PrintTo(const LimitedSave& c, std::ostream* os) { *os << c.name; }
+
+INSTANTIATE_TEST_SUITE_P(Saves, FileSizeLimit, testing::ValuesIn(kLimitedSaves),
+                         [](const testing::TestParamInfo<LimitedSave>& info) { return info.param.name; });
+
+struct SignalledSave {
+  const char* name;
+  int signal;
+  bool cli;  // cruiseconf-cli set, or the window's save in the probe
+};
+
+const SignalledSave kSignalledSaves[] = {
+    {"CliSigint", SIGINT, true},      {"CliSigterm", SIGTERM, true},      {"CliSighup", SIGHUP, true},
+    {"WindowSigint", SIGINT, false},  {"WindowSigterm", SIGTERM, false},  {"WindowSighup", SIGHUP, false},
+};
+
+class SignalDuringSave : public testing::TestWithParam<SignalledSave> {};
+
+TEST_P(SignalDuringSave, RemovesTheTemporaryFileAndEndsAsTheSignalAsks) {
+  const SignalledSave& c = GetParam();
+  TempDir dir, elsewhere;
+  const std::string target = dir / "image.hex";
+  WriteFileText(target, UnitText(kSmall, 1));
+  const std::string source = elsewhere / "source.hex";
+  WriteFileText(source, UnitText(kSmall, 2));
+  const std::vector<std::string> argv =
+      c.cli ? std::vector<std::string>{CRUISE_CLI, "set", target, target, "speed_kmh=80"}
+            : std::vector<std::string>{CRUISE_FAULTPROBE, "save", source, target, elsewhere / "again.hex"};
+  // The temporary file is complete and its fsync takes long.
+  Fault slow;
+  slow.Call = "fsync";
+  slow.Path = dir.path().string() + "/.image.hex.*";
+  slow.Mode = "delay";
+  slow.Size = 20000;
+
+  const Tree before = TreeOf(dir.path());
+  FaultProcess process = StartWithFault(CRUISE_FAULTSHIM, argv, slow);
+  ASSERT_GT(process.Pid, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!process.Fired() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const bool inFsync = process.Fired();
+  const Tree during = TreeOf(dir.path());
+  ::kill(process.Pid, c.signal);
+  const FaultRun run = FinishFault(process);
+
+  ASSERT_TRUE(inFsync) << "the save never reached its fsync: " << run.Err;
+  EXPECT_EQ(during.size(), before.size() + 1) << "no temporary file while the save was under way";
+  EXPECT_EQ(run.Signal, c.signal) << "exit " << run.ExitCode << ": " << run.Err;
+  EXPECT_EQ(TreeDiff(before, TreeOf(dir.path())), "");
+}
+
+void PrintTo(const SignalledSave& c, std::ostream* os) { *os << c.name; }
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringSave, testing::ValuesIn(kSignalledSaves),
+                         [](const testing::TestParamInfo<SignalledSave>& info) { return info.param.name; });
+
+}  // namespace
