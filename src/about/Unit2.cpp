@@ -74,17 +74,17 @@ void TfrmAbout::Build(const AboutLinks& links) {
   StaticText1->setGeometry(8, 40, 289, 49);
 
   Label1 = addLabel(QStringLiteral("Мой форум, где располагается это программка: "), {8, 96});
-  lurl1 = AddLink(QStringLiteral("ссылка"), {288, 96, 38, 13});
+  lurl1 = AddLink(QStringLiteral("ссылка"), forumTopicUrl_, {288, 96, 38, 13});
   connect(lurl1, &TLinkLabel::clicked, this, &TfrmAbout::lurl1Click);
 
   Label2 = addLabel(QStringLiteral("Сайт Zelbor'а (свежие прошивки): "), {8, 112});
-  lurl2 = AddLink(QStringLiteral("ссылка"), {288, 112, 38, 13});
+  lurl2 = AddLink(QStringLiteral("ссылка"), firmwarePageUrl_, {288, 112, 38, 13});
   connect(lurl2, &TLinkLabel::clicked, this, &TfrmAbout::lurl2Click);
 
   Label3 = addLabel(QStringLiteral("Тема на форуме ") + QString::fromUtf8(links.PublicForumHost) +
                         QStringLiteral(" (основное обсуждение КК): "),
                     {8, 128});
-  lurl3 = AddLink(QStringLiteral("ссылка"), {288, 128, 38, 13});
+  lurl3 = AddLink(QStringLiteral("ссылка"), discussionTopicUrl_, {288, 128, 38, 13});
   connect(lurl3, &TLinkLabel::clicked, this, &TfrmAbout::lurl3Click);
 
   Bevel1 = new TBevel(this);
@@ -92,7 +92,7 @@ void TfrmAbout::Build(const AboutLinks& links) {
   Bevel1->setGeometry(8, 144, 321, 9);
 
   Label4 = addLabel(QString(), {8, 160});
-  lurl4 = AddLink(QString::fromUtf8(links.SiteHost), {256, 160, 74, 13});
+  lurl4 = AddLink(QString::fromUtf8(links.SiteHost), siteHomeUrl_, {256, 160, 74, 13});
   connect(lurl4, &TLinkLabel::clicked, this, &TfrmAbout::lurl4Click);
 
   const std::pair<QWidget*, const char*> names[] = {
@@ -101,12 +101,16 @@ void TfrmAbout::Build(const AboutLinks& links) {
       {Label4, "Label4"},           {lurl4, "lurl4"},
   };
   for (const auto& [widget, name] : names) widget->setObjectName(QLatin1String(name));
+  // Each of the three "ссылка" links is told apart by the line it ends.
+  Label1->setBuddy(lurl1);
+  Label2->setBuddy(lurl2);
+  Label3->setBuddy(lurl3);
 
   FormCreate();
 }
 
-TLinkLabel* TfrmAbout::AddLink(const QString& text, QRect box) {
-  auto* link = new TLinkLabel(text, this);
+TLinkLabel* TfrmAbout::AddLink(const QString& text, const QString& target, QRect box) {
+  auto* link = new TLinkLabel(text, target, this);
   link->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   link->setGeometry(FitText(link, box));
   connect(link, &TClickLabel::mouseEnter, this, [this, link] { MouseEnter(link); });

@@ -59,7 +59,7 @@ class TfrmAbout : public QDialog {
 
  private:
   void Build(const AboutLinks& links);
-  TLinkLabel* AddLink(const QString& text, QRect box);
+  TLinkLabel* AddLink(const QString& text, const QString& target, QRect box);
   void OpenLink(const QString& address);
 
   DesktopUrlOpener desktopOpener_;

@@ -127,6 +127,7 @@ TfrmMain::TfrmMain(const TfrmMainOptions& options, QWidget* parent)
   AcceptFileDrops();
   FillRecentMenu();
   dialogs_->SetStartFolder(settings_->LastFolder());
+  DescribeControls();
 
   // The client area is fixed; the menu bar sits above it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);

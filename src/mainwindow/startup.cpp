@@ -9,6 +9,8 @@
 
 #include "hexfile/savesignals.h"
 
+#include "widgets/accessiblefactory.h"
+
 namespace {
 
 // The menu bar's overflow button never shows here (four short menus over a
@@ -36,6 +38,7 @@ void SetUpApplication() {
   QApplication::setApplicationName(QStringLiteral("cruiseconf"));
   QApplication::setFont(WindowFont());
   QApplication::setStyle(new TAppStyle);
+  InstallAccessibleInterfaces();
 }
 
 bool LoadQtTranslations() {

@@ -6,9 +6,9 @@
 #include "about/Unit2.h"
 #include "mainwindow/Unit1.h"
 
-// The application name, font and style, and SIGXFSZ ignored
-// (hexfile/savesignals.h). Call once, after the QApplication exists and
-// before any window.
+// The application name, font and style, the widgets' accessible interfaces,
+// and SIGXFSZ ignored (hexfile/savesignals.h). Call once, after the
+// QApplication exists and before any window.
 void SetUpApplication();
 
 // Qt's own Russian texts (the dialogs' buttons and labels, the standard

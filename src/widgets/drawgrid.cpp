@@ -1,5 +1,6 @@
 #include "widgets/drawgrid.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+
+#include "widgets/accessibilityreport.h"
 
 namespace {
 
@@ -90,6 +93,7 @@ void TDrawGrid::SetColCount(int count) {
   if (count == colCount_) return;
   colCount_ = count;
   colWidths_.resize(static_cast<std::size_t>(count), defaultColWidth_);
+  ReportShape();
   UpdateScrollBars();
   if (col_ >= count) MoveCurrent(count - 1, row_, true);
   viewport()->update();
@@ -99,6 +103,7 @@ void TDrawGrid::SetRowCount(int count) {
   Require(count >= 1, "TDrawGrid: RowCount must be at least 1");
   if (count == rowCount_) return;
   rowCount_ = count;
+  ReportShape();
   UpdateScrollBars();
   if (row_ >= count) MoveCurrent(col_, count - 1, true);
   viewport()->update();
@@ -108,6 +113,7 @@ void TDrawGrid::SetFixedCols(int count) {
   Require(count >= 0 && count < colCount_, "TDrawGrid: FixedCols must lie below ColCount");
   if (count == fixedCols_) return;
   fixedCols_ = count;
+  ReportShape();
   UpdateScrollBars();
   if (col_ < count) MoveCurrent(count, row_, true);
   viewport()->update();
@@ -228,9 +234,15 @@ void TDrawGrid::SetThumbTracking(bool on) {
   horizontalScrollBar()->setTracking(on);
 }
 
-void TDrawGrid::Repaint() { viewport()->repaint(); }
+void TDrawGrid::Repaint() {
+  viewport()->repaint();
+  ReportSelection();
+}
 
-void TDrawGrid::Invalidate() { viewport()->update(); }
+void TDrawGrid::Invalidate() {
+  viewport()->update();
+  ReportSelection();
+}
 
 void TDrawGrid::InvalidateCell(int col, int row) {
   const QRect rect = CellRect(col, row);
@@ -345,6 +357,8 @@ bool TDrawGrid::MoveCurrent(int col, int row, bool force) {
   row_ = row;
   ScrollInView(col, row);
   InvalidateCell(col, row);
+  ReportSelection();
+  ReportCurrentCell();
   return true;
 }
 
@@ -563,7 +577,12 @@ void TDrawGrid::wheelEvent(QWheelEvent* event) {
 
 void TDrawGrid::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
-  if (editing_) editor_->setFocus(Qt::OtherFocusReason);
+  if (editing_) {
+    editor_->setFocus(Qt::OtherFocusReason);
+  } else if (AccessibilityListening()) {
+    // After Qt's own report of the grid's focus, which follows this event.
+    QMetaObject::invokeMethod(this, &TDrawGrid::ReportCurrentCell, Qt::QueuedConnection);
+  }
   InvalidateCell(col_, row_);
 }
 
@@ -586,4 +605,62 @@ void TDrawGrid::FocusLeaving(QFocusEvent* event) {
 void TDrawGrid::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::FontChange) editor_->setFont(font());
+}
+
+// Cells are children of the table interface at row * ColCount + column; a
+// new shape drops the interfaces of the cells the table had.
+void TDrawGrid::ReportShape() {
+  selectionReported_ = false;
+  if (!AccessibilityListening()) return;
+  QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+  ReportAccessibility(reset);
+}
+
+// The focus goes to the current cell, as a screen reader then reads it, while
+// the grid itself holds the keyboard focus (the open editor reports its own).
+void TDrawGrid::ReportCurrentCell() {
+  if (!AccessibilityListening() || !hasFocus()) return;
+  QAccessibleEvent focus(this, QAccessible::Focus);
+  focus.setChild(row_ * colCount_ + col_);
+  ReportAccessibility(focus);
+}
+
+// Each cell that became selected or ceased to be is reported, up to
+// kReportedCells of them (a click after a long selection would otherwise
+// send a million events), and then the change of the table's selection.
+void TDrawGrid::ReportSelection() {
+  if (!AccessibilityListening()) return;
+  constexpr long long kReportedCells = 64;
+  QPoint first(-1, -1), last(-1, -1);
+  if (!AccessibilitySelection(first, last)) first = last = QPoint(-1, -1);
+  if (selectionReported_ && first == reportedFirst_ && last == reportedLast_) return;
+  const long long dataCols = colCount_ - fixedCols_;
+  auto position = [&](QPoint cell) { return cell.x() < 0 ? -1 : cell.y() * dataCols + (cell.x() - fixedCols_); };
+  const long long oldFirst = selectionReported_ ? position(reportedFirst_) : 0;
+  const long long oldLast = selectionReported_ ? position(reportedLast_) : -1;
+  const long long newFirst = position(first), newLast = first.x() < 0 ? -2 : position(last);
+  selectionReported_ = true;
+  reportedFirst_ = first;
+  reportedLast_ = last;
+  long long reported = 0;
+  auto report = [&](long long from, long long to, QAccessible::Event type) {
+    for (long long p = std::max(0LL, from); p <= to && reported < kReportedCells; ++p, ++reported) {
+      QAccessibleEvent changed(this, type);
+      changed.setChild(static_cast<int>((p / dataCols) * colCount_ + fixedCols_ + p % dataCols));
+      ReportAccessibility(changed);
+    }
+  };
+  // What left the selection, then what joined it: the parts of each run
+  // outside the other.
+  report(oldFirst, std::min(oldLast, newFirst - 1), QAccessible::SelectionRemove);
+  report(std::max(oldFirst, newLast + 1), oldLast, QAccessible::SelectionRemove);
+  report(newFirst, std::min(newLast, oldFirst - 1), QAccessible::SelectionAdd);
+  report(std::max(newFirst, oldLast + 1), newLast, QAccessible::SelectionAdd);
+  QAccessibleEvent changed(this, QAccessible::SelectionWithin);
+  ReportAccessibility(changed);
+}
+
+bool TDrawGrid::AccessibilitySelection(QPoint& first, QPoint& last) const {
+  return AccessibleSelection && AccessibleSelection(first, last) && first.x() >= fixedCols_ &&
+         last.x() >= fixedCols_;
 }

@@ -74,6 +74,15 @@
 // while the grid has the keyboard focus. Repaint() paints at once, before it
 // returns; Invalidate() and the grid's own updates are queued as usual in Qt.
 //
+// Assistive technology sees the grid as a table (widgets/drawgrid_accessible.h):
+// every cell a child named by its text, the fixed columns as row headers,
+// the owner's selection as the selected cells, the open editor as the edited
+// cell's editable text. The grid reports a move of the current cell as a
+// focus change of the new cell, and a change of the selection, which the
+// owner always follows with Repaint() or Invalidate(), as the cells that
+// joined or left it and a selection change of the table.
+// None of this runs while nothing listens (widgets/accessibilityreport.h).
+//
 // Callbacks are plain members and may be empty. They run inside the grid's
 // event handling and must not throw. The parameter names follow the VCL
 // events; coordinates (X, Y, MousePos) are in the viewport, where cell
@@ -174,6 +183,16 @@ class TDrawGrid : public QAbstractScrollArea {
   std::function<void(Qt::KeyboardModifiers Shift, QPoint MousePos, bool& Handled)> OnMouseWheelDown;
   std::function<void(Qt::KeyboardModifiers Shift, QPoint MousePos, bool& Handled)> OnMouseWheelUp;
 
+  // What assistive technology reads; any may be empty (cells read empty,
+  // nothing is selected). AccessibleCellText: the text the cell shows;
+  // AccessibleCellDescription: what else it tells (its tooltip, say).
+  // AccessibleSelection: the selected cells as one run in reading order (row
+  // by row, data columns left to right) from First to Last, both included
+  // and as (column, row); false when none is selected.
+  std::function<QString(int ACol, int ARow)> AccessibleCellText;
+  std::function<QString(int ACol, int ARow)> AccessibleCellDescription;
+  std::function<bool(QPoint& First, QPoint& Last)> AccessibleSelection;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -213,6 +232,10 @@ class TDrawGrid : public QAbstractScrollArea {
   bool RaiseKeyPress(QChar& ch);
   void PlaceEditor();
   void FocusLeaving(QFocusEvent* event);
+  void ReportShape();
+  void ReportCurrentCell();
+  void ReportSelection();
+  bool AccessibilitySelection(QPoint& first, QPoint& last) const;
 
   int colCount_ = 5;
   int rowCount_ = 5;
@@ -230,4 +253,7 @@ class TDrawGrid : public QAbstractScrollArea {
   int editRow_ = -1;
   int wheelRemainder_ = 0;
   bool dragging_ = false;
+  // The selection last reported to assistive technology; none yet.
+  bool selectionReported_ = false;
+  QPoint reportedFirst_, reportedLast_;
 };

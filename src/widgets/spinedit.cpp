@@ -1,5 +1,6 @@
 #include "widgets/spinedit.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionToolButton>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "widgets/accessibilityreport.h"
 #include "widgets/exitnotifier.h"
 
 namespace {
@@ -39,6 +41,13 @@ class ArrowButton final : public QToolButton {
 TSpinEdit::TSpinEdit(QWidget* parent)
     : QLineEdit(parent), up_(new ArrowButton(Qt::UpArrow, this)), down_(new ArrowButton(Qt::DownArrow, this)) {
   setText(QStringLiteral("0"));
+  up_->setAccessibleName(QStringLiteral("Больше"));
+  down_->setAccessibleName(QStringLiteral("Меньше"));
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (!AccessibilityListening()) return;
+    QAccessibleValueChangeEvent changed(this, Value());
+    ReportAccessibility(changed);
+  });
   connect(up_, &QToolButton::clicked, this, &TSpinEdit::StepUp);
   connect(down_, &QToolButton::clicked, this, &TSpinEdit::StepDown);
   NotifyExit(this, [this] { Exit(); });

@@ -16,6 +16,10 @@
 //     focus here) is not its own.
 //
 // A click on an arrow moves the focus into the edit before it steps.
+//
+// Assistive technology sees a spin box with the Value interface and the
+// arrows named "Больше" and "Меньше" (widgets/spinedit_accessible.h); every
+// change of the text is also reported as a change of the value.
 #pragma once
 
 #include <QLineEdit>

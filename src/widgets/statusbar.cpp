@@ -1,7 +1,10 @@
 #include "widgets/statusbar.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <qdrawutil.h>
+
+#include "widgets/accessibilityreport.h"
 
 namespace {
 
@@ -20,6 +23,11 @@ void TStatusBar::SetPanelText(int index, const QString& text) {
   if (panel.Text == text) return;
   panel.Text = text;
   update(PanelRect(index));
+  if (AccessibilityListening()) {
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    changed.setChild(index);
+    ReportAccessibility(changed);
+  }
 }
 
 void TStatusBar::SetPanelWidth(int index, int width) {
@@ -54,3 +62,4 @@ void TStatusBar::paintEvent(QPaintEvent*) {
     painter.setClipping(false);
   }
 }
+

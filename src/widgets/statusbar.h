@@ -1,11 +1,13 @@
 // A status bar of text panels as the VCL one: each panel has a width and an
 // alignment, panels lie side by side from the left, and the last one runs to
 // the bar's right end whatever its width. Texts are drawn in the bar's font,
-// clipped to their panel.
+// clipped to their panel. Assistive technology reads each panel as a label
+// (widgets/statusbar_accessible.h).
 #pragma once
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class TStatusBar : public QWidget {
@@ -22,6 +24,10 @@ class TStatusBar : public QWidget {
 
   // The panel's rectangle in the bar, the last one reaching the right end.
   QRect PanelRect(int index) const;
+
+  // What assistive technology reads of a panel besides its text (its
+  // tooltip, say); may be empty.
+  std::function<QString(int Index)> AccessiblePanelDescription;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

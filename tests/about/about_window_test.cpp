@@ -3,6 +3,7 @@
 // mouse grab of a pressed label and enter/leave are Qt's own.
 #include <gtest/gtest.h>
 
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "about/Unit2.h"
 #include "about/bevel.h"
 #include "about/linklabel.h"
+#include "support/accessibility_events.h"
 
 namespace {
 
@@ -408,3 +410,68 @@ TEST(AboutWindow, ShowsCentredOverTheMainWindow) {
 }
 
 }  // namespace
+
+// ---- Keyboard and assistive technology -------------------------------------
+
+TEST(AboutWindow, LinksReadAsLinksToTheirPages) {
+  AccessibilityEvents events;
+  AboutUnderTest about;
+  const QLabel* captions[] = {about.window.Label1, about.window.Label2, about.window.Label3, nullptr};
+  for (std::size_t i = 0; i < std::size(kLinks); ++i) {
+    const LinkCase& c = kLinks[i];
+    SCOPED_TRACE(c.name);
+    TLinkLabel* link = about.window.*c.link;
+    QAccessibleInterface* iface = Accessible(link);
+    EXPECT_EQ(iface->role(), QAccessible::Link);
+    EXPECT_EQ(iface->text(QAccessible::Name), link->text());
+    EXPECT_EQ(iface->text(QAccessible::Description), QString::fromUtf8(kAboutLinks.*c.address));
+    // The line a link ends tells the three "ссылка" apart.
+    const auto labels = iface->relations(QAccessible::Label);
+    if (captions[i] == nullptr) {
+      EXPECT_TRUE(labels.isEmpty());
+    } else {
+      ASSERT_EQ(labels.size(), 1);
+      EXPECT_EQ(labels.front().first->object(), captions[i]);
+    }
+    ASSERT_NE(iface->actionInterface(), nullptr);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_FALSE(about.opener.Opened.empty());
+    EXPECT_EQ(about.opener.Opened.back(), QUrl(QString::fromUtf8(kAboutLinks.*c.address)));
+  }
+  EXPECT_EQ(about.opener.Opened.size(), std::size(kLinks));
+  EXPECT_TRUE(about.window.isVisible());
+}
+
+// The keyboard follows a link as a click does and closes nothing; the
+// colours belong to the mouse.
+TEST(AboutWindow, TabReachesEachLinkAndEnterOrSpaceFollowsIt) {
+  AboutUnderTest about;
+  about.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&about.window));
+  const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Space, Qt::Key_Enter, Qt::Key_Return};
+  for (std::size_t i = 0; i < std::size(kLinks); ++i) {
+    SCOPED_TRACE(kLinks[i].name);
+    TLinkLabel* link = about.window.*kLinks[i].link;
+    if (QApplication::focusWidget() != link) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), link);
+    QTest::keyClick(link, keys[i]);
+    ASSERT_EQ(about.opener.Opened.size(), i + 1);
+    EXPECT_EQ(about.opener.Opened.back(), QUrl(QString::fromUtf8(kAboutLinks.*kLinks[i].address)));
+    EXPECT_EQ(TextColour(link), kBlue);
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), about.window.lurl1);  // round again: nothing else takes the focus
+  QTest::keyClick(about.window.lurl1, Qt::Key_A);
+  EXPECT_EQ(about.opener.Opened.size(), std::size(kLinks));
+  EXPECT_TRUE(about.window.isVisible());
+}
+
+TEST(AboutWindow, AClickOnALinkTakesNoFocus) {
+  AboutUnderTest about;
+  about.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&about.window));
+  about.window.setFocus();
+  about.MoveOnto(kLinks[1].inside);
+  about.Click(Qt::LeftButton, kLinks[1].inside);
+  EXPECT_NE(QApplication::focusWidget(), about.window.lurl2);
+}

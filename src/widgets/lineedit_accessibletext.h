@@ -1,0 +1,41 @@
+// The text of a QLineEdit as assistive technology reads and edits it, for the
+// accessible interfaces of the widgets that are line edits underneath (the
+// spin edit, the grid's cell editor). Qt's own line-edit interface is not
+// public, so those interfaces inherit this one next to QAccessibleWidget and
+// hand it out from interface_cast for TextInterface and EditableTextInterface.
+//
+// Text put in by assistive technology arrives as pasted text does: it goes
+// through the edit's change event but not through its typing filter.
+#pragma once
+
+#include <QAccessibleEditableTextInterface>
+#include <QAccessibleTextInterface>
+#include <QPointer>
+
+class QLineEdit;
+
+class TLineEditText : public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
+ public:
+  explicit TLineEditText(QLineEdit* edit) : edit_(edit) {}
+
+  void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+  int selectionCount() const override;
+  void addSelection(int startOffset, int endOffset) override;
+  void removeSelection(int selectionIndex) override;
+  void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+  int cursorPosition() const override;
+  void setCursorPosition(int position) override;
+  QString text(int startOffset, int endOffset) const override;
+  int characterCount() const override;
+  QRect characterRect(int offset) const override;
+  int offsetAtPoint(const QPoint& point) const override;
+  void scrollToSubstring(int startIndex, int endIndex) override;
+  QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+  void deleteText(int startOffset, int endOffset) override;
+  void insertText(int offset, const QString& text) override;
+  void replaceText(int startOffset, int endOffset, const QString& text) override;
+
+ private:
+  QPointer<QLineEdit> edit_;
+};

@@ -1,0 +1,34 @@
+#include "widgets/link_accessible.h"
+
+#include <QLabel>
+
+TLinkAccessible::TLinkAccessible(QLabel* label, IAccessibleLink* link)
+    : QAccessibleWidget(label, QAccessible::Link), link_(link) {}
+
+QString TLinkAccessible::text(QAccessible::Text t) const {
+  switch (t) {
+    case QAccessible::Name: {
+      const QString name = widget()->accessibleName();
+      return name.isEmpty() ? static_cast<QLabel*>(widget())->text() : name;
+    }
+    case QAccessible::Description: return link_->LinkTarget();
+    default: return QAccessibleWidget::text(t);
+  }
+}
+
+QAccessible::State TLinkAccessible::state() const {
+  QAccessible::State state = QAccessibleWidget::state();
+  state.readOnly = true;
+  return state;
+}
+
+QStringList TLinkAccessible::actionNames() const {
+  return QAccessibleWidget::actionNames() << QAccessibleActionInterface::pressAction();
+}
+
+void TLinkAccessible::doAction(const QString& actionName) {
+  if (actionName == QAccessibleActionInterface::pressAction())
+    link_->ActivateLink();
+  else
+    QAccessibleWidget::doAction(actionName);
+}

@@ -1,0 +1,31 @@
+// What assistive technology is told of a TSpinEdit: a spin box named by its
+// caption (its buddy label, or its accessible name), with the Value interface
+// (current value as Value() reads it, minimum, maximum, step), its text, and
+// its two arrow buttons as children.
+#pragma once
+
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
+
+#include "widgets/lineedit_accessibletext.h"
+
+class TSpinEdit;
+
+class TSpinEditAccessible : public QAccessibleWidget, public QAccessibleValueInterface, public TLineEditText {
+ public:
+  explicit TSpinEditAccessible(TSpinEdit* edit);
+
+  QString text(QAccessible::Text t) const override;
+  QAccessible::State state() const override;
+  void* interface_cast(QAccessible::InterfaceType t) override;
+
+  // Setting the value is as SetValue from code: clamped, with the change event.
+  QVariant currentValue() const override;
+  void setCurrentValue(const QVariant& value) override;
+  QVariant maximumValue() const override;
+  QVariant minimumValue() const override;
+  QVariant minimumStepSize() const override;
+
+ private:
+  TSpinEdit* SpinEdit() const;
+};

@@ -1,0 +1,234 @@
+// The main window as a screen reader reads it: every field named by its
+// caption, the spin edits' values, the arrows named, the status bars'
+// texts after a click, a Shift+click and a read, the grid as a table that
+// follows Total, and what the keyboard reaches.
+#include <QAccessibleTableInterface>
+#include <QAccessibleValueInterface>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "mainwindow/window_fixture.h"
+#include "support/accessibility_events.h"
+#include "support/scripted_filedialogs.h"
+#include "widgets/checkbox.h"
+#include "widgets/combobox.h"
+#include "widgets/drawgrid.h"
+#include "widgets/edit.h"
+#include "widgets/spinedit.h"
+#include "widgets/statusbar.h"
+
+// Readable failures: texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+// Intel HEX text of `count` bytes from address 0, the byte at i being i * 7 + 3.
+QByteArray HexOf(int count) {
+  QByteArray text;
+  for (int at = 0; at < count; at += 16) {
+    const int n = std::min(16, count - at);
+    QByteArray record;
+    record.append(char(n)).append(char(at >> 8)).append(char(at & 0xFF)).append('\0');
+    for (int i = at; i < at + n; ++i) record.append(char(i * 7 + 3));
+    int sum = 0;
+    for (char b : record) sum += static_cast<unsigned char>(b);
+    record.append(char(-sum & 0xFF));
+    text += ":" + record.toHex().toUpper() + "\r\n";
+  }
+  return text + ":00000001FF\r\n";
+}
+
+class WindowAccessibility : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.FileDialogs = &dialogs;
+    ASSERT_NO_THROW(w = &app.Open());
+  }
+  QAccessibleTableInterface* Grid() const { return Accessible(w->dg1)->tableInterface(); }
+  QString Panel(TStatusBar* bar, int i) const { return Accessible(bar)->child(i)->text(QAccessible::Name); }
+  // A Shift+click: Shift counts for the grid once its key went down there.
+  void ClickByte(int index, bool shift = false) {
+    const int col = index % 16 + 1, row = index / 16;
+    w->dg1->SetTopRow(std::max(0, row - 1));
+    w->dg1->setFocus();
+    if (shift) QTest::keyPress(w->dg1, Qt::Key_Shift);
+    QTest::mouseClick(w->dg1->viewport(), Qt::LeftButton, shift ? Qt::ShiftModifier : Qt::NoModifier,
+                      w->dg1->CellRect(col, row).center());
+    if (shift) QTest::keyRelease(w->dg1, Qt::Key_Shift, Qt::ShiftModifier);
+  }
+  void Read(int bytes) {
+    const QString path = files.filePath(QString("image%1.hex").arg(bytes));
+    WriteFile(path, HexOf(bytes));
+    dialogs.OpenAnswers.push_back(path);
+    w->btReadFromFile->click();
+  }
+
+  AccessibilityEvents events;
+  QTemporaryDir files;
+  ScriptedFileDialogs dialogs;  // outlives the window
+  WindowUnderTest app;
+  TfrmMain* w = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WindowAccessibility, EachFieldIsNamedByItsCaption) {
+  struct Field {
+    QLabel* caption;
+    QWidget* field;
+    QAccessible::Role role;
+  };
+  const Field fields[] = {
+      {w->Label1, w->cbCurrentTableSet, QAccessible::ComboBox},
+      {w->Label2, w->edSubThrottleDiap, QAccessible::SpinBox},
+      {w->Label3, w->edAddThrottleDiap, QAccessible::SpinBox},
+      {w->Label4, w->edSpeedUserDefined, QAccessible::SpinBox},
+      {w->Label5, w->edThrottleShft_Corr, QAccessible::SpinBox},
+      {w->Label6, w->cbAproxOnOff, QAccessible::CheckBox},
+      {w->Label7, w->edICPBaseSet, QAccessible::SpinBox},
+      {w->Label8, w->edSS, QAccessible::EditableText},
+  };
+  for (const Field& f : fields) {
+    SCOPED_TRACE(f.caption->text().toStdString());
+    EXPECT_EQ(f.caption->buddy(), f.field);
+    QAccessibleInterface* iface = Accessible(f.field);
+    EXPECT_EQ(iface->role(), f.role);
+    EXPECT_EQ(iface->text(QAccessible::Name), f.caption->text());
+  }
+  EXPECT_EQ(Accessible(w->cbCurrentTableSet)->text(QAccessible::Value), "Норма");
+  EXPECT_EQ(Accessible(w->cbAproxOnOff)->text(QAccessible::Description), "Включено");
+  EXPECT_EQ(Accessible(w->edSS)->text(QAccessible::Value), "6,00");
+  EXPECT_EQ(Accessible(w->udSS)->role(), QAccessible::SpinBox);
+  EXPECT_EQ(Accessible(w->udSS)->text(QAccessible::Name), w->Label8->text());
+}
+
+TEST_F(WindowAccessibility, SpinEditsOfferValueRangeAndStep) {
+  struct Spin {
+    TSpinEdit* edit;
+    int value, min, max, step;
+  };
+  const Spin spins[] = {
+      {w->edSubThrottleDiap, 50, 0, 254, 1}, {w->edAddThrottleDiap, 75, 0, 254, 1},
+      {w->edSpeedUserDefined, 60, 25, 180, 1}, {w->edThrottleShft_Corr, 0, -50, 50, 5},
+      {w->edICPBaseSet, 10, 1, 50, 1},       {w->udSS, 600, 100, 5000, 1},
+  };
+  for (const Spin& s : spins) {
+    SCOPED_TRACE(s.edit->objectName().toStdString() + Accessible(s.edit)->text(QAccessible::Name).toStdString());
+    QAccessibleValueInterface* value = Accessible(s.edit)->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue(), s.value);
+    EXPECT_EQ(value->minimumValue(), s.min);
+    EXPECT_EQ(value->maximumValue(), s.max);
+    EXPECT_EQ(value->minimumStepSize(), s.step);
+    EXPECT_EQ(Accessible(s.edit->UpButton())->text(QAccessible::Name), "Больше");
+    EXPECT_EQ(Accessible(s.edit->DownButton())->text(QAccessible::Name), "Меньше");
+  }
+  // A value set by a screen reader rewrites the block as typing does.
+  Accessible(w->edSpeedUserDefined)->valueInterface()->setCurrentValue(80);
+  EXPECT_EQ(w->State.Buffer[15], 0xAE);
+  EXPECT_EQ(w->State.Buffer[16], 0x08);
+}
+
+TEST_F(WindowAccessibility, StatusBarsReadWhatTheyShowAfterAClickAShiftClickAndARead) {
+  auto expectBarsRead = [&] {
+    for (TStatusBar* bar : {w->sb1, w->sb2, w->sb3}) {
+      QAccessibleInterface* iface = Accessible(bar);
+      EXPECT_EQ(iface->role(), QAccessible::StatusBar);
+      ASSERT_EQ(iface->childCount(), bar->PanelCount());
+      for (int i = 0; i < bar->PanelCount(); ++i) EXPECT_EQ(Panel(bar, i), bar->PanelText(i));
+    }
+  };
+  EXPECT_EQ(Panel(w->sb1, 0), "FileName");
+  EXPECT_EQ(Panel(w->sb2, 0), "Total 512 bytes");
+  events.Clear();
+
+  ClickByte(30);
+  EXPECT_EQ(Panel(w->sb2, 2), "Adress (hex, dec):   00001E   30");
+  EXPECT_EQ(Panel(w->sb3, 0), "Selection length (dec): 1     CRC16[0x8408] (hex): 0F78     CRC16[0x8005] (hex): 0202");
+  EXPECT_EQ(events.Count(QAccessible::NameChanged, w->sb3, 0), 1);
+  expectBarsRead();
+
+  ClickByte(20, true);
+  EXPECT_TRUE(Panel(w->sb3, 0).startsWith("Selection length (dec): 11     CRC16[0x8408] (hex): "));
+  EXPECT_EQ(events.Count(QAccessible::NameChanged, w->sb3, 0), 2);
+  expectBarsRead();
+
+  Read(40);
+  EXPECT_EQ(Panel(w->sb2, 0), "Total 40 bytes");
+  EXPECT_TRUE(Panel(w->sb1, 0).endsWith("image40.hex"));
+  EXPECT_EQ(Panel(w->sb2, 1), "");
+  expectBarsRead();
+}
+
+TEST_F(WindowAccessibility, TheGridIsATableThatFollowsTotal) {
+  struct Case {
+    int bytes, rows;
+  };
+  EXPECT_EQ(Grid()->rowCount(), 33);  // the default image
+  EXPECT_EQ(Grid()->columnCount(), 17);
+  EXPECT_EQ(Grid()->cellAt(32, 0)->text(QAccessible::Name), "000200");
+  EXPECT_EQ(Grid()->cellAt(32, 1)->text(QAccessible::Name), "");
+  for (const Case& c : {Case{1, 1}, Case{16, 2}, Case{17, 2}, Case{40, 3}}) {
+    SCOPED_TRACE(c.bytes);
+    Read(c.bytes);
+    ASSERT_EQ(w->State.Total, c.bytes);
+    EXPECT_EQ(Grid()->rowCount(), c.rows);
+    EXPECT_EQ(Accessible(w->dg1)->childCount(), c.rows * 17);
+    const int last = c.bytes - 1;
+    EXPECT_EQ(Grid()->cellAt(last / 16, last % 16 + 1)->text(QAccessible::Name),
+              QString::asprintf("%02X", (last * 7 + 3) & 0xFF));
+    if (c.bytes % 16 != 0) {
+      EXPECT_EQ(Grid()->cellAt(last / 16, last % 16 + 2)->text(QAccessible::Name), "");
+    }
+    EXPECT_EQ(Grid()->cellAt(c.rows - 1, 0)->text(QAccessible::Name), QString::asprintf("%06X", (c.rows - 1) * 16));
+  }
+}
+
+TEST_F(WindowAccessibility, TheCurrentCellAndTheSelectionFollowTheKeys) {
+  ClickByte(17);  // (2, 1)
+  w->dg1->setFocus();
+  events.Clear();
+  QTest::keyClick(w->dg1, Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keyClick(w->dg1, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(events.LastChild(QAccessible::Focus, w->dg1), 2 * 17 + 3);
+  EXPECT_EQ(events.Count(QAccessible::SelectionWithin, w->dg1), 2);
+  QAccessibleInterface* current = Accessible(w->dg1)->focusChild();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current, Grid()->cellAt(2, 3));
+  EXPECT_EQ(current->text(QAccessible::Name), QString::asprintf("%02X", w->State.Buffer[34]));
+  EXPECT_EQ(Grid()->selectedCellCount(), 34 - 17 + 1);
+  EXPECT_EQ(Grid()->selectedCells().front(), Grid()->cellAt(1, 2));
+  EXPECT_EQ(Panel(w->sb3, 0).left(27), "Selection length (dec): 18 ");
+}
+
+TEST_F(WindowAccessibility, AltReachesTheMenuBar) {
+  w->btReadFromFile->setFocus();
+  QTest::keyClick(w->btReadFromFile, Qt::Key_Alt);
+  EXPECT_EQ(QApplication::focusWidget(), w->menuBar());
+  QTest::keyClick(w->menuBar(), Qt::Key_Right);
+  EXPECT_EQ(w->menuBar()->activeAction(), w->N1->menuAction());
+  QTest::keyClick(w->menuBar(), Qt::Key_Escape);
+}
+
+// What a tooltip shows to the mouse, a screen reader reads as a description.
+TEST_F(WindowAccessibility, TooltipsOfAChangedByteAndOfAFailedReadAreDescriptions) {
+  ClickByte(30);  // 0xFF in the default image
+  QAccessibleInterface* cell = Grid()->cellAt(1, 15);
+  EXPECT_EQ(cell->text(QAccessible::Description), "");
+  QTest::keyClicks(w->dg1, "7");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(cell->text(QAccessible::Name), "07");
+  EXPECT_EQ(cell->text(QAccessible::Description), "Было: FF");
+
+  const QString bad = files.filePath("bad.hex");
+  WriteFile(bad, ":0100000001FF\r\n");  // a wrong checksum
+  dialogs.OpenAnswers.push_back(bad);
+  w->btReadFromFile->click();
+  ASSERT_EQ(Panel(w->sb3, 0), "ERROR! Invalid source file!");
+  const QString why = Accessible(w->sb3)->child(0)->text(QAccessible::Description);
+  EXPECT_TRUE(why.startsWith(bad)) << why.toStdString();
+}
