@@ -1,7 +1,5 @@
 #include "cli/loaded_image.h"
 
-#include <cstring>
-
 #include "cli/report.h"
 #include "cli/stdio_files.h"
 #include "hexfile/bufferexchange.h"
@@ -12,10 +10,7 @@ bool ReadImage(const std::string& file, EditBuffer& state, bool dashIsStdin) {
   if (fromStdin) {
     image = ClearedImage();
     LoadIhex(*image, file);
-    if (image->Status == kStatusGood) {
-      std::memcpy(state.Buffer.get(), image->Data, kImageSize);
-      state.Total = static_cast<std::int32_t>(image->MaxAddr + 1);
-    }
+    TakeIntoBuffer(*image, state.Buffer.get(), state.Total);
   } else {
     image = LoadIntoBuffer(file, state.Buffer.get(), state.Total);
   }

@@ -5,11 +5,14 @@
 std::unique_ptr<Tihr> LoadIntoBuffer(const std::string& name, std::uint8_t* buffer, std::int32_t& total) {
   std::unique_ptr<Tihr> image = ClearedImage();
   image->LoadFromFile(name);
-  if (image->Status == kStatusGood) {
-    std::memcpy(buffer, image->Data, kImageSize);
-    total = static_cast<std::int32_t>(image->MaxAddr + 1);
-  }
+  TakeIntoBuffer(*image, buffer, total);
   return image;
+}
+
+void TakeIntoBuffer(const Tihr& image, std::uint8_t* buffer, std::int32_t& total) {
+  if (image.Status != kStatusGood) return;
+  std::memcpy(buffer, image.Data, kImageSize);
+  total = static_cast<std::int32_t>(image.MaxAddr + 1);
 }
 
 bool SaveFromBuffer(const std::uint8_t* buffer, Tihr& image, const std::string& name) {

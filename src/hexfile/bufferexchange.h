@@ -21,6 +21,11 @@
 // tells why the read failed.
 std::unique_ptr<Tihr> LoadIntoBuffer(const std::string& name, std::uint8_t* buffer, std::int32_t& total);
 
+// LoadIntoBuffer's step after the read, for a record read by other means:
+// with Status kStatusGood the whole Data into `buffer` and `total` MaxAddr + 1;
+// otherwise nothing.
+void TakeIntoBuffer(const Tihr& image, std::uint8_t* buffer, std::int32_t& total);
+
 // Sets Status to 0, so that an earlier failed read does not stop the save,
 // copies the whole buffer into Data and saves MinAddr..MaxAddr as the record
 // holds them. Returns and raises what Tihr::SaveToFile does.

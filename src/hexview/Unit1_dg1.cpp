@@ -54,33 +54,28 @@ void TfrmMain::dg1DrawCell(QObject*, int ACol, int ARow, const QRect& Rect, QPai
 // closes; every non-empty text is stored at once. The digits typed into one
 // cell are one edit step, closed with the editor.
 void TfrmMain::dg1SetEditText(QObject*, int ACol, int ARow, const QString& Value) {
-  struct AfterEdit {
-    TfrmMain& w;
-    bool closing;
-    ~AfterEdit() {
-      if (closing) w.CommitEdit();
-      w.ShowChangeMarks();
-    }
-  } after{*this, !dg1->EditorMode()};
+  const bool closing = !dg1->EditorMode();
   State.EditLen = static_cast<std::int32_t>(Value.size());
   const std::int32_t i = calc_sel(ACol, ARow);
-  const bool repeatsFailure = !dg1->EditorMode() && i == dg1FailedIndex_ && Value == dg1FailedText_;
+  const bool repeatsFailure = closing && i == dg1FailedIndex_ && Value == dg1FailedText_;
   dg1FailedIndex_ = -1;
   dg1FailedText_.clear();
-  if (Value.isEmpty() || repeatsFailure) return;
   // The last row of a grid of 0x100000 bytes or more has cells beyond Buffer.
-  if (i < 0 || static_cast<std::size_t>(i) >= kImageSize) return;
-  try {
-    const std::int32_t value = StrToInt("$" + Value.toStdString());
-    BeginEdit(EditSource{dg1, i}, i, i);
-    // Kept in the next save even when the refill below fails on it.
-    StoreByte(State, static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(value & 0xFF));
-    DataToControls();
-  } catch (...) {
-    dg1FailedIndex_ = i;
-    dg1FailedText_ = Value;
-    throw;
+  if (!Value.isEmpty() && !repeatsFailure && i >= 0 && static_cast<std::size_t>(i) < kImageSize) {
+    try {
+      const std::int32_t value = StrToInt("$" + Value.toStdString());
+      BeginEdit(EditSource{dg1, i}, i, i);
+      // Kept in the next save even when the refill below fails on it.
+      StoreByte(State, static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(value & 0xFF));
+      ShowChangeMarks();
+      DataToControls();
+    } catch (...) {
+      dg1FailedIndex_ = i;
+      dg1FailedText_ = Value;
+      throw;
+    }
   }
+  if (closing) CommitEdit();
 }
 
 // A cell takes at most two hexadecimal digits.

@@ -162,8 +162,7 @@ class TfrmMain : public QMainWindow {
   void btDefaultsClick(QObject* Sender);
   void btEmptyClick(QObject* Sender);
 
-  // mainwindow/Unit1_unsaved.cpp, Unit1_writechecks.cpp, Unit1_edit.cpp,
-  // hexview/Unit1_marks.cpp: the safeguards.
+  // mainwindow/Unit1_unsaved.cpp: unsaved edits, asked about before they are lost
   // The image as last read, written, or built by Defaults or Empty, and the
   // steps that can be undone since.
   ChangeBaseline Baseline;
@@ -176,6 +175,8 @@ class TfrmMain : public QMainWindow {
   bool ConfirmDiscardChanges();
   // A new image: it becomes the baseline and the history starts afresh.
   void StartNewHistory();
+
+  // mainwindow/Unit1_writechecks.cpp: the questions before a write
   // A good write: the written image becomes the baseline, the file's
   // identity is remembered.
   void AfterWrite(const std::string& name);
@@ -185,6 +186,8 @@ class TfrmMain : public QMainWindow {
   // (Rewrite file) when the file changed on disk since. False: write nothing.
   bool ConfirmSettingsInRange();
   bool ConfirmOverwriteChanged(const std::string& name);
+
+  // mainwindow/Unit1_edit.cpp: undo and redo
   // Edit steps: a gesture's first byte write opens a step for its source;
   // leaving the control, moving the cell, an arrow step ending, or any
   // command closes it.
@@ -194,6 +197,8 @@ class TfrmMain : public QMainWindow {
   void UpdateEditActions();
   void N21Click(QObject* Sender);  // Undo
   void N22Click(QObject* Sender);  // Redo
+
+  // hexview/Unit1_marks.cpp: the marks of changed bytes
   // The changed bytes' colour in the grid and in the settings' captions.
   void ShowChangeMarks();
   QString dg1CellHint(int ACol, int ARow) const;  // "Было: XX" for a changed byte

@@ -31,7 +31,7 @@ class ArrowKeySteps final : public QObject {
     if (event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();
       arrowStep_ = key == Qt::Key_Up || key == Qt::Key_Down;
-      if (arrowStep_) window_.CommitEdit();
+      if (arrowStep_) RunHandler(window_.MessageBoxes(), &window_, [this] { window_.CommitEdit(); });
     } else if (event->type() == QEvent::KeyRelease) {
       arrowStep_ = false;
     }
@@ -61,18 +61,18 @@ void TfrmMain::BuildEditMenu() {
 }
 
 void TfrmMain::WireSafeguards() {
-  connect(N21, &QAction::triggered, this, Guard([this] { N21Click(N21); }));
-  connect(N22, &QAction::triggered, this, Guard([this] { N22Click(N22); }));
+  connect(N21, &QAction::triggered, this, Handler(N21, &TfrmMain::N21Click));
+  connect(N22, &QAction::triggered, this, Handler(N22, &TfrmMain::N22Click));
 
   // Leaving a control ends its step. Connected after the controls' own exit
   // handlers, so that a repair on leaving joins the step it repairs.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    if (destroying_ || now == nullptr || now->window() != this || qobject_cast<QMenuBar*>(now)) return;
+  connect(qApp, &QApplication::focusChanged, this, Guard<QWidget*, QWidget*>([this](QWidget*, QWidget* now) {
+    if (now == nullptr || now->window() != this || qobject_cast<QMenuBar*>(now)) return;
     if (!History.IsOpen()) return;
     for (QObject* o = now; o; o = o->parent())
       if (History.IsOpenFor(EditSource{o, -1}) || o == dg1) return;
     CommitEdit();
-  });
+  }));
 
   ProvideToolTips(dg1->viewport(), [this](QPoint pos) {
     const QPoint cell = dg1->MouseCoord(pos);
@@ -87,14 +87,14 @@ void TfrmMain::WireSafeguards() {
     for (QToolButton* arrow : {edit->UpButton(), edit->DownButton()}) {
       // Each press and each auto-repeat emits pressed before the click that
       // steps; this click handler runs after the edit's own.
-      connect(arrow, &QToolButton::pressed, this, [this] {
-        CommitEdit();
+      connect(arrow, &QToolButton::pressed, this, Guard([this] {
         arrowStep_ = true;
-      });
-      connect(arrow, &QToolButton::clicked, this, [this] {
         CommitEdit();
+      }));
+      connect(arrow, &QToolButton::clicked, this, Guard([this] {
         arrowStep_ = false;
-      });
+        CommitEdit();
+      }));
     }
   }
 }

@@ -51,7 +51,7 @@ void TfrmMain::FillRecentMenu() {
   N12->clear();
   const QStringList files = settings_->RecentFiles();
   for (int i = 0; i < files.size(); ++i) {
-    const QString name = files[i];
+    const QString& name = files[i];
     QAction* item = N12->addAction(RecentItemText(i + 1, name));
     item->setData(name);
     item->setEnabled(QFileInfo(name).isFile());

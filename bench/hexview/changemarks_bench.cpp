@@ -1,0 +1,105 @@
+// What the safeguards add to the grid: a byte typed into a cell with its
+// edit step and the marks, a repaint with every visible byte marked, the
+// unsaved-changes check after every byte of a 1 MiB image was written, and
+// how many setting steps the 16 MiB history keeps.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "hexview/edithistory.h"
+#include "hexview/selection.h"
+#include "mainwindow/Unit1.h"
+#include "widgets/drawgrid.h"
+#include "widgets/messagebox.h"
+
+namespace {
+
+constexpr std::int32_t kWhole = static_cast<std::int32_t>(kImageSize);
+
+class SilentBoxes final : public IMessageBoxes {
+ public:
+  void Show(QWidget*, const QString&, const QString&, MsgIcon) override { ++Shown; }
+  int Shown = 0;
+};
+
+struct Window {
+  QTemporaryDir exeDir, configDir;
+  SilentBoxes boxes;
+  std::unique_ptr<TfrmMain> w;
+
+  explicit Window(std::int32_t total) {
+    TfrmMainOptions options;
+    options.MessageBoxes = &boxes;
+    options.DecimalSeparator = ',';
+    options.ExeDir = exeDir.path();
+    options.ConfigDir = configDir.path();
+    w = std::make_unique<TfrmMain>(options);
+    w->show();
+    QApplication::processEvents();
+    w->State.Total = total;
+    w->RefreshGrid();
+    w->StartNewHistory();
+    w->dg1->setFocus();
+    QApplication::processEvents();
+  }
+};
+
+// One digit into a cell outside the block, as the editor reports it and as
+// it closes: the step, the byte, the controls refilled, the marks.
+void BM_TypedByteWithItsStep(benchmark::State& s) {
+  Window win(kWhole);
+  std::int32_t i = 0x100;
+  for (auto _ : s) {
+    win.w->dg1SetEditText(win.w->dg1, i % 16 + 1, i / 16, QStringLiteral("5"));
+    i = i + 1 < kWhole ? i + 1 : 0x100;
+  }
+  win.w->CommitEdit();
+  s.counters["steps"] = static_cast<double>(win.w->History.UndoCount());
+  if (win.boxes.Shown != 0) s.SkipWithError("an error box was shown");
+}
+
+void BM_RepaintEveryByteMarked(benchmark::State& s) {
+  Window win(kWhole);
+  TfrmMain& w = *win.w;
+  w.Baseline.NoteWrites(0, kWhole - 1);
+  for (std::int32_t i = 0; i < kWhole; ++i) w.State.Buffer[static_cast<std::size_t>(i)] ^= 0x5A;
+  w.State.SelStart = w.State.SelEnd = 0;
+  w.dg1->SetTopRow(w.dg1->RowCount() / 2);
+  for (auto _ : s) w.dg1->Repaint();
+}
+
+// The worst case of the question's check: every byte written, none changed.
+void BM_UnsavedCheckAllWritten(benchmark::State& s) {
+  Window win(kWhole);
+  win.w->Baseline.NoteWrites(0, kWhole - 1);
+  bool unsaved = true;
+  for (auto _ : s) benchmark::DoNotOptimize(unsaved = win.w->HasUnsavedChanges());
+  if (unsaved) s.SkipWithError("unchanged bytes counted as unsaved");
+}
+
+// Setting steps (13 bytes each) until the bound drops the oldest.
+void BM_HistoryOfSettingSteps(benchmark::State& s) {
+  std::uint8_t buffer[32] = {};
+  std::size_t kept = 0;
+  for (auto _ : s) {
+    EditHistory history;
+    for (int g = 0; g < 200000; ++g) {
+      history.Begin(EditSource{nullptr, g}, buffer, 0);
+      history.TouchRange(buffer, 10, 22);
+      for (int k = 10; k <= 22; ++k) ++buffer[k];
+      history.Commit(buffer, 0);
+    }
+    kept = history.UndoCount();
+    s.counters["MiB"] = static_cast<double>(history.MemoryUsed()) / (1 << 20);
+  }
+  s.counters["steps_kept"] = static_cast<double>(kept);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TypedByteWithItsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintEveryByteMarked)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnsavedCheckAllWritten)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HistoryOfSettingSteps)->Unit(benchmark::kMillisecond)->Iterations(1);
