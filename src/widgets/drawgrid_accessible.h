@@ -83,7 +83,6 @@ class TDrawGridEditorAccessible : public QAccessibleWidget, public TLineEditText
   TDrawGridEditorAccessible(QLineEdit* editor, TDrawGrid* grid);
 
   QAccessibleInterface* parent() const override;
-  // The name, value and so on; the text interface's text(start, end) stays callable.
   using TLineEditText::text;
   QString text(QAccessible::Text t) const override;
   QAccessible::State state() const override;

@@ -15,7 +15,6 @@ class TSpinEditAccessible : public QAccessibleWidget, public QAccessibleValueInt
  public:
   explicit TSpinEditAccessible(TSpinEdit* edit);
 
-  // The name, value and so on; the text interface's text(start, end) stays callable.
   using TLineEditText::text;
   QString text(QAccessible::Text t) const override;
   QAccessible::State state() const override;
