@@ -17,14 +17,14 @@ struct Slot {
   char name[256];
 };
 
-Slot slots[kSlots];
+Slot temporaries[kSlots];
 std::atomic<bool> installed{false};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the slots");
 
 // Only async-signal-safe calls: unlinkat, signal, raise.
 void RemoveTemporaries(int signal) {
   const int saved = errno;
-  for (Slot& slot : slots) {
+  for (Slot& slot : temporaries) {
     const int fd = slot.folderFd.load(std::memory_order_acquire);
     if (fd >= 0) ::unlinkat(fd, slot.name, 0);
   }
@@ -63,21 +63,21 @@ SaveSignalsBlocked::~SaveSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &prev
 
 int RegisterTemporary(int folderFd, const char* name) {
   InstallOnce();
-  if (std::strlen(name) >= sizeof slots[0].name) return -1;
+  if (std::strlen(name) >= sizeof temporaries[0].name) return -1;
   for (int i = 0; i < kSlots; ++i) {
     int expected = -1;
     // Claimed with a placeholder, so that the handler skips it until the
     // name is in place.
-    if (!slots[i].folderFd.compare_exchange_strong(expected, -2)) continue;
-    std::strcpy(slots[i].name, name);
-    slots[i].folderFd.store(folderFd, std::memory_order_release);
+    if (!temporaries[i].folderFd.compare_exchange_strong(expected, -2)) continue;
+    std::strcpy(temporaries[i].name, name);
+    temporaries[i].folderFd.store(folderFd, std::memory_order_release);
     return i;
   }
   return -1;
 }
 
 void ForgetTemporary(int slot) {
-  if (slot >= 0 && slot < kSlots) slots[slot].folderFd.store(-1, std::memory_order_release);
+  if (slot >= 0 && slot < kSlots) temporaries[slot].folderFd.store(-1, std::memory_order_release);
 }
 
 void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }

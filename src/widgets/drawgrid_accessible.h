@@ -83,6 +83,7 @@ class TDrawGridEditorAccessible : public QAccessibleWidget, public TLineEditText
   TDrawGridEditorAccessible(QLineEdit* editor, TDrawGrid* grid);
 
   QAccessibleInterface* parent() const override;
+  using TLineEditText::text;
   QString text(QAccessible::Text t) const override;
   QAccessible::State state() const override;
   void* interface_cast(QAccessible::InterfaceType t) override;

@@ -15,6 +15,7 @@ class TSpinEditAccessible : public QAccessibleWidget, public QAccessibleValueInt
  public:
   explicit TSpinEditAccessible(TSpinEdit* edit);
 
+  using TLineEditText::text;
   QString text(QAccessible::Text t) const override;
   QAccessible::State state() const override;
   void* interface_cast(QAccessible::InterfaceType t) override;

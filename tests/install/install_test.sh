@@ -81,14 +81,16 @@ for name in smiley-without-extension notes-without-extension; do
   got=$(type_of "$scratch/files/$name")
   [ "$got" = text/plain ] || fail "type of $name: '$got', not text/plain"
 done
-# The desktop lists an application only when its program is on PATH.
-default_for() {
-  PATH="$dest/usr/bin:$PATH" XDG_DATA_HOME=$data XDG_DATA_DIRS=/usr/share gio mime "$1" 2>&1 | sed -n 1p
-}
+# The desktop lists an application only when its program is on PATH. The
+# window must be the default, and recommended for the type itself (not
+# only as one more editor of text/plain).
+gio_mime() { PATH="$dest/usr/bin:$PATH" XDG_DATA_HOME=$data XDG_DATA_DIRS=/usr/share gio mime "$1" 2>&1; }
 for type in text/x-ihex text/x-hex; do
-  got=$(default_for $type)
+  got=$(gio_mime $type | sed -n 1p)
   [[ $got == *"$id.desktop"* ]] || fail "default application of $type: $got"
 done
+gio_mime text/x-ihex | sed -n '/^Recommended applications:/,$p' | grep -q "$id.desktop" ||
+  fail "not recommended for text/x-ihex itself: $(gio_mime text/x-ihex)"
 
 # ---- Completions --------------------------------------------------------------
 for program in cruiseconf cruiseconf-cli; do

@@ -19,6 +19,7 @@
 #include "mainwindow/window_fixture.h"
 #include "support/scripted_filedialogs.h"
 #include "widgets/edit.h"
+#include "widgets/spinedit.h"
 #include "widgets/statusbar.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -216,6 +217,36 @@ TEST_F(OpenFiles, RecentFilesAreAddedOrderedCappedAndKept) {
   EXPECT_EQ(RecentMenu(),
             (QStringList{"f7.hex", "f5.hex", "f9.hex", "f8.hex", "f6.hex", "f4.hex", "-f3.hex", "f2.hex"}));
   EXPECT_TRUE(QFile::exists(app.ConfigDir.filePath("cruiseconf.conf"))) << "kept in the scratch folder";
+}
+
+// Unsaved edits are asked about before a file by name, a drop or a recent
+// item replaces them, as before Read from file's dialog.
+TEST_F(OpenFiles, UnsavedEditsAreAskedAboutWhicheverWayAFileComes) {
+  const QString good = Write("good.hex", kGoodHex);
+  W().OpenFile(good);
+  W().btDefaults->click();
+  TypeOver(W().edSpeedUserDefined, "90");
+  W().btReadFromFile->setFocus();
+  const std::string edited = BlockText(W().State);
+  const struct {
+    const char* way;
+    std::function<void()> open;
+  } ways[] = {
+      {"by name", [&] { W().OpenFile(good); }},
+      {"dropped", [&] { Drop(&W(), {QUrl::fromLocalFile(good)}); }},
+      {"recent", [&] { W().N12->actions().front()->trigger(); }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    app.Boxes.Asked.clear();
+    app.Boxes.Answers = {MsgAnswer::Cancel};
+    w.open();
+    EXPECT_EQ(app.Boxes.Asked.size(), 1u);
+    EXPECT_EQ(BlockText(W().State), edited) << "cancelled: the edits stay";
+  }
+  app.Boxes.Answers = {MsgAnswer::No};
+  W().N12->actions().front()->trigger();
+  EXPECT_EQ(BlockText(W().State), "02 32 00 4B 00 AE 08 00 00 FF 10 06 25") << "discarded: the file is read";
 }
 
 TEST(RecentFileList, MovesToTheFrontKeepsEachOnceAndCaps) {
