@@ -5,39 +5,20 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "hexview/edithistory.h"
 #include "hexview/selection.h"
 #include "mainwindow/Unit1.h"
+#include "support/bench_window.h"
 #include "widgets/drawgrid.h"
-#include "widgets/messagebox.h"
 
 namespace {
 
 constexpr std::int32_t kWhole = static_cast<std::int32_t>(kImageSize);
 
-class SilentBoxes final : public IMessageBoxes {
- public:
-  void Show(QWidget*, const QString&, const QString&, MsgIcon) override { ++Shown; }
-  int Shown = 0;
-};
-
-struct Window {
-  QTemporaryDir exeDir, configDir;
-  SilentBoxes boxes;
-  std::unique_ptr<TfrmMain> w;
-
+struct Window : BenchWindowBase {
   explicit Window(std::int32_t total) {
-    TfrmMainOptions options;
-    options.MessageBoxes = &boxes;
-    options.DecimalSeparator = ',';
-    options.ExeDir = exeDir.path();
-    options.ConfigDir = configDir.path();
-    w = std::make_unique<TfrmMain>(options);
-    w->show();
-    QApplication::processEvents();
     w->State.Total = total;
     w->RefreshGrid();
     w->StartNewHistory();

@@ -6,38 +6,19 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "hexview/selection.h"
 #include "mainwindow/Unit1.h"
+#include "support/bench_window.h"
 #include "widgets/drawgrid.h"
-#include "widgets/messagebox.h"
 
 namespace {
 
 constexpr std::int32_t kWhole = static_cast<std::int32_t>(kImageSize);
 
-class SilentBoxes final : public IMessageBoxes {
- public:
-  void Show(QWidget*, const QString&, const QString&, MsgIcon) override { ++Shown; }
-  int Shown = 0;
-};
-
-struct Window {
-  QTemporaryDir exeDir, configDir;
-  SilentBoxes boxes;
-  std::unique_ptr<TfrmMain> w;
-
+struct Window : BenchWindowBase {
   explicit Window(std::int32_t total) {
-    TfrmMainOptions options;
-    options.MessageBoxes = &boxes;
-    options.DecimalSeparator = ',';
-    options.ExeDir = exeDir.path();
-    options.ConfigDir = configDir.path();
-    w = std::make_unique<TfrmMain>(options);
-    w->show();
-    QApplication::processEvents();
     for (std::int32_t i = 0; i < total; ++i)
       w->State.Buffer[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 13);
     w->State.Total = total;

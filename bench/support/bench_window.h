@@ -1,0 +1,33 @@
+// The main window as the GUI benchmarks use it: shown offscreen, with its
+// defaults.txt in a scratch folder and message boxes that only count.
+#pragma once
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "mainwindow/Unit1.h"
+#include "widgets/messagebox.h"
+
+class SilentBoxes final : public IMessageBoxes {
+ public:
+  void Show(QWidget*, const QString&, const QString&, MsgIcon) override { ++Shown; }
+  int Shown = 0;
+};
+
+struct BenchWindowBase {
+  QTemporaryDir exeDir, configDir;
+  SilentBoxes boxes;
+  std::unique_ptr<TfrmMain> w;
+
+  BenchWindowBase() {
+    TfrmMainOptions options;
+    options.MessageBoxes = &boxes;
+    options.DecimalSeparator = ',';
+    options.ExeDir = exeDir.path();
+    options.ConfigDir = configDir.path();
+    w = std::make_unique<TfrmMain>(options);
+    w->show();
+    QApplication::processEvents();
+  }
+};
