@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian packages: `cpack -G DEB` in a build folder (./package wraps it)
 # makes cruiseconf_<version>_amd64.deb (the window, its desktop files) and
 # cruiseconf-cli_<version>_amd64.deb (the command-line tool alone). Each

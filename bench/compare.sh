@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole processes side by side with hyperfine: cruiseconf-cli convert against
 # objcopy, srec_cat and bench_floor (the same reads and writes with nothing
 # else, bench/floor.c), on a tmpfs and on the disk that holds the build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The I/O of one conversion and nothing else: the physical limit that
  * bench/compare.sh holds the converters against.
  *

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bench/fuzz.sh SECONDS: builds every libFuzzer target of the tree (with ASan
 # and UBSan, in build-san, configured as ./test does) and fuzzes each for
 # SECONDS, all at once up to one per core, then prints per target the inputs

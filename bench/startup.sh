@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of the configurator against a bare Qt window with one button,
 # whole processes side by side under the offscreen platform: wall time by
 # hyperfine, peak resident memory by /usr/bin/time. Targets: start-up at most

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by ./run, ./test and ./package: installs the Debian packages that
 # are not installed yet (apt-get update first, sudo when not root).
 #   cruise_build_packages  building and running the two programs (./run)

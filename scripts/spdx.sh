@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/spdx.sh [--check] [DIR]: gives every source, build and script file
 # under DIR (default: the project) that lacks one an SPDX line at its top,
 #   SPDX-License-Identifier: GPL-3.0-or-later

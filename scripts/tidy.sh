@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the checks of .clang-tidy over src/ with the compile commands of
 # build/ (configured and built first, for the generated Qt sources). Extra
 # arguments go to run-clang-tidy, e.g. a file pattern: scripts/tidy.sh spinedit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing the largest image, 1,048,577 bytes (about 2.9 MB of
 // Intel HEX text, 2.5 MB in 32-byte records); rates are of text.
 #include <benchmark/benchmark.h>

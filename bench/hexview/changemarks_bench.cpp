@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the safeguards add to the grid: a byte typed into a cell with its
 // edit step and the marks, a repaint with every visible byte marked, the
 // unsaved-changes check after every byte of a 1 MiB image was written, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both fast CRCs against the bit-by-bit steps over 1 MiB, in one run (the
 // table forms, used where carry-less multiply is missing, for comparison).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's hex grid under the offscreen platform, with its own
 // handlers: an accepted cell change with all 1,048,577 bytes selected (both
 // CRCs, the three status texts, the whole repaint), and a repaint at Total

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Repaints of the hex grid under the offscreen platform: a full repaint at 33
 // and 65,537 rows (only the visible cells are painted, so both cost the
 // same), and an accepted cell change with all 1,048,577 bytes selected

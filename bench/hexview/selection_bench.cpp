@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An accepted cell change with all 1,048,577 bytes selected: both CRCs and
 // the three panel texts (the repaint is in bench_drawgrid).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick: a bare Qt window with one button.
 #include <QApplication>
 #include <QPushButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start as main() does it, up to the shown main window.
 #include <QApplication>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as the GUI benchmarks use it: shown offscreen, with its
 // defaults.txt in a scratch folder and message boxes that only count.
 #pragma once

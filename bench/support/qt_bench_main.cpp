@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point for benchmarks of widgets: one QApplication, offscreen unless
 // the environment names another platform.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's scan on arbitrary text: no crash, no access outside the text
 // or the image, the record's invariants, and the same outcome as the
 // rule-by-rule model. The text is also fed in two pieces split at its first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The integer and floating conversions held against recognisers of their
 // grammars written here from the description in conversions.h: both must
 // accept the same texts, and accepted texts must give the same values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ReadDefaultsFile on any file content: it gives the first eight lines of
 // SplitDefaultsLines, however the line ends fall across its reads.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The defaults-file lines from any text: the split into lines, and applying
 // them to the controls, from which only EConvertError and EListError may
 // escape.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter codec on any thirteen bytes: DecodeBlock either fills the
 // controls or raises EConvertError for the first of offsets 20..22 that is
 // not packed BCD; EncodeBlock then writes a block that reads back to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web addresses behind the About window's four links and the two host
 // names it shows. This is the one place to change them.
 //

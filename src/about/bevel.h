@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A separator: one horizontal line along the bottom edge of its box. The box
 // takes the mouse presses inside it, so that a click there does nothing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The click of a classic desktop control: a left press on the control and
 // the left release inside it. A release outside, or another button, is no
 // click. The second press of a double click does not arm it again, so a

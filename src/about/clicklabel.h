@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A label that raises the mouse events of a classic desktop label, in its
 // order: a left press released inside gives mouseDown, clicked, mouseUp; a
 // release outside and the other buttons give mouseDown and mouseUp only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A link label: a click label in its parent's font with underline added and
 // the hand pointer. Its colours are set by the window that owns it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a web page in the user's browser. The About window reaches the
 // browser only through IUrlOpener, so that tests see which address it asked for.
 #pragma once

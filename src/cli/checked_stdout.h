@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Standard output that cannot fail silently. std::cout is put on a buffer
 // that writes to descriptor 1 itself and keeps the errno of the first write
 // that failed (a full disk, /dev/full, a closed descriptor, a pipe whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of a defaults file held against the ranges that `set` holds the
 // settings to. The window takes any line as it comes: a closing range of 999
 // goes into the block as 999 and a speed of 9999 wraps; the CLI refuses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image as the window holds it after reading a file: the record, the
 // buffer and Total that the read commands leave in the editor state.
 #pragma once

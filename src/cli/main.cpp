@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli: the window's core for scripts: the image record's reader
 // and writer, the parameter block, the selection's CRCs, the default image.
 #include <cstring>

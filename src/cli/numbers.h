@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers typed on the command line: decimal digits, or hexadecimal digits
 // of either case after "0x" or "0X", at most 0xFFFFFFFF; a leading "+" or
 // "-" only where a sign is allowed. No blanks, nothing else.

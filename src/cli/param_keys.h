@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eight settings as cruiseconf-cli names them, in block order: how
 // params shows each one and how set puts a typed value into the controls.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exit codes and error lines shared by every verb of cruiseconf-cli. Errors go
 // to stderr, one line each, "FILE: reason"; stdout carries only results.
 // With --json a failed verb also prints {"error": {"file", "line", "reason"}}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "-" as a file name: standard input where a verb reads, standard output
 // where it writes. Other names are files, read and written as the window
 // does (the output replaced atomically).

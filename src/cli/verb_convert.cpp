@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli convert IN OUT [--from F] [--to F]: between Intel HEX and
 // raw binary, each side chosen by its extension (.hex or .bin, in any letter
 // case) or by --from and --to; "-" is standard input or output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli crc FILE FROM TO [--json]: length and CRCs of a selection,
 // made and shown by the window's own selection code.
 #include <iostream>

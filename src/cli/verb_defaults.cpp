@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli defaults OUT [--defaults-file F] [--force]: the 512-byte
 // image that the window's Defaults command builds.
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli dump FILE [--from A] [--to B] [--json]: the image's bytes as
 // the grid shows them, sixteen a row behind the row's six-digit address.
 #include <algorithm>

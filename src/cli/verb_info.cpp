@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli info FILE [--json]: reads FILE (or standard input, "-")
 // into a cleared image record and reports what the read found.
 #include <cinttypes>

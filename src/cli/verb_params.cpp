@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli params FILE [--json]: the eight settings of FILE's block as
 // the window's controls show them after reading it.
 #include <iostream>

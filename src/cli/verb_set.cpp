@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli set IN OUT KEY=VALUE... [--byte ADDR=VALUE]...: changes
 // settings the way the window's controls do and writes the image to OUT.
 #include <iostream>

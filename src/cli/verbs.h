@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The verbs of cruiseconf-cli. Each Add...Verb registers its subcommand with
 // its arguments and returns how to run it once the command line is parsed.
 #pragma once

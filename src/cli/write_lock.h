@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock that a writing verb holds on its output file for its whole run,
 // so that two runs on one file take turns and neither loses the other's
 // change:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file replaced all at once. The text goes to a temporary file in the
 // target's folder, which Commit() syncs and renames over the target, and then
 // syncs the folder. Until then the target keeps its old contents; a failure,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raw binary images: the bytes of the file are the image from address 0.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the file commands move an image between a file, the image record and
 // the edit buffer, which always has the record's size (kImageSize bytes):
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one base of the errors this project raises itself (the I/O, conversion,
 // file and list errors), so that a caller that treats them all alike, as a
 // command-line verb does, needs one catch. what() is the text the user sees.

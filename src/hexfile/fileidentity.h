@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a file at a name was when it was last read or written, so that a
 // later write can tell whether another program has touched it since:
 //

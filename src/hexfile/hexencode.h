@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The writer's byte loop: each byte as two upper-case hexadecimal digits,
 // high nibble first, sixteen bytes at a time where SSE2 is available.
 #pragma once

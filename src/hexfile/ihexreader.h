@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading an Intel HEX file into the image record (hexfile/image.h).
 //
 //   std::unique_ptr<Tihr> img = ClearedImage();

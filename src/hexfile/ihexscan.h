@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan of Intel HEX text into an image record, fed in pieces: the whole
 // text at once (Tihr::LoadFromText), or a file a window at a time
 // (Tihr::LoadFromFile). Bases, line count and status carry over between

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the image record (hexfile/image.h) as Intel HEX: to a file with
 // Tihr::SaveToFile, or as text for callers that want it without a file
 // (tests, benchmarks).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image record: one memory image of 1 MiB + 1 byte, the range of it that
 // holds data, and the outcome of the last read.
 //

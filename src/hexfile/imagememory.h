@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory for the image record, which is about 1 MiB and is cleared to 0xFF
 // whole. Taken as 4 KiB pages, that costs a page fault per page (257 of
 // them, several microseconds each) before a byte is read; taken as one

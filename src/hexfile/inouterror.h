@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file that cannot be created, written, flushed, synced or renamed into
 // place. what() names the file and carries the system's reason.
 #pragma once

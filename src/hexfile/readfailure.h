@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why a read gave Status 1 or 2, in the words the CLI prints and the
 // window's read-error tooltip shows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A regular file opened for reading. Opening never blocks: a FIFO or device
 // is opened without waiting and then refused as not a regular file.
 #pragma once

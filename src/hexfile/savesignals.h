@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a save does about signals. A temporary file is registered while it
 // exists; SIGINT, SIGTERM and SIGHUP, where the process leaves them at their
 // default, then remove it before they end the process as they would have.

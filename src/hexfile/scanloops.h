@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte loops of the reader's scan: decoding pairs of hexadecimal digits
 // (either case) and counting line feeds, sixteen characters at a time where
 // SSE2 is available. Each decoder has a scalar form, the reference that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handlers of the hex grid dg1: painting the address column and one byte
 // a cell, writing a typed byte, the key filter of the cell editor, and the
 // selection with the status line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marks of what differs from the baseline: the captions of the settings
 // whose bytes changed, and the tooltips of changed bytes and of a failed
 // read. The grid's painter colours the changed bytes (Unit1_dg1.cpp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image as it was last read from a file, written to one, or built by
 // Defaults or Empty: what the grid and the captions mark changes against,
 // and what tells whether anything is unsaved.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two CRC-16 values of the selection panel.
 //
 // CRC-16/KERMIT (label "CRC16[0x8408]"): poly 0x1021 reflected, init 0, no

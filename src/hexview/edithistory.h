@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of the edits to the image. A step is what one gesture
 // changed: the digits typed into one cell, the changes made in one setting
 // control between entering and leaving it, one step of a spin edit's arrows.

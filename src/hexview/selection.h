@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The selection of the hex grid and what the status line shows for it.
 //
 // The grid's select-cell handler empties the byte and address panels, calls

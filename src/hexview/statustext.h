@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts of the status bars and of the grid's cells.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window frmMain: the fixed 628 x 428 client area with the command
 // buttons, the parameter controls, the hex grid and three status bars, the
 // menu, and the editor state every command shares.

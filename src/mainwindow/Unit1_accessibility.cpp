@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window tells assistive technology beyond what its controls
 // say of themselves: each caption names its field, the grid's cells read as
 // they are painted, and the tooltips of a changed byte and of a failed read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo: the menu "Правка" and how the window cuts its edits into
 // steps. A step is opened by a gesture's first byte write (ChangeParams for
 // a setting control, dg1SetEditText for a cell) and closed when the focus

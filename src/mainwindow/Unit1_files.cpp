@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four file commands: Read from file, Re-read file, Write to file and
 // Rewrite file, and the load step the two reading commands share.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files opened from outside the open dialog: the command line, a drop on
 // the window, and "Последние файлы". Each is read as Read from file reads
 // the name its dialog returns; the folder of every file read or written is

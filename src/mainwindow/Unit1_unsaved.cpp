@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question before unsaved edits are lost: closing the window, Read from
 // file, Re-read file, Defaults and Empty ask it first when any shown byte
 // differs from the baseline. Nothing unsaved: no question.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Write to file and Rewrite file check before they write: settings
 // outside the ranges the controls allow, and (Rewrite file) a file that
 // another program changed since this one last read or wrote it. Each asks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor state that every command of the main window shares. It lives
 // for the whole run, owned by the main window, and is never saved. The image
 // (HexImage, Buffer, Total) and the grid's selection are values of their own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/errortext.h"
 
 std::string StandardErrorText(const std::string& message) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wording shared by the window's message boxes.
 #pragma once
 

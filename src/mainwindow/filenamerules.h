@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two rules the file commands apply to the names they are given.
 //
 //   if (IsReadableName(name)) ...     // Read from file, Re-read file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one boundary every event handler of the windows runs inside. An
 // exception that leaves a handler ends it there and is shown in the
 // standard error box (the application title, the error icon, one OK button,

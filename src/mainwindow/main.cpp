@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf [FILE]: the configurator's window, reading FILE once it shows.
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list behind "Последние файлы": the files read last, newest first.
 #pragma once
 

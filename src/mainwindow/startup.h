@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start, shared by main() and the start-up benchmark: the
 // application's settings, then the main window (whose creation runs
 // FormCreate and so Defaults), then the About window, hidden.

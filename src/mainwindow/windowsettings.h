@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window remembers from one run to the next: the recent files and
 // the folder last used by a dialog or an open. Kept in an INI file in the
 // user's configuration folder (cruiseconf.conf); without one, for this run

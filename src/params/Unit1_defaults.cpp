@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Defaults and Empty commands: a fresh 512-byte image of 0xFF, with the
 // parameter block from defaults.txt (Defaults) or left at 0xFF (Empty).
 #include "mainwindow/Unit1.h"

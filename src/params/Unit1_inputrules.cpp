@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the parameter controls accept while the user types, how edSS and
 // edSubThrottleDiap repair a bad value when the user leaves them, and Enter
 // as a move to the next control in the window's tab order. The spin edits'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter controls and the block at offsets 10..22: the window maps
 // its widgets to a ParamControls value and back; the byte logic is the
 // codec's (params/paramblock.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text conversions shared by the parameter controls, the defaults file, the
 // grid's byte editor and the CLI.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image that the Defaults and Empty commands start from, and the lines
 // of defaults.txt that Defaults puts into its parameter block.
 //

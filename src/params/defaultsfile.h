@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // defaults.txt: eight lines of default settings, created with the built-in
 // values when missing.
 #pragma once

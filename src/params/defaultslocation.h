@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the Defaults command finds defaults.txt.
 //
 //   const DefaultsPlaces places = DefaultsPlacesOf(ExecutableDir());

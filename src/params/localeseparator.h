@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decimal separator of the system locale, without Qt, for the window and
 // the command-line tool alike: the same answer as the first character of
 // QLocale::system().decimalPoint() (',' or '.'), so that the tool reads a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter block: thirteen bytes at offsets 10 to 22 of the buffer, and
 // the two-way conversion between them and the contents of the controls.
 //

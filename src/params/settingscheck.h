@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings of the parameter block one by one: which bytes each occupies,
 // the caption it is shown under, and whether the block's value lies in the
 // range the window's control allows. A write asks before it puts a value

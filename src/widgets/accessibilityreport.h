@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the widgets of this folder tell assistive technology of a change:
 //
 //   if (AccessibilityListening()) {

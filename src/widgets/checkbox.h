@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A check box with the VCL key events. toggled() is its click event: it
 // fires whenever the tick changes, from code too.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An editable drop-down combo box with the VCL ItemIndex:
 //
 //   - SetItemIndex() selects an entry from code and fires nothing; -1, or an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology is told of a TComboBox: a combo box named by its
 // caption (its buddy label, or its accessible name), whose value is the text
 // it shows, with an action that drops its list down; its children are the

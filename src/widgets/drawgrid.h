@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TDrawGrid: an owner-drawn grid of equal-height rows with an in-place cell
 // editor, behaving the way VCL's draw grid does for the events below. It knows
 // nothing of what the cells hold: the owner paints them in OnDrawCell and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology is told of a TDrawGrid: a table of RowCount rows
 // and ColCount columns, as shown. Each cell is a child at row * ColCount +
 // column, named by the grid's AccessibleCellText and described by its

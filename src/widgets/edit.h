@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain edit box with the VCL key events and an exit event (edSS).
 // textChanged() is its change event.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exit event of a VCL control: it runs when the keyboard focus moves
 // from the control to another control of the same window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's two file dialogs, OpenDialog1 and SaveDialog1, and the
 // question Write to file asks when a name it extended is taken. The window
 // reaches them through IFileDialogs, so that tests answer them without a

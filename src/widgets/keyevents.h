@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key events of a VCL control (OnKeyDown, OnKeyPress, OnKeyUp) as
 // callbacks that a window hangs its handlers on, and the order in which a
 // key press runs through them.

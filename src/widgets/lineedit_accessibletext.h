@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a QLineEdit as assistive technology reads and edits it, for the
 // accessible interfaces of the widgets that are line edits underneath (the
 // spin edit, the grid's cell editor). Qt's own line-edit interface is not

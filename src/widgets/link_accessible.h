@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology is told of a label that acts as a link: a link
 // named by its text, its target address as its description, and a press
 // action that follows it. A label class takes part by inheriting

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every message box of the program goes through one IMessageBoxes, so that
 // tests see what would have been shown without running a modal loop.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An integer edit box with up and down arrow buttons that behaves as the
 // VCL spin edit the parameter controls rely on (QSpinBox does not):
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/spinedit_accessible.h"
 
 #include "widgets/spinedit.h"

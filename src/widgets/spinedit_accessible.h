@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology is told of a TSpinEdit: a spin box named by its
 // caption (its buddy label, or its accessible name), with the Value interface
 // (current value as Value() reads it, minimum, maximum, step), its text, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a spin edit lets the user type: digits, "+", "-", the decimal
 // separator and the control characters (Backspace, the clipboard keys),
 // except Enter. Anything else, Enter included, is dropped with a beep.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A status bar of text panels as the VCL one: each panel has a width and an
 // alignment, panels lie side by side from the left, and the last one runs to
 // the bar's right end whatever its width. Texts are drawn in the bar's font,

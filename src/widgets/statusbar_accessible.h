@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology is told of a TStatusBar: a status bar with one
 // label a panel, each named by the panel's text and described by the bar's
 // AccessiblePanelDescription. The bar reports a changed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tooltips computed when asked for: the widget's tooltip event asks `text`
 // for the point under the mouse (in the widget's coordinates); an empty text
 // shows none.

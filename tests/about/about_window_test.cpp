@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About window driven through its real window: mouse events go in at
 // the window as the platform would deliver them, so child picking, the
 // mouse grab of a pressed label and enter/leave are Qt's own.

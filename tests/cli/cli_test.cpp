@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli run as a process: its stdout, stderr and exit status.
 #include <gtest/gtest.h>
 

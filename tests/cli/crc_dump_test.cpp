@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli crc and dump: the window's selection panel and grid rows.
 #include "cli/verb_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli defaults: the image of the window's Defaults command, from
 // a given file or from the defaults.txt the window would read.
 #include <unistd.h>

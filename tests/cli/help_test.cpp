@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli --help and the man page: every verb documented, with an example.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli params: the settings as the controls show them.
 #include "cli/verb_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What scripts rely on: standard output checked to its end, "-" for standard
 // input and output, JSON error objects, names that cannot forge a line, and
 // the answers to --version and an unknown verb.

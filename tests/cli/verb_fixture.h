@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The verbs of cruiseconf-cli run as a process under a locale of the
 // parameter: LC_ALL is set in this process's environment, which the tool
 // inherits, so every case runs with the "." and with the "," separator.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving never damages an existing file: the mended SaveToFile.
 #include <gtest/gtest.h>
 

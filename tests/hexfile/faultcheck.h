@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fault tests compare: images made for them, a folder tree's
 // contents before and after a fault, and the outcome of a read in one line
 // (which the probe program prints, so that a read in another process can be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cruise_faultprobe: saves and reads images the way the window does, for
 // the fault tests, which run it under the fault library and compare what it
 // prints. Each step prints one line, and a later step shows that the process

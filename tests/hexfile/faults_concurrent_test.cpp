@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs of cruiseconf-cli on one file at the same time. Each run of a round
 // sets a byte of its own to the round's number in the same file; after the
 // round every one of those bytes must hold it: a run that read the file

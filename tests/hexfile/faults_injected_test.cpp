@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and reading with calls of the C library made to fail by the fault
 // library (support/faultshim.h), in the probe program (which saves and reads
 // as the window does) and in cruiseconf-cli. Each case names the call, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving where the file system is not the usual one, or the path is not: a
 // FAT volume (through fusefat), a path near the kernel's length limit, a
 // chain of symbolic links as long as the kernel follows, and a file that

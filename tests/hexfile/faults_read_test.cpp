@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading under faults and from hostile files. Nothing may be lost: a read
 // that fails leaves the edit buffer and Total as they were, one that does
 // not fail reads what the rule-by-rule model reads from the same bytes, no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving under faults of the file system. Each case makes its fault in a
 // child process (mounts of its own, or without root's privileges) and
 // saves a new image over an old file. Nothing may be lost: the save raises

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save that the process's limits or signals interrupt. Under a file size
 // limit (ulimit -f) the write that meets it fails with "File too large";
 // SIGINT, SIGTERM or SIGHUP while the save waits in its fsync end the

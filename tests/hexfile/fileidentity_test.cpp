@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file's identity tells a later write whether another program has touched
 // the file since it was read or written.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The writer's vector encoder against its byte-at-a-time form, and both
 // against printf's upper-case digits.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's scan written out rule by rule, a pair at a time with the end
 // test after every character: slow and plain, the reference against which
 // Tihr::LoadFromText is compared. The one liberty: a record whose checksum

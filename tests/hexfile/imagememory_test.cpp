@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The blocks that image records live in: zero-filled, aligned for a huge
 // page, usable to their last byte, and each one apart from the others.
 #include <gtest/gtest.h>

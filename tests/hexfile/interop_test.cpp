@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files crossing the program's boundary: made by objcopy and srec_cat and
 // read here, written here and read by them.
 #include <gtest/gtest.h>

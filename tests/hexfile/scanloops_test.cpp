@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's vector decoders against their one-pair-at-a-time forms, on
 // random text that mixes hex digits of both cases with the characters next
 // to them in the code table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files and processes for the tests of the image record and the CLI.
 #pragma once
 

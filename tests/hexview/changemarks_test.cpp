@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changed bytes and the captions of changed settings are marked against the
 // image as last read, written, or built by Defaults or Empty.
 #include <QHelpEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hex grid of the main window driven through real Qt events (offscreen):
 // the selection gestures and the status line, bytes typed into cells, and
 // what the grid paints.

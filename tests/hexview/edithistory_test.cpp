@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of edit steps, and the baseline that changes are marked
 // against, checked against a plain model: the buffer after each undo is the
 // one that was there before the step.

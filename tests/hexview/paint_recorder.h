@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A paint device that records what is painted on it instead of drawing: the
 // texts with their baseline positions and pen and background colours, and
 // the filled rectangles with their colours. Widgets render into it through

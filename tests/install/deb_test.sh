@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # deb_test.sh DEB_DIR PACKAGE_BUILD_DIR: the packages that ./package built,
 # as dpkg sees them: the two file names, their control fields (dependencies
 # found by shlibdeps), their contents, and their programs run from an

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # install_test.sh BUILD_DIR APP_ID: installs BUILD_DIR into a scratch DESTDIR
 # with prefix /usr and checks, in order:
 #   the list of installed files;

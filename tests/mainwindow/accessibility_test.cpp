@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a screen reader reads it: every field named by its
 // caption, the spin edits' values, the arrows named, the status bars'
 // texts after a click, a Shift+click and a read, the grid as a table that

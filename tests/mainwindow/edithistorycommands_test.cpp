@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo through the menu "Правка": each gesture is one step, and
 // every step taken back restores the bytes and the controls exactly.
 #include <QAction>

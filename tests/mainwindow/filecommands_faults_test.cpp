@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file commands of the real window under faults of the file system,
 // each made in a child process (mounts of its own, or without root's
 // privileges). A failed save shows one standard error box with the system's

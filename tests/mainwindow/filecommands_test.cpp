@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four file commands through the real window, with scripted dialogs:
 // Read from file, Re-read file, Write to file and Rewrite file.
 #include <QAction>

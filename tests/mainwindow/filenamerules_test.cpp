@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name rules of the file commands: which names are read, and the .hex
 // extension of written names.
 #include "mainwindow/filenamerules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handler boundary: whatever a handler raises ends it and shows the
 // standard error box; guards are cleared and the program goes on.
 #include "mainwindow/handlerboundary.h"

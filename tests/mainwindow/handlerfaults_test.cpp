@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every handler of the window that can fail, with the fault a user or the
 // machine can cause at each step where it can: the handler ends with its one
 // box (the standard error box, or the range or warning box where that is the

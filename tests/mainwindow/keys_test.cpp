@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys the window itself answers: Escape only while it holds the focus, and
 // the menu shortcuts only while their items are enabled.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files opened without the open dialog: a FILE given to the program, a drop
 // on the window, "Последние файлы"; and the folder the dialogs start in.
 // Each reads as Read from file reads the name its dialog returns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start: the main window, then the About window hidden, shown
 // modally by F1 and its menu item.
 #include "mainwindow/startup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window with its safeguards under test: scripted dialogs and answers,
 // a file read at the start, and the gestures and marks the tests look at.
 #pragma once

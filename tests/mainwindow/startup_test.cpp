@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window right after start: layout, captions, enabled states,
 // focus, menu, status bars, the default image and the created defaults.txt.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // No unsaved edit is lost without a question: closing the window, Read from
 // file, Re-read file, Defaults and Empty ask first, and each answer does
 // what it says.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window under test: real widgets, recorded message boxes, and
 // temporary folders for the executable and the per-user configuration, so
 // that every test starts from its own defaults.txt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window checks before it writes: settings outside the ranges of
 // their controls (Write to file and Rewrite file), and a file that another
 // program changed after this one last read or wrote it (Rewrite file).

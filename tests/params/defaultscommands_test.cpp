@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Defaults and Empty commands through the window: the lines of
 // defaults.txt, its creation and its errors, and the empty image.
 #include <QDir>

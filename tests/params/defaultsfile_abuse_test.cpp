@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // defaults.txt under abuse: binary junk, a file of 100 MB, lines of 1 MB,
 // CR-only line ends, and things at the name that are not a file. Each case
 // checks the error text or the block written from the controls, and that

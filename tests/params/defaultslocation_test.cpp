@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where defaults.txt is found: beside the executable, the user's folder, the
 // system-wide folders; installed programs never beside themselves. Folders
 // that do not exist stand for read-only ones, so that the cases hold for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter controls' input rules in the real window, driven as a user
 // drives it: keys go through the window to whichever control holds the
 // focus, controls are left with Tab, Enter or a click, text is pasted from

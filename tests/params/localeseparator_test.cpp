@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt-free separator rule against Qt's own locale data: the tool and the
 // window must read a defaults.txt the same way on any machine.
 #include <QLocale>

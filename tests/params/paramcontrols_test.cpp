@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter controls and the block kept in step through the real
 // widgets: a user's edits rewrite offsets 10..22, a fill from the block
 // shows them, under both decimal separators.

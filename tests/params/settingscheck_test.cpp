@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each setting outside its control's range is listed before a write.
 #include <gtest/gtest.h>
 

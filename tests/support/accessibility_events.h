@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Assistive technology as a widget test sees it: the widgets' accessible
 // interfaces installed, and every event the widgets report recorded in
 // place of a platform bridge (the offscreen platform has none, so Qt's own

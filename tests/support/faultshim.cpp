@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An LD_PRELOAD library that makes chosen calls of the C library fail, for
 // the fault tests. It does nothing unless CRUISE_FAULT_CALL is set; the
 // variables (read here only) are described in support/faultshim.h.

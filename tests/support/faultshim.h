@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program with the fault library (support/faultshim.cpp) preloaded,
 // which makes a chosen call of the C library fail, or deliver less, on a
 // chosen path:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Expected values that the tests of several folders share: the parameter
 // block after Defaults and after Empty, and the range texts that the
 // window's labels and the CLI's messages show.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The immutable attribute (chattr +i), which stops even root from changing
 // a file or a folder's entries, and the undoing of it so that a test's
 // folder can be removed.

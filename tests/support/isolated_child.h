@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fault cases that need a process of their own: a full disk (a small tmpfs
 // in a private mount namespace) or a process without the privileges that
 // ignore permission bits. The test forks; the child sets up the fault, runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message-box stand-in for widget tests: records every box instead of
 // showing it, and answers questions from a queue.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file-dialog stand-in for window tests: each dialog and question takes
 // its answer from a queue and records what it was shown. Like the real
 // dialogs it remembers the last confirmed name of each dialog. A dialog

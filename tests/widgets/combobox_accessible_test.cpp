@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The combo box as assistive technology sees it: named by its caption, the
 // shown text as its value, and an action that drops the list down.
 #include <gtest/gtest.h>

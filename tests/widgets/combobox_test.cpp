@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The combo box's ItemIndex: selections from code fire nothing, the user's
 // choices and edits fire Changed with the index of the exactly equal entry.
 #include "widgets/combobox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid as assistive technology sees it: a table of its rows and
 // columns, cells named by their texts, the owner's selection as the
 // selected cells, the current cell as the focused one, and the open editor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TDrawGrid driven through real Qt events (offscreen), with every callback
 // written into one log so that the order of events can be compared.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's file dialogs as the window gets them: their settings, the names they
 // remember, and the replace question.
 #include "widgets/filedialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A spin edit as assistive technology sees it: a spin box named by its
 // caption, with the Value interface read as the edit reads its text, its
 // text, and its two arrows named.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spin edit's reading, clamping, stepping, change event, key events and
 // exit, through the real widget.
 #include "widgets/spinedit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A status bar as assistive technology sees it: one label a panel, named by
 // the panel's text, and a name change reported for each new text.
 #include <gtest/gtest.h>
