@@ -8,6 +8,8 @@
 
 #include "hexfile/editbuffer.h"
 
+class WriteLock;
+
 // Reads `file` into `state` as Read from file does; with dashIsStdin, "-"
 // is standard input. A failed read leaves the state alone, prints
 // "FILE: reason" and returns false.
@@ -17,3 +19,10 @@ bool ReadImage(const std::string& file, EditBuffer& state, bool dashIsStdin = fa
 // an empty string when it is one: indexes lie below Total.
 std::string BeyondImage(const std::string& what, const std::string& text, std::int64_t index,
                         std::int32_t total);
+
+// Saves the image to `out` as Write to file does, then says what the held
+// lock saw of other hard links and prints the block (as {"block": ...} with
+// json). An image without data is not written: "OUT: not written:
+// <emptyReason>". Returns the verb's exit code.
+int SaveAndShowBlock(const EditBuffer& state, const std::string& out, const WriteLock& lock, bool json,
+                     const std::string& emptyReason);

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli defaults OUT [--defaults-file F] [--force]: the 512-byte
 // image that the window's Defaults command builds.
-#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cli/defaults_check.h"
+#include "cli/loaded_image.h"
 #include "cli/param_keys.h"
 #include "cli/report.h"
 #include "cli/verbs.h"
@@ -67,23 +67,7 @@ int RunDefaults(const Arguments& args) {
 
   WriteLock lock;
   if (!lock.Acquire(args.out, args.wait)) return kExitFailed;
-  try {
-    if (!SaveFromBuffer(state.Buffer.get(), *state.HexImage, args.out)) {
-      ReportError(args.out, "not written: the image holds no data");
-      return kExitFailed;
-    }
-  } catch (const EInOutError& e) {
-    ReportWriteError(args.out, e);
-    return kExitFailed;
-  }
-  lock.NoteSplitLinks();
-  const std::string block = BlockText(state.Buffer.get());
-  if (args.json) {
-    std::cout << JsonLine({{"block", block}}) << '\n';
-  } else {
-    std::cout << block << '\n';
-  }
-  return kExitOk;
+  return SaveAndShowBlock(state, args.out, lock, args.json, "the image holds no data");
 }
 
 }  // namespace

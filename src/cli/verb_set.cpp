@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli set IN OUT KEY=VALUE... [--byte ADDR=VALUE]...: changes
 // settings the way the window's controls do and writes the image to OUT.
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,20 +99,7 @@ int RunSet(const Arguments& args) {
   // Any change of a control rewrites the whole block; the bytes come after.
   WriteBlock(controls, separator, state);
   for (const ByteEdit& edit : edits) StoreByte(state, edit.index, edit.value);
-  try {
-    if (!SaveFromBuffer(state.Buffer.get(), *state.HexImage, args.out)) return refuse(args.in + " holds no data");
-  } catch (const EInOutError& e) {
-    ReportWriteError(args.out, e);
-    return kExitFailed;
-  }
-  lock.NoteSplitLinks();
-  const std::string block = BlockText(state.Buffer.get());
-  if (args.json) {
-    std::cout << JsonLine({{"block", block}}) << '\n';
-  } else {
-    std::cout << block << '\n';
-  }
-  return kExitOk;
+  return SaveAndShowBlock(state, args.out, lock, args.json, args.in + " holds no data");
 }
 
 }  // namespace
