@@ -16,10 +16,15 @@
 
 namespace {
 
-// The file at `name` for locking: read-only, or write-only for a file that
-// may be written but not read. -1 when it cannot be opened.
+// The file at `name` for locking: for reading and writing where the
+// process may (NFS emulates flock with byte-range locks, and an exclusive
+// one there needs a descriptor open for writing), else read-only, else
+// write-only for a file that may be written but not read. -1 when it cannot
+// be opened. Nothing is written through it.
 int OpenForLock(const std::string& name) {
-  int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = ::open(name.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+    fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   return fd;
 }

@@ -125,9 +125,16 @@ AtomicFile::AtomicFile(const std::string& name) : name_(name) {
   if (replacing && ::faccessat(folderFd_, base_.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno);
 
   // A new file is made as a plain open would make it; a replacement is
-  // private until it carries the old file's owner and mode.
-  CreateTemporary(replacing ? 0600 : 0666);
-  if (replacing) KeepWhatTheFileCarries(old);
+  // private until it carries the old file's owner and mode. Whatever throws
+  // here (also an allocation) takes the temporary file and the descriptors
+  // with it: the destructor of a half-made object does not run.
+  try {
+    CreateTemporary(replacing ? 0600 : 0666);
+    if (replacing) KeepWhatTheFileCarries(old);
+  } catch (...) {
+    Discard();
+    throw;
+  }
 }
 
 AtomicFile::~AtomicFile() { Discard(); }
