@@ -50,6 +50,8 @@ class EditHistory {
   void Begin(const EditSource& source, const std::uint8_t* buffer, std::uint32_t minAddr);
   bool IsOpen() const { return open_; }
   bool IsOpenFor(const EditSource& source) const { return open_ && source_ == source; }
+  // The control of the open step, or null.
+  const void* OpenControl() const { return open_ ? source_.Control : nullptr; }
 
   // Remembers byte i as it is now, once per step; call before writing it.
   void Touch(const std::uint8_t* buffer, std::uint32_t i);

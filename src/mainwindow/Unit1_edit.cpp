@@ -70,8 +70,10 @@ void TfrmMain::WireSafeguards() {
   connect(qApp, &QApplication::focusChanged, this, Guard<QWidget*, QWidget*>([this](QWidget*, QWidget* now) {
     if (now == nullptr || now->window() != this || qobject_cast<QMenuBar*>(now)) return;
     if (!History.IsOpen()) return;
+    // Focus within the control of the open step (or the grid and its cell
+    // editor, for a cell's step) keeps the step open.
     for (QObject* o = now; o; o = o->parent())
-      if (History.IsOpenFor(EditSource{o, -1}) || o == dg1) return;
+      if (History.IsOpenFor(EditSource{o, -1}) || (o == dg1 && History.OpenControl() == dg1)) return;
     CommitEdit();
   }));
 

@@ -37,10 +37,12 @@ bool TfrmMain::ConfirmDiscardChanges() {
   // A failing write raises and so ends the command; a cancelled dialog, a
   // "Нет" to a check before the write, or an image with nothing to write
   // leaves the edits unsaved, and the command does not go on either.
-  if (dialogs_->SaveFileName().isEmpty())
-    btSaveToFileClick(this);
-  else
+  // Rewrite only once a write to that name has succeeded: the save dialog
+  // keeps a name it returned even when the write to it then failed.
+  if (btReWriteFile->isEnabled())
     btReWriteFileClick(this);
+  else
+    btSaveToFileClick(this);
   return !HasUnsavedChanges();
 }
 

@@ -88,6 +88,18 @@ TEST_F(EditCommands, EachGestureIsOneStepBackAndForth) {
   EXPECT_FALSE(w->N22->isEnabled());
 }
 
+// Leaving a control for the grid ends its step, so a second visit to the
+// same control is a step of its own.
+TEST_F(EditCommands, TwoVisitsToOneControlAreTwoSteps) {
+  Read();
+  TypeIntoControl(w->edSpeedUserDefined, "90");
+  TypeIntoControl(w->edSpeedUserDefined, "100");
+  Undo();
+  EXPECT_EQ(w->edSpeedUserDefined->text(), QString("90"));
+  Undo();
+  EXPECT_EQ(w->edSpeedUserDefined->text(), QString("60"));
+}
+
 TEST_F(EditCommands, ANewStepDropsTheRedoSteps) {
   Read();
   TypeIntoCell(100, "12");

@@ -75,6 +75,9 @@ const AnswerCase kAnswers[] = {
        QDir(t.files.filePath("gone")).removeRecursively();
      },
      {MsgAnswer::Yes}, nullptr, false, false, "", true},
+    {"Да, after the only write, to a new name, failed: the dialog again",
+     [](UnsavedChanges& t) { t.WriteAs("missing/saved.hex"); }, {MsgAnswer::Yes}, "new.hex", false, true, "new.hex",
+     false},
     {"Да, then Нет to a setting out of range", [](UnsavedChanges& t) { t.WriteAs("saved.hex"); },
      {MsgAnswer::Yes, MsgAnswer::No}, nullptr, true, false, "", false},
 };
