@@ -3,9 +3,9 @@
 
 #include <cstdio>
 #include <iostream>
-#include <system_error>
 
 #include "hexfile/ihexreader.h"
+#include "hexfile/readfailure.h"
 
 namespace {
 
@@ -93,13 +93,6 @@ void PrintPendingJsonError() {
 
 std::string JsonLine(const nlohmann::ordered_json& object) {
   return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
-std::string ReadFailureReason(const Tihr& img) {
-  if (img.Status == kStatusNotOpened) {
-    return img.OpenError != 0 ? std::generic_category().message(img.OpenError) : "not a regular file";
-  }
-  return IhexErrorText(img.ErrorReason);
 }
 
 void ReportReadFailure(const std::string& file, const Tihr& img) {

@@ -60,7 +60,6 @@ std::string JsonLine(const nlohmann::ordered_json& object);
 // Reports why a read into img gave Status 1 or 2: the system's reason, "not
 // a regular file", or "line N: " and the format error.
 void ReportReadFailure(const std::string& file, const Tihr& img);
-std::string ReadFailureReason(const Tihr& img);
 
 // An error of the core's writer, whose text starts with the file's name:
 // reported with the name as `file` and the rest as the reason.

@@ -3,9 +3,14 @@
 
 #include <system_error>
 
-std::string ReadFailureText(const Tihr& img) {
+std::string ReadFailureReason(const Tihr& img) {
   if (img.Status == kStatusNotOpened) {
     return img.OpenError != 0 ? std::generic_category().message(img.OpenError) : "not a regular file";
   }
-  return "line " + std::to_string(img.ErrorLine) + ": " + IhexErrorText(img.ErrorReason);
+  return IhexErrorText(img.ErrorReason);
+}
+
+std::string ReadFailureText(const Tihr& img) {
+  if (img.Status == kStatusNotOpened) return ReadFailureReason(img);
+  return "line " + std::to_string(img.ErrorLine) + ": " + ReadFailureReason(img);
 }

@@ -7,6 +7,8 @@
 
 #include "hexfile/ihexreader.h"
 
-// The system's reason, "not a regular file", or "line N: " and the format
-// error.
+// The system's reason, "not a regular file", or the format error (its line
+// is img.ErrorLine).
+std::string ReadFailureReason(const Tihr& img);
+// The same, with "line N: " before a format error.
 std::string ReadFailureText(const Tihr& img);
