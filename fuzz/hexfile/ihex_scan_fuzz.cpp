@@ -2,7 +2,9 @@
 // The reader's scan on arbitrary text: no crash, no access outside the text
 // or the image, the record's invariants, and the same outcome as the
 // rule-by-rule model. The text is also fed in two pieces split at its first
-// byte, as LoadFromFile feeds windows, which must not change anything.
+// byte, as LoadFromFile feeds windows, which must not change anything; and
+// into a record emptied on demand over the bytes of the last input, which
+// must end the same once all of it is reached.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -62,5 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!scan.Ended()) scan.Feed(bytes + keep, size - keep, false);
     Require(SameOutcome(img, split));
   }
+
+  // The record keeps the previous input's bytes under its unfilled part.
+  static std::unique_ptr<Tihr> onDemand;
+  if (!onDemand) onDemand = std::make_unique<Tihr>();
+  onDemand->ClearOnDemand();
+  onDemand->LoadFromText(text.get(), size);
+  onDemand->Reach(kImageLast);
+  Require(SameOutcome(img, *onDemand));
   return 0;
 }

@@ -68,6 +68,7 @@ std::string LoadBin(Tihr& img, const std::string& name) {
   bool longer = false;
   if (const int error = ReadStdin(bytes, kImageSize, longer)) return std::generic_category().message(error);
   if (longer) return "larger than " + std::to_string(kImageSize) + " bytes";
+  if (!bytes.empty()) img.Reach(static_cast<std::uint32_t>(bytes.size() - 1));
   std::memcpy(img.Data, bytes.data(), bytes.size());
   if (!bytes.empty()) {
     img.MinAddr = 0;
@@ -86,6 +87,7 @@ bool SaveIhex(const Tihr& img, const std::string& name) {
 bool SaveBin(const Tihr& img, const std::string& name) {
   if (!IsStdio(name)) return SaveBinFile(img, name);
   if (!Writable(img)) return false;
+  img.Reach(img.MaxAddr);
   std::cout.write(reinterpret_cast<const char*>(img.Data), static_cast<std::streamsize>(img.MaxAddr) + 1);
   return true;
 }

@@ -13,6 +13,8 @@ std::string LoadBinFile(Tihr& img, const std::string& name) {
     return file.Error() != 0 ? std::generic_category().message(file.Error()) : "not a regular file";
   }
   if (file.Size() > kImageSize) return "larger than " + std::to_string(kImageSize) + " bytes";
+  // A file that shrinks while it is read leaves 0xFF after its last byte.
+  if (file.Size() > 0) img.Reach(static_cast<std::uint32_t>(file.Size() - 1));
   std::size_t delivered = 0;
   if (!file.Read(reinterpret_cast<char*>(img.Data), static_cast<std::size_t>(file.Size()), delivered)) {
     return std::generic_category().message(file.Error());
@@ -27,6 +29,7 @@ std::string LoadBinFile(Tihr& img, const std::string& name) {
 bool SaveBinFile(const Tihr& img, const std::string& name) {
   if (img.Status != kStatusGood || img.MinAddr > img.MaxAddr) return false;
   CheckImageRange(img);
+  img.Reach(img.MaxAddr);
   AtomicFile file(name);
   file.Write(img.Data, std::size_t{img.MaxAddr} + 1);
   file.Commit();

@@ -36,6 +36,14 @@ unsigned char* TextBlock() {
   return textBlock.get();
 }
 
+// A text of n characters holds at most about n / 2.8 bytes, from address 0
+// on in the usual file. Reaching them before the scan lets a big image take
+// one huge page at once, where filling it as the records come would take a
+// fault per page; a small image stays on one ordinary page.
+void ReachForText(const Tihr& img, std::uint64_t size) {
+  if (size >= 3) img.Reach(static_cast<std::uint32_t>(std::min<std::uint64_t>(size / 3 - 1, kImageLast)));
+}
+
 }  // namespace
 
 void Tihr::LoadFromText(const char* text, std::size_t size) {
@@ -43,6 +51,7 @@ void Tihr::LoadFromText(const char* text, std::size_t size) {
   if (Status != kStatusGood) return;
   ErrorLine = 0;
   ErrorReason = IhexError::None;
+  ReachForText(*this, size);
   IhexScan(*this).Feed(reinterpret_cast<const unsigned char*>(text), size, false);
 }
 
@@ -58,6 +67,7 @@ void Tihr::LoadFromFile(const std::string& name) {
   if (Status != kStatusGood) return;
   ErrorLine = 0;
   ErrorReason = IhexError::None;
+  ReachForText(*this, file.Size());
   IhexScan scan(*this);
   std::uint64_t left = file.Size();
   std::size_t kept = 0;

@@ -68,6 +68,7 @@ inline bool IhexScan::FullDataRecord(std::size_t pos) {
   if (!DecodeFullDataRecord(text_ + pos, address, data)) return false;
   const std::uint32_t first = Base() + address;
   if (std::uint64_t{first} + 15 > kImageLast) return false;
+  img_.Reach(first + 15);
   std::memcpy(img_.Data + first, data, 16);
   img_.MinAddr = std::min(img_.MinAddr, first);
   img_.MaxAddr = std::max(img_.MaxAddr, first + 15);
@@ -171,6 +172,7 @@ inline void IhexScan::StoreData(std::uint16_t address, std::uint8_t count, const
   // Indices are unsigned 32-bit and wrap; they never wrap at 64 KiB.
   const std::uint32_t first = Base() + address;
   if (std::uint64_t{first} + count - 1 <= kImageLast) {
+    img_.Reach(first + count - 1);
     CopyRecordData(img_.Data + first, data, count);
     img_.MinAddr = std::min(img_.MinAddr, first);
     img_.MaxAddr = std::max(img_.MaxAddr, first + count - 1);
@@ -182,6 +184,7 @@ inline void IhexScan::StoreData(std::uint16_t address, std::uint8_t count, const
       Fail(IhexError::AddressTooHigh);
       continue;
     }
+    img_.Reach(index);
     img_.Data[index] = data[k];
     img_.MinAddr = std::min(img_.MinAddr, index);
     img_.MaxAddr = std::max(img_.MaxAddr, index);

@@ -91,6 +91,7 @@ void CheckImageRange(const Tihr& img) {
 void WriteIhexText(const Tihr& img, const IhexSink& sink) {
   CheckImageRange(img);
   if (img.MinAddr > img.MaxAddr) return;
+  img.Reach(img.MaxAddr);
   RecordWriter out(sink);
   std::uint32_t segment = 0;
   std::uint32_t next = img.MinAddr;

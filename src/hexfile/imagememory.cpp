@@ -9,38 +9,57 @@
 
 #if defined(CRUISE_ADDRESS_SANITIZER)
 
-void* AllocateImageMemory(std::size_t size) { return std::memset(::operator new(size), 0, size); }
+void* AllocateImageMemory(std::size_t size, std::size_t) { return std::memset(::operator new(size), 0, size); }
 
-void ReleaseImageMemory(void* block, std::size_t) noexcept { ::operator delete(block); }
+void ReleaseImageMemory(void* block, std::size_t, std::size_t) noexcept { ::operator delete(block); }
+
+void PreferHugePages(void*, std::size_t) noexcept {}
 
 #else
 
 namespace {
 
-constexpr std::size_t kHugePage = kImageMemoryAlignment;
+constexpr std::uintptr_t kHugePage = kImageMemoryAlignment;
+constexpr std::uintptr_t kPage = 4096;
 
-constexpr std::size_t WholeHugePages(std::size_t size) { return (size + kHugePage - 1) / kHugePage * kHugePage; }
+constexpr std::uintptr_t RoundUp(std::uintptr_t n, std::uintptr_t unit) { return (n + unit - 1) / unit * unit; }
+constexpr std::uintptr_t RoundDown(std::uintptr_t n, std::uintptr_t unit) { return n / unit * unit; }
+
+// The mapped range of a block at `block`: from the page of its first byte
+// to the end of the huge page that holds its last, so that the span's huge
+// pages lie wholly inside the mapping.
+struct Mapped {
+  std::uintptr_t first, end;
+};
+
+Mapped MappedRange(std::uintptr_t block, std::size_t size, std::size_t span) {
+  const std::uintptr_t aligned = block + span;
+  return {RoundDown(block, kPage), aligned + RoundUp(size - span, kHugePage)};
+}
 
 }  // namespace
 
-void* AllocateImageMemory(std::size_t size) {
-  const std::size_t span = WholeHugePages(size);
-  // One huge page more than needed, so that an aligned span lies inside;
-  // the rest is given back at once.
-  void* raw = ::mmap(nullptr, span + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+void* AllocateImageMemory(std::size_t size, std::size_t span) {
+  // Room for the header's pages, the aligned span, and a huge page of play
+  // to find the alignment in; what lies outside is given back at once.
+  const std::uintptr_t length = RoundUp(span, kPage) + RoundUp(size - span, kHugePage) + kHugePage;
+  void* raw = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) throw std::bad_alloc();
   const auto start = reinterpret_cast<std::uintptr_t>(raw);
-  const std::uintptr_t aligned = WholeHugePages(start);
-  if (aligned > start) ::munmap(raw, aligned - start);
-  if (const std::size_t tail = start + kHugePage - aligned; tail > 0) {
-    ::munmap(reinterpret_cast<void*>(aligned + span), tail);
-  }
-  void* block = reinterpret_cast<void*>(aligned);
-  // Only a hint: without huge pages the block works the same.
-  ::madvise(block, span, MADV_HUGEPAGE);
-  return block;
+  const std::uintptr_t block = RoundUp(start + span, kHugePage) - span;
+  const Mapped kept = MappedRange(block, size, span);
+  if (kept.first > start) ::munmap(raw, kept.first - start);
+  if (start + length > kept.end) ::munmap(reinterpret_cast<void*>(kept.end), start + length - kept.end);
+  return reinterpret_cast<void*>(block);
 }
 
-void ReleaseImageMemory(void* block, std::size_t size) noexcept { ::munmap(block, WholeHugePages(size)); }
+void ReleaseImageMemory(void* block, std::size_t size, std::size_t span) noexcept {
+  const Mapped kept = MappedRange(reinterpret_cast<std::uintptr_t>(block), size, span);
+  ::munmap(reinterpret_cast<void*>(kept.first), kept.end - kept.first);
+}
+
+void PreferHugePages(void* from, std::size_t size) noexcept {
+  ::madvise(from, RoundUp(size, kHugePage), MADV_HUGEPAGE);
+}
 
 #endif

@@ -34,7 +34,7 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 // ---- Image records alive ------------------------------------------------
 // Every image record takes its block from AllocateImageMemory. This test
-// program brings its own pair of those functions, which the linker prefers
+// program brings its own set of those functions, which the linker prefers
 // to the library's: plain heap blocks, each noted, so that a test can count
 // the records the window holds.
 namespace {
@@ -43,7 +43,7 @@ std::mutex gRecordsMutex;
 void* gRecordBlocks[kTrackedSlots];
 }  // namespace
 
-void* AllocateImageMemory(std::size_t size) {
+void* AllocateImageMemory(std::size_t size, std::size_t) {
   void* p = std::calloc(size, 1);
   if (!p) throw std::bad_alloc();
   const std::lock_guard lock(gRecordsMutex);
@@ -55,7 +55,7 @@ void* AllocateImageMemory(std::size_t size) {
   return p;
 }
 
-void ReleaseImageMemory(void* p, std::size_t) noexcept {
+void ReleaseImageMemory(void* p, std::size_t, std::size_t) noexcept {
   {
     const std::lock_guard lock(gRecordsMutex);
     for (void*& slot : gRecordBlocks)
@@ -63,6 +63,8 @@ void ReleaseImageMemory(void* p, std::size_t) noexcept {
   }
   std::free(p);
 }
+
+void PreferHugePages(void*, std::size_t) noexcept {}
 
 namespace {
 
