@@ -7,9 +7,9 @@
 # times with their spread, and the cost of the two fsyncs on a line of its
 # own: the save syncs, the peers do not.
 #
-# "ours" is the CLI built with CRUISE_STATIC_CLI_RUNTIME=ON, in a build
-# folder of its own; the column "shared" is the default build's, which loads
-# libstdc++ at every start, and shows what that costs.
+# "ours" is the CLI built with CRUISE_STATIC_CLI_RUNTIME=ON (a static PIE),
+# in a build folder of its own; the column "shared" is the default build's,
+# which loads its shared libraries at every start, and shows what that costs.
 #
 #   bench/compare.sh                       # builds build/ and build-static/ as needed
 #   BUILD_DIR=build-x STATIC_BUILD_DIR=build-y bench/compare.sh
@@ -53,8 +53,8 @@ if [ ! -f "$static_build/build.ninja" ]; then
     -DCRUISE_GUI=OFF -DCRUISE_TESTS=OFF -DCRUISE_BENCH=OFF >/dev/null
 fi
 cmake --build "$static_build" --target cruiseconf-cli >/dev/null
-if ldd "$cli" | grep -q libstdc++; then
-  echo "$cli loads libstdc++: configure $static_build with -DCRUISE_STATIC_CLI_RUNTIME=ON" >&2
+if ldd "$cli" 2>/dev/null | grep -q "=>"; then
+  echo "$cli loads shared libraries: configure $static_build with -DCRUISE_STATIC_CLI_RUNTIME=ON" >&2
   exit 2
 fi
 
@@ -200,7 +200,7 @@ for fs in filesystems:
     print(f"fsync of file and folder, the floor with and without them (times in ms, medians):")
     for line in fsync_lines: print("  " + line)
 print()
-print("times: medians in ms of wall time; ours: static libstdc++; shared: the default build;")
+print("times: medians in ms of wall time; ours: static PIE; shared: the default build;")
 print("cpu o/f, cpu c/o: ours/floor and objcopy/ours of mean user + system time, which a loaded")
 print("machine disturbs less than wall time (targets are judged on wall time)")
 print(f"targets missed: {missed}")
