@@ -57,6 +57,10 @@ FileChange CompareIdentity(const FileIdentity& then, const FileIdentity& now) {
   return FileChange::Same;
 }
 
+FileIdentity IdentityOfRead(const FileIdentity& before, const FileIdentity& after) {
+  return CompareIdentity(before, after) == FileChange::Same ? after : before;
+}
+
 const char* FileChangeText(FileChange change) {
   switch (change) {
     case FileChange::Same: return "same";

@@ -32,6 +32,12 @@ FileIdentity IdentifyFile(const std::string& path);
 // with pread, so the descriptor's offset is left alone.
 FileIdentity IdentifyOpenFile(int fd);
 
+// The identity to keep for a read that `before` and `after` were taken
+// around: `after` when the file stayed the same between them. Otherwise
+// nobody can say which bytes the read saw, and `before` is kept, so that the
+// next look at the file reports a change.
+FileIdentity IdentityOfRead(const FileIdentity& before, const FileIdentity& after);
+
 enum class FileChange {
   Same,      // the same file (device and inode) with the same contents
   Changed,   // the same file with other contents

@@ -183,6 +183,8 @@ class TfrmMain : public QMainWindow {
   void AfterWrite(const std::string& name);
   // The file's identity and contents as this program last read or wrote them.
   void RememberFile(const std::string& name);
+  // The same after a read, with the identity taken before it.
+  void RememberRead(const std::string& name, const FileIdentity& before);
   // Before a write: asks when a setting lies outside its control's range, or
   // (Rewrite file) when the file changed on disk since. False: write nothing.
   bool ConfirmSettingsInRange();

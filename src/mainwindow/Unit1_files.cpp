@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "hexfile/bufferexchange.h"
+#include "hexfile/fileidentity.h"
 #include "hexfile/readfailure.h"
 #include "mainwindow/Unit1.h"
 #include "mainwindow/errortext.h"
@@ -43,6 +44,9 @@ bool FileExists(const std::string& name) {
 }  // namespace
 
 void TfrmMain::LoadIHexFile() {
+  // Taken around the read, so that a program writing the file meanwhile is
+  // seen at the next write (hexfile/fileidentity.h).
+  const FileIdentity before = IdentifyFile(State.SourceName);
   std::unique_ptr<Tihr> image = LoadIntoBuffer(State.SourceName, State.Buffer.get(), State.Total);
   if (image->Status != kStatusGood) {
     // The fresh record goes; HexImage still describes the buffer, which a
@@ -53,7 +57,7 @@ void TfrmMain::LoadIHexFile() {
   }
   readFailure_.clear();
   State.HexImage = std::move(image);
-  RememberFile(State.SourceName);
+  RememberRead(State.SourceName, before);
   StartNewHistory();
 }
 

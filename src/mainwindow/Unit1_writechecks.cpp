@@ -50,6 +50,10 @@ bool TfrmMain::ConfirmOverwriteChanged(const std::string& name) {
 
 void TfrmMain::RememberFile(const std::string& name) { knownFiles_[name] = IdentifyFile(name); }
 
+void TfrmMain::RememberRead(const std::string& name, const FileIdentity& before) {
+  knownFiles_[name] = IdentityOfRead(before, IdentifyFile(name));
+}
+
 void TfrmMain::AfterWrite(const std::string& name) {
   CommitEdit();
   Baseline.Take(State.Buffer.get(), State.Total);

@@ -92,6 +92,18 @@ TEST_P(FileIdentityChange, IsTold) {
   EXPECT_EQ(FileChangeText(CompareIdentity(then, IdentifyFile(path))), std::string(FileChangeText(GetParam().Expected)));
 }
 
+// The same change made while the file is read: the identity kept for the
+// read tells it at the next look, as if it had come after the read.
+TEST_P(FileIdentityChange, DuringAReadIsToldAfterIt) {
+  TempDir dir;
+  const std::string path = dir / "unit.hex";
+  WriteFileText(path, kText);
+  const FileIdentity before = IdentifyFile(path);
+  GetParam().Act(path, dir);
+  const FileIdentity kept = IdentityOfRead(before, IdentifyFile(path));
+  EXPECT_EQ(CompareIdentity(kept, IdentifyFile(path)) == FileChange::Same, GetParam().Expected == FileChange::Same);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, FileIdentityChange, ::testing::ValuesIn(kChangeCases),
                          [](const auto& info) {
                            std::string name = info.param.Name;
