@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <random>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -161,16 +162,21 @@ void AtomicFile::CreateTemporary(mode_t mode) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temp = prefix;
     for (int i = 0; i < 6; ++i) temp += kLetters[random() % (sizeof kLetters - 1)];
-    // No signal between the file's creation and its registration.
+    // No signal in this thread between the file's creation and its
+    // registration; one taken by another thread waits for the name.
     SaveSignalsBlocked blocked;
+    const int slot = ClaimTemporary();
     const int fd = ::openat(folderFd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
-      if (errno == EEXIST) continue;
-      Fail(errno);
+      const int error = errno;
+      ForgetTemporary(slot);
+      if (error == EEXIST) continue;
+      Fail(error);
     }
+    NameTemporary(slot, folderFd_, temp.c_str());
+    slot_ = slot;
     fd_ = fd;
-    temp_ = temp;
-    slot_ = RegisterTemporary(folderFd_, temp_.c_str());
+    temp_ = std::move(temp);
     return;
   }
   Fail(EEXIST);

@@ -13,8 +13,11 @@ namespace {
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kSlots = 8;  // saves in progress at once, in all threads
 
+constexpr int kFree = -1;
+constexpr int kClaimed = -2;  // the file is being made; the name follows
+
 struct Slot {
-  std::atomic<int> folderFd{-1};  // -1: free; set last, after the name
+  std::atomic<int> folderFd{kFree};  // or kClaimed; set last, after the name
   char name[256];
 };
 
@@ -26,7 +29,11 @@ static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the slot
 void RemoveTemporaries(int signal) {
   const int saved = errno;
   for (Slot& slot : temporaries) {
-    const int fd = slot.folderFd.load(std::memory_order_acquire);
+    // A slot is claimed only by a thread that blocks these signals, so it
+    // goes on to name or free it: the wait is as short as making a file.
+    int fd;
+    while ((fd = slot.folderFd.load(std::memory_order_acquire)) == kClaimed) {
+    }
     if (fd >= 0) ::unlinkat(fd, slot.name, 0);
   }
   // The signal is blocked while this runs: raised again at its default, it
@@ -62,23 +69,27 @@ SaveSignalsBlocked::SaveSignalsBlocked() {
 
 SaveSignalsBlocked::~SaveSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
-int RegisterTemporary(int folderFd, const char* name) {
+int ClaimTemporary() {
   InstallOnce();
-  if (std::strlen(name) >= sizeof temporaries[0].name) return -1;
   for (int i = 0; i < kSlots; ++i) {
-    int expected = -1;
-    // Claimed with a placeholder, so that the handler skips it until the
-    // name is in place.
-    if (!temporaries[i].folderFd.compare_exchange_strong(expected, -2)) continue;
-    std::strcpy(temporaries[i].name, name);
-    temporaries[i].folderFd.store(folderFd, std::memory_order_release);
-    return i;
+    int expected = kFree;
+    if (temporaries[i].folderFd.compare_exchange_strong(expected, kClaimed)) return i;
   }
   return -1;
 }
 
+void NameTemporary(int slot, int folderFd, const char* name) {
+  if (slot < 0 || slot >= kSlots) return;
+  if (folderFd < 0 || std::strlen(name) >= sizeof temporaries[slot].name) {
+    ForgetTemporary(slot);
+    return;
+  }
+  std::strcpy(temporaries[slot].name, name);
+  temporaries[slot].folderFd.store(folderFd, std::memory_order_release);
+}
+
 void ForgetTemporary(int slot) {
-  if (slot >= 0 && slot < kSlots) temporaries[slot].folderFd.store(-1, std::memory_order_release);
+  if (slot >= 0 && slot < kSlots) temporaries[slot].folderFd.store(kFree, std::memory_order_release);
 }
 
 void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }

@@ -3,10 +3,15 @@
 // exists; SIGINT, SIGTERM and SIGHUP, where the process leaves them at their
 // default, then remove it before they end the process as they would have.
 // The three signals are blocked around the creation, registration, rename
-// and release of a temporary file, so none of them falls between two steps.
+// and release of a temporary file, so none of them falls between two steps
+// in this thread. Another thread may take one meanwhile: a slot is claimed
+// before the file is made, and the handler waits for the name of a claimed
+// slot, so that a file just made is removed too.
 //
 //   SaveSignalsBlocked blocked;         // in this thread, for a scope
-//   const int slot = RegisterTemporary(folderFd, name);
+//   const int slot = ClaimTemporary();
+//   ... make the file ...
+//   NameTemporary(slot, folderFd, name);   // or ForgetTemporary(slot) if none was made
 //   ...
 //   ForgetTemporary(slot);
 //
@@ -29,11 +34,14 @@ class SaveSignalsBlocked {
   sigset_t previous_;
 };
 
-// Registers the file `name` (one component, at most 255 bytes) of the
-// folder open as folderFd. Returns the slot, or -1 when every slot is in use
-// (the file is then not removed by a signal). Installs the handlers on
-// first use.
-int RegisterTemporary(int folderFd, const char* name);
+// A slot for a temporary file about to be made, or -1 when every slot is in
+// use (the file is then not removed by a signal). Installs the handlers on
+// first use. Until the slot is named or forgotten a handler waits for it:
+// nothing may come between but the creation, and no exception.
+int ClaimTemporary();
+// The file `name` (one component, at most 255 bytes) of the folder open as
+// folderFd, for a claimed slot; a longer name forgets the slot.
+void NameTemporary(int slot, int folderFd, const char* name);
 void ForgetTemporary(int slot);
 
 void IgnoreFileSizeSignal();

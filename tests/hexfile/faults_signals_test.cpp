@@ -6,7 +6,9 @@
 // old file stays as it was and nothing is left beside it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "hexfile/faultcheck.h"
+#include "hexfile/savesignals.h"
 #include "hexfile/testfiles.h"
 #include "support/faultshim.h"
 
@@ -128,5 +131,40 @@ void PrintTo(const SignalledSave& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringSave, testing::ValuesIn(kSignalledSaves),
                          [](const testing::TestParamInfo<SignalledSave>& info) { return info.param.name; });
+
+// A save's thread blocks the signals while it makes its temporary file; a
+// signal for the process then goes to another thread, which must still find
+// and remove the file made just then.
+TEST(SignalInAnotherThread, WaitsForTheFileBeingMadeAndRemovesIt) {
+  TempDir dir;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int made[2];
+    if (folder < 0 || ::pipe(made) != 0) ::_exit(10);
+    std::thread saver([&] {
+      const SaveSignalsBlocked blocked;
+      const int slot = ClaimTemporary();
+      const int fd = ::openat(folder, ".image.hex.made", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd < 0 || ::write(made[1], "x", 1) != 1) ::_exit(11);
+      // The signal reaches the main thread in this pause.
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      NameTemporary(slot, folder, ".image.hex.made");
+      std::this_thread::sleep_for(std::chrono::seconds(5));
+      ::_exit(12);
+    });
+    char c;
+    if (::read(made[0], &c, 1) != 1) ::_exit(13);
+    ::kill(::getpid(), SIGTERM);
+    saver.join();
+    ::_exit(14);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit code " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_TRUE(dir.Names().empty()) << dir.Names().front();
+}
 
 }  // namespace
