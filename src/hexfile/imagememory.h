@@ -19,7 +19,7 @@
 
 #if defined(CRUISE_ADDRESS_SANITIZER)
 // Under AddressSanitizer the record stays an ordinary heap block, so that a
-// read or write past its end is still reported.
+// read or write past its end is still reported; its span is not aligned.
 inline constexpr std::size_t kImageMemoryAlignment = alignof(std::max_align_t);
 #else
 inline constexpr std::size_t kImageMemoryAlignment = std::size_t{2} << 20;  // one huge page
