@@ -6,9 +6,9 @@
 #                          and its sanitizer runtimes, GoogleTest, Google
 #                          Benchmark, the peer tools the tests compare with,
 #                          and the validators and tools of the package checks
-#   cruise_bench_packages  what bench/compare.sh adds: hyperfine, python3 and
-#                          GNU time for whole processes, perf for where the
-#                          time goes
+#   cruise_bench_packages  what bench/ adds: hyperfine, python3 and GNU time
+#                          for whole processes, Xvfb for the window's start,
+#                          perf for where the time goes
 # Set CRUISE_DEPS=test before sourcing to install the first two lists,
 # CRUISE_DEPS=bench for all three.
 # CRUISE_SKIP_DEPS=1 installs nothing, for a machine set up by other means.
@@ -26,7 +26,7 @@ cruise_test_packages=(
   desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin groff-base
 )
 cruise_bench_packages=(
-  hyperfine python3 time linux-perf
+  hyperfine python3 time xvfb linux-perf
 )
 
 cruise_install() {
