@@ -40,21 +40,21 @@ class RecordWriter {
     used_ = static_cast<std::size_t>(out - buffer_.get());
   }
 
-  // The usual record, a Data record of 16 bytes, with its fixed fields as
-  // constants.
-  void FullData(std::uint16_t address, const std::uint8_t* data) {
-    if (used_ + kMaxRecordText > kIhexChunkSize) Flush();
-    char* out = buffer_.get() + used_;
-    const auto hi = static_cast<std::uint8_t>(address >> 8);
-    const auto lo = static_cast<std::uint8_t>(address);
-    std::memcpy(out, ":10", 3);
-    Put(out + 3, hi);
-    Put(out + 5, lo);
-    std::memcpy(out + 7, "00", 2);
-    const unsigned sum = kMaxRecordBytes + hi + lo + EncodeHexPairs(data, kMaxRecordBytes, out + 9);
-    Put(out + 41, static_cast<std::uint8_t>(0u - sum));
-    std::memcpy(out + 43, "\r\n", 2);
-    used_ += kMaxRecordText;
+  // The usual records: `records` Data records of 16 bytes in a row from
+  // `address` on, within one 64 KiB block, with their fixed fields as
+  // constants and a check for room once per buffer, not per record.
+  void FullDataRun(std::uint16_t address, const std::uint8_t* data, std::size_t records) {
+    while (records > 0) {
+      if (used_ + kMaxRecordText > kIhexChunkSize) Flush();
+      const std::size_t n = std::min(records, (kIhexChunkSize - used_) / kMaxRecordText);
+      char* out = buffer_.get() + used_;
+      for (std::size_t r = 0; r < n; ++r, address = static_cast<std::uint16_t>(address + kMaxRecordBytes),
+                       data += kMaxRecordBytes, out += kMaxRecordText) {
+        FullData(address, data, out);
+      }
+      used_ += n * kMaxRecordText;
+      records -= n;
+    }
   }
 
   void Segment(std::uint32_t segment) {
@@ -69,6 +69,18 @@ class RecordWriter {
   }
 
  private:
+  static void FullData(std::uint16_t address, const std::uint8_t* data, char* out) {
+    const auto hi = static_cast<std::uint8_t>(address >> 8);
+    const auto lo = static_cast<std::uint8_t>(address);
+    std::memcpy(out, ":10", 3);
+    Put(out + 3, hi);
+    Put(out + 5, lo);
+    std::memcpy(out + 7, "00", 2);
+    const unsigned sum = kMaxRecordBytes + hi + lo + EncodeHexPairs(data, kMaxRecordBytes, out + 9);
+    Put(out + 41, static_cast<std::uint8_t>(0u - sum));
+    std::memcpy(out + 43, "\r\n", 2);
+  }
+
   static char* Put(char* out, std::uint8_t b) {
     std::memcpy(out, kHexPair[b].data(), 2);
     return out + 2;
@@ -104,15 +116,18 @@ void WriteIhexText(const Tihr& img, const IhexSink& sink) {
       out.Segment(segment);
       blockEnd = segment * 16 + 0xFFFF;
     }
-    const std::uint32_t take = std::min({std::uint32_t{kMaxRecordBytes}, remaining, blockEnd - next + 1});
+    // Whole records to the end of the data or of the block, then the rest.
+    const std::uint32_t span = std::min(remaining, blockEnd - next + 1);
     const auto address = static_cast<std::uint16_t>(next - segment * 16);
-    if (take == kMaxRecordBytes) {
-      out.FullData(address, img.Data + next);
-    } else {
-      out.Record(0x00, address, img.Data + next, take);
+    const std::uint32_t whole = span / kMaxRecordBytes * kMaxRecordBytes;
+    if (whole > 0) {
+      out.FullDataRun(address, img.Data + next, whole / kMaxRecordBytes);
     }
-    next += take;
-    remaining -= take;
+    if (span > whole) {
+      out.Record(0x00, static_cast<std::uint16_t>(address + whole), img.Data + next + whole, span - whole);
+    }
+    next += span;
+    remaining -= span;
   }
   out.Record(0x01, 0, nullptr, 0);
   out.Flush();
