@@ -16,8 +16,8 @@ std::size_t IhexScan::Feed(const unsigned char* text, std::size_t size, bool mor
     record_ = FindColon(pos);
     if (record_ == size_) break;
     pos = record_ + 1;
-    if (FullDataRecord(pos)) {
-      pos += kFullDataRecordText;
+    if (const std::size_t end = FullDataRun(pos); end != pos) {
+      pos = end;
       continue;
     }
     if (!ReadWholeRecord(pos)) {
@@ -58,21 +58,45 @@ inline std::size_t IhexScan::FindColon(std::size_t pos) const {
   return colon == nullptr ? size_ : static_cast<std::size_t>(static_cast<const unsigned char*>(colon) - text_);
 }
 
-// The usual record, a Data record of 16 bytes, valid and in range, applied
-// in one go. Returns false, with nothing changed, for any other record.
-inline bool IhexScan::FullDataRecord(std::size_t pos) {
-  // Any other count is seen at its first two characters.
-  if (size_ - pos < kFullDataRecordReach || text_[pos] != '1' || text_[pos + 1] != '0') return false;
-  std::uint16_t address;
-  std::uint8_t data[16];
-  if (!DecodeFullDataRecord(text_ + pos, address, data)) return false;
-  const std::uint32_t first = Base() + address;
-  if (std::uint64_t{first} + 15 > kImageLast) return false;
-  img_.Reach(first + 15);
-  std::memcpy(img_.Data + first, data, 16);
-  img_.MinAddr = std::min(img_.MinAddr, first);
-  img_.MaxAddr = std::max(img_.MaxAddr, first + 15);
-  return true;
+// The usual records, Data records of 16 bytes, valid and in range, from the
+// one after the ":" at pos on while each next ":" follows within three
+// characters (a line end): each applied in one go, in a loop that keeps the
+// image's fields in registers. Returns where the last one applied ends, or
+// pos, with nothing changed, when the first is any other record.
+inline std::size_t IhexScan::FullDataRun(std::size_t pos) {
+  const unsigned char* const text = text_;
+  const std::size_t size = size_;
+  const std::uint32_t base = Base();
+  std::uint32_t minAddr = img_.MinAddr;
+  std::uint32_t maxAddr = img_.MaxAddr;
+  std::uint32_t filled = img_.Filled;
+  std::size_t end = pos;
+  for (;;) {
+    // Any other count is seen at its first two characters.
+    if (size - pos < kFullDataRecordReach || text[pos] != '1' || text[pos + 1] != '0') break;
+    std::uint16_t address;
+    std::uint8_t data[16];
+    if (!DecodeFullDataRecord(text + pos, address, data)) break;
+    const std::uint32_t first = base + address;
+    if (std::uint64_t{first} + 15 > kImageLast) break;
+    if (first + 15 >= filled) {
+      img_.Reach(first + 15);
+      filled = img_.Filled;
+    }
+    std::memcpy(img_.Data + first, data, 16);
+    minAddr = std::min(minAddr, first);
+    maxAddr = std::max(maxAddr, first + 15);
+    end = pos + kFullDataRecordText;
+    // The next record starts after a line end, or the run is over.
+    const std::size_t near = std::min(end + 3, size);
+    pos = end;
+    while (pos < near && text[pos] != ':') ++pos;
+    if (pos == near) break;
+    ++pos;
+  }
+  img_.MinAddr = minAddr;
+  img_.MaxAddr = maxAddr;
+  return end;
 }
 
 // Decodes the record after the ":" at pos when all of its pairs are in the

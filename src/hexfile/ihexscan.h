@@ -44,7 +44,7 @@ class IhexScan {
     return linFlag_ ? std::uint32_t{linBase_} << 16 : segFlag_ ? std::uint32_t{segBase_} << 4 : 0;
   }
   std::size_t FindColon(std::size_t pos) const;
-  bool FullDataRecord(std::size_t pos);
+  std::size_t FullDataRun(std::size_t pos);
   bool ReadWholeRecord(std::size_t pos);
   void ReadCutOffRecord(std::size_t pos);
   bool Apply();
