@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "hexfile/atomicfile.h"
 #include "params/conversions.h"
 
 namespace {
@@ -33,12 +34,6 @@ class FileHandle {
     if (fd_ >= 0) ::close(fd_);
   }
   int get() const { return fd_; }
-  // Closes now and reports close's own failure (a delayed write error).
-  int Close() {
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    return rc;
-  }
 
  private:
   int fd_;
@@ -75,20 +70,9 @@ class LineEndCounter {
   bool afterCR_ = false;
 };
 
-void WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category());
-    }
-    done += static_cast<std::size_t>(n);
-  }
-}
-
-// Writes the built-in file to a temporary file beside `path` and renames it
-// into place once complete, so no half-written defaults.txt is ever seen.
+// Writes the built-in file as a save is written (hexfile/atomicfile.h): no
+// half-written defaults.txt is ever seen, and no temporary file is left,
+// also when a signal ends the program meanwhile.
 void CreateBuiltInFile(const std::string& path, char separator) {
   const std::filesystem::path dir = std::filesystem::path(path).parent_path();
   if (!dir.empty()) {
@@ -96,22 +80,13 @@ void CreateBuiltInFile(const std::string& path, char separator) {
     std::filesystem::create_directories(dir, ec);
     if (ec) ThrowCreate(path, ec.message());
   }
-
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; fd < 0; ++attempt) {
-    temp = path + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(attempt);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt == 99)) ThrowCreate(path, std::strerror(errno));
-  }
-  FileHandle file(fd);
   try {
-    WriteAll(file.get(), BuiltInDefaultsText(separator));
-    if (::fsync(file.get()) != 0 || file.Close() != 0 || ::rename(temp.c_str(), path.c_str()) != 0)
-      throw std::system_error(errno, std::generic_category());
-  } catch (const std::system_error& e) {
-    ::unlink(temp.c_str());
-    ThrowCreate(path, std::strerror(e.code().value()));
+    AtomicFile file(path);
+    const std::string text = BuiltInDefaultsText(separator);
+    file.Write(text.data(), text.size());
+    file.Commit();
+  } catch (const EInOutError& e) {
+    ThrowCreate(path, std::strerror(e.Code));
   }
 }
 

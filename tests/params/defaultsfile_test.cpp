@@ -249,8 +249,7 @@ TEST_F(DefaultsFile, CannotBeCreated) {
   } cases[] = {
       {"parent is a file", PathOf("plain/defaults.txt"), "Not a directory"},
       {"grandparent is a file", PathOf("plain/sub/defaults.txt"), "Not a directory"},
-      // The temporary name beside it is too long, so nothing can be written.
-      {"no room for the temporary name", PathOf(std::string(250, 'd')), "File name too long"},
+      {"a name longer than the file system takes", PathOf(std::string(256, 'd')), "File name too long"},
   };
   for (const auto& c : cases) {
     try {
