@@ -12,6 +12,11 @@ namespace {
 constexpr std::uint64_t kFnvOffset = 0xCBF29CE484222325ull;
 constexpr std::uint64_t kFnvPrime = 0x100000001B3ull;
 
+std::uint64_t Digest(std::uint64_t digest, const unsigned char* bytes, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) digest = (digest ^ bytes[i]) * kFnvPrime;
+  return digest;
+}
+
 }  // namespace
 
 FileIdentity IdentifyOpenFile(int fd) {
@@ -31,7 +36,7 @@ FileIdentity IdentifyOpenFile(int fd) {
       return FileIdentity{};
     }
     if (n == 0) break;
-    for (ssize_t i = 0; i < n; ++i) digest = (digest ^ chunk[i]) * kFnvPrime;
+    digest = Digest(digest, chunk, static_cast<std::size_t>(n));
     offset += static_cast<std::uint64_t>(n);
   }
   id.Size = offset;
@@ -59,6 +64,17 @@ FileChange CompareIdentity(const FileIdentity& then, const FileIdentity& now) {
 
 FileIdentity IdentityOfRead(const FileIdentity& before, const FileIdentity& after) {
   return CompareIdentity(before, after) == FileChange::Same ? after : before;
+}
+
+FileIdentity IdentityOfWrite(const std::string& path, std::string_view written) {
+  FileIdentity id = IdentifyFile(path);
+  if (!id.Exists) return id;
+  const std::uint64_t digest = Digest(kFnvOffset, reinterpret_cast<const unsigned char*>(written.data()), written.size());
+  if (id.Size != written.size() || id.Digest != digest) {
+    id.Size = written.size();
+    id.Digest = digest;
+  }
+  return id;
 }
 
 const char* FileChangeText(FileChange change) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct FileIdentity {
   bool Exists = false;          // a regular file could be opened and read whole
@@ -37,6 +38,12 @@ FileIdentity IdentifyOpenFile(int fd);
 // nobody can say which bytes the read saw, and `before` is kept, so that the
 // next look at the file reports a change.
 FileIdentity IdentityOfRead(const FileIdentity& before, const FileIdentity& after);
+
+// The identity to keep after writing `written` to `path`: the file's as it
+// is now, when it holds those bytes. Otherwise another program wrote it
+// after us, and the identity kept has the size and digest of what we wrote,
+// so that the next look at the file reports a change.
+FileIdentity IdentityOfWrite(const std::string& path, std::string_view written);
 
 enum class FileChange {
   Same,      // the same file (device and inode) with the same contents

@@ -181,9 +181,8 @@ class TfrmMain : public QMainWindow {
   // A good write: the written image becomes the baseline, the file's
   // identity is remembered.
   void AfterWrite(const std::string& name);
-  // The file's identity and contents as this program last read or wrote them.
-  void RememberFile(const std::string& name);
-  // The same after a read, with the identity taken before it.
+  // After a read: the file's identity and contents as this program read
+  // them, with the identity taken before the read.
   void RememberRead(const std::string& name, const FileIdentity& before);
   // Before a write: asks when a setting lies outside its control's range, or
   // (Rewrite file) when the file changed on disk since. False: write nothing.

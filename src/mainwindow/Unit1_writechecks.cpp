@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "hexfile/fileidentity.h"
+#include "hexfile/ihexwriter.h"
 #include "mainwindow/Unit1.h"
 #include "mainwindow/errortext.h"
 #include "params/settingscheck.h"
@@ -48,8 +49,6 @@ bool TfrmMain::ConfirmOverwriteChanged(const std::string& name) {
   return boxes_->Ask(this, YesNoWarning(text)) == MsgAnswer::Yes;
 }
 
-void TfrmMain::RememberFile(const std::string& name) { knownFiles_[name] = IdentifyFile(name); }
-
 void TfrmMain::RememberRead(const std::string& name, const FileIdentity& before) {
   knownFiles_[name] = IdentityOfRead(before, IdentifyFile(name));
 }
@@ -57,6 +56,8 @@ void TfrmMain::RememberRead(const std::string& name, const FileIdentity& before)
 void TfrmMain::AfterWrite(const std::string& name) {
   CommitEdit();
   Baseline.Take(State.Buffer.get(), State.Total);
-  RememberFile(name);
+  // Held against the text just written, so that a program writing the
+  // file right after us is seen at the next write.
+  knownFiles_[name] = IdentityOfWrite(name, IhexText(*State.HexImage));
   ShowChangeMarks();
 }

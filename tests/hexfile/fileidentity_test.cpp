@@ -112,6 +112,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileIdentityChange, ::testing::ValuesIn(kChangeC
                            return name;
                          });
 
+// Another program's write right after ours is told at the next look; a
+// file that still holds what we wrote is the same.
+TEST(FileIdentity, AfterAWriteHoldsWhatWasWritten) {
+  TempDir dir;
+  const std::string path = dir / "unit.hex";
+  const std::string other = std::string(kText).replace(8, 1, "2");
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    bool same;
+  } cases[] = {
+      {"untouched", [] {}, true},
+      {"touched", [&] { SetModified(path, 1'000'000); }, true},
+      {"other bytes in place", [&] { RewriteInPlace(path, other); }, false},
+      {"replaced by other bytes", [&] { RenameOver(path, dir, other); }, false},
+  };
+  for (const auto& c : cases) {
+    WriteFileText(path, kText);
+    c.act();
+    const FileIdentity kept = IdentityOfWrite(path, kText);
+    EXPECT_EQ(CompareIdentity(kept, IdentifyFile(path)) == FileChange::Same, c.same) << c.name;
+  }
+}
+
 TEST(FileIdentity, HoldsWhatStatAndTheContentsSay) {
   TempDir dir;
   const std::string path = dir / "unit.hex";
