@@ -65,22 +65,33 @@ bool CannotKeep(int error) {
   return error == ENOSYS || error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == EACCES;
 }
 
+// Fills `bytes` from a query of the xattr calls' shape: query(nullptr, 0)
+// tells the size, query(buffer, size) fills it, and ERANGE means the value
+// grew meanwhile, so it is asked again. Returns 0 or the errno.
+template <typename Query>
+int ReadSized(std::vector<char>& bytes, Query query) {
+  for (;;) {
+    const ssize_t size = query(nullptr, 0);
+    if (size < 0) return errno;
+    bytes.resize(static_cast<std::size_t>(size));
+    if (size == 0) return 0;
+    const ssize_t got = query(bytes.data(), bytes.size());
+    if (got >= 0) {
+      bytes.resize(static_cast<std::size_t>(got));
+      return 0;
+    }
+    if (errno != ERANGE) return errno;
+  }
+}
+
 // The names of the extended attributes of fd, or of path where fd is -1.
 // Empty where the file system has none.
 int AttributeNames(int fd, const std::string& path, std::vector<std::string>& names) {
   std::vector<char> list;
-  for (;;) {
-    const ssize_t size = fd >= 0 ? ::flistxattr(fd, nullptr, 0) : ::llistxattr(path.c_str(), nullptr, 0);
-    if (size < 0) return CannotKeep(errno) ? 0 : errno;
-    list.resize(static_cast<std::size_t>(size));
-    const ssize_t got = fd >= 0 ? ::flistxattr(fd, list.data(), list.size())
-                                : ::llistxattr(path.c_str(), list.data(), list.size());
-    if (got >= 0) {
-      list.resize(static_cast<std::size_t>(got));
-      break;
-    }
-    if (errno != ERANGE) return CannotKeep(errno) ? 0 : errno;  // grew meanwhile: ask again
-  }
+  const int error = ReadSized(list, [&](char* buffer, std::size_t size) {
+    return fd >= 0 ? ::flistxattr(fd, buffer, size) : ::llistxattr(path.c_str(), buffer, size);
+  });
+  if (error != 0) return CannotKeep(error) ? 0 : error;
   for (std::size_t at = 0; at < list.size();) {
     const std::string name(list.data() + at);
     at += name.size() + 1;
@@ -90,19 +101,10 @@ int AttributeNames(int fd, const std::string& path, std::vector<std::string>& na
 }
 
 int AttributeValue(int fd, const std::string& path, const std::string& name, std::vector<char>& value) {
-  for (;;) {
-    const ssize_t size =
-        fd >= 0 ? ::fgetxattr(fd, name.c_str(), nullptr, 0) : ::lgetxattr(path.c_str(), name.c_str(), nullptr, 0);
-    if (size < 0) return errno;
-    value.resize(static_cast<std::size_t>(size));
-    const ssize_t got = fd >= 0 ? ::fgetxattr(fd, name.c_str(), value.data(), value.size())
-                                : ::lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
-    if (got >= 0) {
-      value.resize(static_cast<std::size_t>(got));
-      return 0;
-    }
-    if (errno != ERANGE) return errno;
-  }
+  return ReadSized(value, [&](char* buffer, std::size_t size) {
+    return fd >= 0 ? ::fgetxattr(fd, name.c_str(), buffer, size)
+                   : ::lgetxattr(path.c_str(), name.c_str(), buffer, size);
+  });
 }
 
 }  // namespace

@@ -5,12 +5,13 @@
 
 #include "hexfile/atomicfile.h"
 #include "hexfile/ihexwriter.h"
+#include "hexfile/readfailure.h"
 #include "hexfile/readonlyfile.h"
 
 std::string LoadBinFile(Tihr& img, const std::string& name) {
   ReadOnlyFile file(name);
   if (!file.IsOpen()) {
-    return file.Error() != 0 ? std::generic_category().message(file.Error()) : "not a regular file";
+    return OpenFailureReason(file.Error());
   }
   if (file.Size() > kImageSize) return "larger than " + std::to_string(kImageSize) + " bytes";
   // A file that shrinks while it is read leaves 0xFF after its last byte.

@@ -3,10 +3,12 @@
 
 #include <system_error>
 
+std::string OpenFailureReason(int error) {
+  return error != 0 ? std::generic_category().message(error) : "not a regular file";
+}
+
 std::string ReadFailureReason(const Tihr& img) {
-  if (img.Status == kStatusNotOpened) {
-    return img.OpenError != 0 ? std::generic_category().message(img.OpenError) : "not a regular file";
-  }
+  if (img.Status == kStatusNotOpened) return OpenFailureReason(img.OpenError);
   return IhexErrorText(img.ErrorReason);
 }
 

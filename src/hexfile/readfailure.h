@@ -7,6 +7,9 @@
 
 #include "hexfile/ihexreader.h"
 
+// Why a file could not be opened or read: the system's reason for `error`,
+// or "not a regular file" for 0 (ReadOnlyFile::Error()).
+std::string OpenFailureReason(int error);
 // The system's reason, "not a regular file", or the format error (its line
 // is img.ErrorLine).
 std::string ReadFailureReason(const Tihr& img);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kReadErrorText = "ERROR! Invalid source file!";
 
 // An unmarked caption goes back to the palette it inherits.
 void MarkCaption(QLabel* label, bool changed) {

@@ -21,5 +21,7 @@ std::string SelectionPanelText(std::int32_t length, std::uint16_t kermit, std::u
 std::string SelectionPanelText(const std::uint8_t* buffer, std::int32_t selStart, std::int32_t selEnd);
 // "Total 512 bytes"
 std::string TotalPanelText(std::int32_t total);
+// The first panel of the lower bar after a failed read.
+inline constexpr const char* kReadErrorText = "ERROR! Invalid source file!";
 // The width-measurement text of the byte panel (three spaces between parts).
 inline constexpr const char* kBytePanelProbe = "Byte (hex, dec, bin):   FF   255   00000000";

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +18,7 @@
 #include "mainwindow/errortext.h"
 #include "params/conversions.h"
 #include "params/localeseparator.h"
+#include "mainwindow/localpath.h"
 #include "mainwindow/windowsettings.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
@@ -30,7 +30,6 @@
 #include "widgets/spinedit.h"
 #include "widgets/spinfilter.h"
 #include "widgets/statusbar.h"
-#include "widgets/tooltipsource.h"
 
 namespace {
 
@@ -75,8 +74,6 @@ TSpinEdit* MakeSpinEdit(QRect geometry, const SpinRange& range, int value, QWidg
   return edit;
 }
 
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 DefaultsPlaces PlacesOf(const TfrmMainOptions& options) {
   if (options.ExeDir.isEmpty()) return DefaultsPlacesOf(LocalPath(QCoreApplication::applicationDirPath()));
   return {LocalPath(options.ExeDir), options.Installed, LocalPath(options.ConfigDir), options.SystemConfigDirs};
@@ -84,7 +81,7 @@ DefaultsPlaces PlacesOf(const TfrmMainOptions& options) {
 
 QString SettingsFileIn(const std::string& configDir) {
   if (configDir.empty()) return {};
-  return QFile::decodeName(QByteArray::fromStdString(configDir)) + QStringLiteral("/cruiseconf.conf");
+  return DisplayPath(configDir) + QStringLiteral("/cruiseconf.conf");
 }
 
 }  // namespace

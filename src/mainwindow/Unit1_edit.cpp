@@ -73,7 +73,7 @@ void TfrmMain::WireSafeguards() {
     // Focus within the control of the open step (or the grid and its cell
     // editor, for a cell's step) keeps the step open.
     for (QObject* o = now; o; o = o->parent())
-      if (History.IsOpenFor(EditSource{o, -1}) || (o == dg1 && History.OpenControl() == dg1)) return;
+      if (History.OpenControl() == o) return;
     CommitEdit();
   }));
 

@@ -17,8 +17,10 @@
 #include "hexfile/bufferexchange.h"
 #include "hexfile/fileidentity.h"
 #include "hexfile/readfailure.h"
+#include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
 #include "mainwindow/errortext.h"
+#include "mainwindow/localpath.h"
 #include "mainwindow/filenamerules.h"
 #include "mainwindow/windowsettings.h"
 #include "widgets/combobox.h"
@@ -28,12 +30,7 @@
 
 namespace {
 
-constexpr const char* kReadErrorText = "ERROR! Invalid source file!";
 constexpr const char* kNothingWrittenText = "Файл не записан: образ не содержит данных.";
-
-std::string LocalPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
-
-QString DisplayPath(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
 
 // A name that a file, not a folder, answers to.
 bool FileExists(const std::string& name) {

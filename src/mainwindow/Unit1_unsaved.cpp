@@ -2,12 +2,10 @@
 // The question before unsaved edits are lost: closing the window, Read from
 // file, Re-read file, Defaults and Empty ask it first when any shown byte
 // differs from the baseline. Nothing unsaved: no question.
-#include <QAction>
 #include <QPushButton>
 
 #include "mainwindow/Unit1.h"
 #include "mainwindow/errortext.h"
-#include "widgets/filedialogs.h"
 #include "widgets/messagebox.h"
 
 namespace {

@@ -3,12 +3,12 @@
 // outside the ranges the controls allow, and (Rewrite file) a file that
 // another program changed since this one last read or wrote it. Each asks
 // with "Нет" as the default; all well: no question.
-#include <QFile>
 
 #include "hexfile/fileidentity.h"
 #include "hexfile/ihexwriter.h"
 #include "mainwindow/Unit1.h"
 #include "mainwindow/errortext.h"
+#include "mainwindow/localpath.h"
 #include "params/settingscheck.h"
 #include "widgets/messagebox.h"
 
@@ -45,7 +45,7 @@ bool TfrmMain::ConfirmOverwriteChanged(const std::string& name) {
   if (CompareIdentity(known->second, IdentifyFile(name)) == FileChange::Same) return true;
   const QString text = QStringLiteral("Файл %1 изменён другой программой после последнего чтения или записи. "
                                       "Перезаписать его?")
-                           .arg(QFile::decodeName(QByteArray::fromStdString(name)));
+                           .arg(DisplayPath(name));
   return boxes_->Ask(this, YesNoWarning(text)) == MsgAnswer::Yes;
 }
 

@@ -13,6 +13,7 @@
 
 #include "hexfile/atomicfile.h"
 #include "params/conversions.h"
+#include "params/defaultslocation.h"
 
 namespace {
 
@@ -38,13 +39,6 @@ class FileHandle {
  private:
   int fd_;
 };
-
-// Anything at the name counts, a directory or a dangling link included, so
-// that it is reported rather than replaced.
-bool AnythingAt(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
 
 // Counts line ends (CR, LF or CR LF as one) across chunk boundaries.
 class LineEndCounter {

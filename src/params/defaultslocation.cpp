@@ -29,13 +29,6 @@ std::string Inside(const std::string& dir, const char* name) {
   return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-// Anything at the name counts, a directory or a dangling link included, so
-// that the read reports it rather than passing it over.
-bool AnythingAt(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
 bool SameFolder(const std::string& a, const std::string& b) {
   std::error_code ec;
   return fs::equivalent(a, b, ec) && !ec;
@@ -101,4 +94,9 @@ std::string LocateDefaults(const DefaultsPlaces& places) {
   if (user.empty())
     throw ENoConfigDir("No configuration folder for defaults.txt: neither XDG_CONFIG_HOME nor HOME is set");
   return user;
+}
+
+bool AnythingAt(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
 }

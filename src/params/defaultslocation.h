@@ -13,15 +13,16 @@
 // first system-wide one of $XDG_CONFIG_DIRS, else it creates the user's.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "hexfile/cruiseerror.h"
+
 // Neither $XDG_CONFIG_HOME nor $HOME names a folder, and the user's file is
 // needed.
-class ENoConfigDir : public std::runtime_error {
+class ENoConfigDir : public ECruiseError {
  public:
-  using std::runtime_error::runtime_error;
+  using ECruiseError::ECruiseError;
 };
 
 struct DefaultsPlaces {
@@ -57,3 +58,8 @@ DefaultsPlaces DefaultsPlacesOf(const std::string& exeDir);
 // The path of defaults.txt by the rule above; creates nothing. Raises
 // ENoConfigDir when the user's file would be used but no folder is known.
 std::string LocateDefaults(const DefaultsPlaces& places);
+
+// Whether anything stands at the name, a folder or a dangling link
+// included: such a defaults.txt is reported rather than passed over or
+// replaced.
+bool AnythingAt(const std::string& path);

@@ -220,20 +220,34 @@ bool TDrawGridAccessible::isColumnSelected(int column) const {
   return run.First <= Position(column, 0) && Position(column, rowCount() - 1) <= run.Last;
 }
 
+// The whole rows within the run: from the first that starts in it to the
+// last that ends in it.
+TDrawGridAccessible::Run TDrawGridAccessible::SelectedRowRange() const {
+  const Run run = SelectedRun();
+  if (run.First > run.Last) return {};
+  const long long dataCols = columnCount() - Grid()->FixedCols();
+  return {(run.First + dataCols - 1) / dataCols, (run.Last + 1) / dataCols - 1};
+}
+
+int TDrawGridAccessible::selectedRowCount() const {
+  const Run rows = SelectedRowRange();
+  return rows.First <= rows.Last ? static_cast<int>(rows.Last - rows.First + 1) : 0;
+}
+
 QList<int> TDrawGridAccessible::selectedRows() const {
   QList<int> rows;
-  const Run run = SelectedRun();
-  if (run.First > run.Last) return rows;
-  const long long dataCols = columnCount() - Grid()->FixedCols();
-  for (long long row = (run.First + dataCols - 1) / dataCols; (row + 1) * dataCols - 1 <= run.Last; ++row)
-    rows.append(static_cast<int>(row));
+  const Run range = SelectedRowRange();
+  for (long long row = range.First; row <= range.Last; ++row) rows.append(static_cast<int>(row));
   return rows;
 }
 
+// A column is selected when the run holds it in every row: only when the
+// run spans the whole grid.
 QList<int> TDrawGridAccessible::selectedColumns() const {
   QList<int> columns;
+  const Run run = SelectedRun();
   for (int c = Grid()->FixedCols(); c < columnCount(); ++c)
-    if (isColumnSelected(c)) columns.append(c);
+    if (run.First <= Position(c, 0) && Position(c, rowCount() - 1) <= run.Last) columns.append(c);
   return columns;
 }
 

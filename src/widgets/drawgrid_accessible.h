@@ -47,7 +47,7 @@ class TDrawGridAccessible : public QAccessibleWidget, public QAccessibleTableInt
   QString columnDescription(int) const override { return {}; }
   QString rowDescription(int row) const override;
   int selectedColumnCount() const override { return int(selectedColumns().size()); }
-  int selectedRowCount() const override { return int(selectedRows().size()); }
+  int selectedRowCount() const override;
   int columnCount() const override;
   int rowCount() const override;
   QList<int> selectedColumns() const override;
@@ -66,6 +66,7 @@ class TDrawGridAccessible : public QAccessibleWidget, public QAccessibleTableInt
     long long First = 0, Last = -1;
   };
   Run SelectedRun() const;
+  Run SelectedRowRange() const;
   bool IsCellSelected(int column, int row) const;
 
   TDrawGrid* Grid() const;

@@ -10,11 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "hexfile/ihexreader.h"
 #include "hexfile/testfiles.h"
+#include "support/goldens.h"
 
 namespace {
 
@@ -83,13 +85,11 @@ class Scripts : public testing::Test {
  protected:
   Scripts() {
     // A 64 KiB image: its dump is larger than any pipe's buffer.
-    auto img = std::make_unique<Tihr>();
-    img->Clear();
+    auto img = ClearedImage();
     img->MinAddr = 0;
     img->MaxAddr = 0xFFFF;
     for (std::uint32_t i = 0; i <= img->MaxAddr; ++i) img->Data[i] = static_cast<std::uint8_t>(i * 7);
-    const std::uint8_t block[] = {0x01, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0xFF, 0x10, 0x06, 0x00};
-    std::copy(std::begin(block), std::end(block), img->Data + 10);
+    std::copy(kDefaultBlockBytes.begin(), kDefaultBlockBytes.end(), img->Data + 10);
     hex_ = dir_ / "unit.hex";
     img->SaveToFile(hex_);
     defaults_ = dir_ / "defaults.txt";

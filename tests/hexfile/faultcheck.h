@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,8 @@
 #include "hexfile/bufferexchange.h"
 #include "hexfile/ihexreader.h"
 #include "hexfile/ihexwriter.h"
+#include "params/paramblock.h"
+#include "support/goldens.h"
 
 // MinAddr..MaxAddr filled with bytes that differ from seed to seed.
 inline std::unique_ptr<Tihr> FaultImage(std::uint32_t min, std::uint32_t max, unsigned seed) {
@@ -34,6 +37,20 @@ inline std::unique_ptr<Tihr> FaultImage(std::uint32_t min, std::uint32_t max, un
 
 inline std::string FaultText(std::uint32_t min, std::uint32_t max, unsigned seed) {
   return IhexText(*FaultImage(min, max, seed));
+}
+
+// FaultText from 0 to last with the default parameter block, which the CLI's
+// set and defaults read before they write.
+inline std::string UnitText(std::uint32_t last, unsigned seed) {
+  auto img = FaultImage(0, last, seed);
+  std::copy(kDefaultBlockBytes.begin(), kDefaultBlockBytes.end(), img->Data + kBlockFirst);
+  return IhexText(*img);
+}
+
+// text with every "{dir}" replaced by dir.
+inline std::string Fill(std::string text, const std::string& dir) {
+  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir);
+  return text;
 }
 
 inline std::uint64_t Digest(const void* data, std::size_t size) {

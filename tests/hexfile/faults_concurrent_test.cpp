@@ -47,15 +47,6 @@ int Wait(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// An image whose parameter block reads (the default settings), as set
-// reads the block before it writes.
-std::string UnitText() {
-  auto img = FaultImage(0, kFirstByte + 15, 1);
-  const std::uint8_t block[] = {0x01, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0xFF, 0x10, 0x06, 0x00};
-  std::copy(std::begin(block), std::end(block), img->Data + 10);
-  return IhexText(*img);
-}
-
 std::unique_ptr<Tihr> Read(const std::string& name) {
   auto img = std::make_unique<Tihr>();
   img->Clear();
@@ -71,7 +62,7 @@ TEST_P(ConcurrentSets, NoUpdateIsLost) {
   TempDir dir;
   const std::string file = dir / "unit.hex";
   const std::string err = dir / "stderr";
-  WriteFileText(file, UnitText());
+  WriteFileText(file, UnitText(kFirstByte + 15, 1));
   int lost = 0, failed = 0;
   for (int round = 1; round <= kRounds && lost + failed == 0; ++round) {
     std::vector<pid_t> pids;
@@ -97,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, ConcurrentSets, testing::Values(2, 8));
 TEST(WriteLockWait, GivesUpAfterWaitSecondsAndGoesAheadOnceFree) {
   TempDir dir;
   const std::string file = dir / "unit.hex";
-  WriteFileText(file, UnitText());
+  WriteFileText(file, UnitText(kFirstByte + 15, 1));
   const std::string before = ReadFileText(file);
   const int held = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);

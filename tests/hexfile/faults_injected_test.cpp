@@ -19,11 +19,6 @@
 
 namespace {
 
-std::string Fill(std::string text, const std::string& dir) {
-  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir);
-  return text;
-}
-
 Fault Injected(const char* call, const char* path, const char* error, int nth = 1, const char* mode = "fail",
                int times = 1) {
   Fault f;

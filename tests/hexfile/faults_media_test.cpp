@@ -30,14 +30,6 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kLast = 0x2FF;
 constexpr long kFuseMagic = 0x65735546;
 
-// An image whose parameter block the CLI reads (the default settings).
-std::string UnitText(unsigned seed) {
-  auto img = FaultImage(0, kLast, seed);
-  const std::uint8_t block[] = {0x01, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0xFF, 0x10, 0x06, 0x00};
-  std::copy(std::begin(block), std::end(block), img->Data + 10);
-  return IhexText(*img);
-}
-
 std::string Program(const std::string& name) {
   for (const char* dir : {"/usr/sbin/", "/sbin/", "/usr/bin/", "/bin/"}) {
     if (::access((std::string(dir) + name).c_str(), X_OK) == 0) return std::string(dir) + name;
@@ -116,15 +108,15 @@ TEST(SaveOnMedia, FatVolumeThroughFusefat) {
   FatVolume stick(dir);
   if (!stick.Why().empty()) GTEST_SKIP() << stick.Why();
   const std::string source = dir / "source.hex";
-  WriteFileText(source, UnitText(2));
-  WriteFileText(stick / "unit.hex", UnitText(1));
+  WriteFileText(source, UnitText(kLast, 2));
+  WriteFileText(stick / "unit.hex", UnitText(kLast, 1));
 
   // The window's save, over the old file and as a new one.
   const ProcessResult window =
       RunProcess({CRUISE_FAULTPROBE, "save", source, stick / "unit.hex", stick / "new.hex"});
   EXPECT_EQ(window.out, "save " + stick / "unit.hex" + ": ok\nsave " + stick / "new.hex" + ": ok\n") << window.err;
-  EXPECT_EQ(ReadFileText(stick / "unit.hex"), UnitText(2));
-  EXPECT_EQ(ReadFileText(stick / "new.hex"), UnitText(2));
+  EXPECT_EQ(ReadFileText(stick / "unit.hex"), UnitText(kLast, 2));
+  EXPECT_EQ(ReadFileText(stick / "new.hex"), UnitText(kLast, 2));
 
   // The CLI, in place and into a new file.
   const ProcessResult set = RunProcess({CRUISE_CLI, "set", stick / "unit.hex", stick / "unit.hex", "speed_kmh=80"});
@@ -161,13 +153,13 @@ TEST(SaveOnMedia, PathNearTheKernelsLimit) {
   TempDir dir;
   const std::string name = DeepPath(dir.path().string(), 4090);
   ASSERT_EQ(name.size(), 4090u);
-  WriteFileText(name, UnitText(1));
-  ASSERT_EQ(ReadFileText(name), UnitText(1));
+  WriteFileText(name, UnitText(kLast, 1));
+  ASSERT_EQ(ReadFileText(name), UnitText(kLast, 1));
   const EInOutError e = SaveError(*FaultImage(0, kLast, 2), name);
   EXPECT_EQ(e.Code, -1) << e.what();
   EXPECT_EQ(ReadFileText(name), FaultText(0, kLast, 2));
 
-  WriteFileText(name, UnitText(1));
+  WriteFileText(name, UnitText(kLast, 1));
   const ProcessResult set = RunProcess({CRUISE_CLI, "set", name, name, "speed_kmh=80"});
   EXPECT_EQ(set.exitCode, 0) << set.err;
   std::vector<std::string> names;
@@ -181,7 +173,7 @@ TEST(SaveOnMedia, ChainsOfLinksAsLongAsTheKernelFollows) {
   for (const int links : {39, 40, 41}) {
     SCOPED_TRACE(std::to_string(links) + " links");
     TempDir dir;
-    WriteFileText(dir / "real.hex", UnitText(1));
+    WriteFileText(dir / "real.hex", UnitText(kLast, 1));
     for (int i = 0; i < links; ++i) {
       const std::string next = i + 1 == links ? "real.hex" : "link" + std::to_string(i + 1);
       fs::create_symlink(next, dir / ("link" + std::to_string(i)));
@@ -199,7 +191,7 @@ TEST(SaveOnMedia, ChainsOfLinksAsLongAsTheKernelFollows) {
     } else {
       EXPECT_EQ(e.Code, kernelError);
       EXPECT_EQ(std::string(e.what()), first + ": " + std::strerror(kernelError));
-      EXPECT_EQ(ReadFileText(dir / "real.hex"), UnitText(1));
+      EXPECT_EQ(ReadFileText(dir / "real.hex"), UnitText(kLast, 1));
     }
     EXPECT_EQ(dir.Names().size(), static_cast<std::size_t>(links) + 1);  // nothing left beside them
   }
@@ -218,7 +210,7 @@ TEST(SaveKeeps, ExtendedAttributesAndTheAcl) {
   if (!OnPath("setfacl") || !OnPath("getfacl")) GTEST_SKIP() << "setfacl and getfacl are not installed";
   TempDir dir;
   const std::string name = dir / "unit.hex";
-  WriteFileText(name, UnitText(1));
+  WriteFileText(name, UnitText(kLast, 1));
   ASSERT_EQ(::chmod(name.c_str(), 0640), 0);
   if (::setxattr(name.c_str(), "user.origin", "unit 7", 6, 0) != 0 ||
       ::setxattr(name.c_str(), "user.empty", "", 0, 0) != 0)
@@ -232,10 +224,10 @@ TEST(SaveKeeps, ExtendedAttributesAndTheAcl) {
 
   // The window's save and the CLI's, one after the other.
   ASSERT_EQ(SaveError(*FaultImage(0, kLast, 2), name).Code, -1);
-  WriteFileText(dir / "in.hex", UnitText(3));
+  WriteFileText(dir / "in.hex", UnitText(kLast, 3));
   EXPECT_EQ(RunProcess({CRUISE_CLI, "convert", dir / "in.hex", name}).exitCode, 0);
 
-  EXPECT_EQ(ReadFileText(name), UnitText(3));
+  EXPECT_EQ(ReadFileText(name), UnitText(kLast, 3));
   EXPECT_EQ(Attribute(name, "user.origin"), "unit 7");
   EXPECT_EQ(Attribute(name, "user.empty"), "");
   EXPECT_EQ(Acl(name), aclBefore);
@@ -248,7 +240,7 @@ TEST(SaveKeeps, ExtendedAttributesAndTheAcl) {
   // inherit: it stays without.
   const std::string plain = dir / "plain/unit.hex";
   fs::create_directory(dir / "plain");
-  WriteFileText(plain, UnitText(1));
+  WriteFileText(plain, UnitText(kLast, 1));
   ASSERT_EQ(RunProcess({"setfacl", "-d", "-m", "u:nobody:rw", dir / "plain"}).exitCode, 0);
   const std::string plainAcl = Acl(plain);
   ASSERT_EQ(SaveError(*FaultImage(0, kLast, 2), plain).Code, -1);
@@ -268,15 +260,15 @@ TEST(SaveKeeps, OtherHardLinksAndSaysSo) {
                {2, ": replaced by a new file; its 2 other hard links keep the old contents\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.others);
-    WriteFileText(name, UnitText(1));
+    WriteFileText(name, UnitText(kLast, 1));
     for (int i = 0; i < c.others; ++i) fs::create_hard_link(name, dir / ("copy" + std::to_string(i) + ".hex"));
     const ProcessResult r = RunProcess({CRUISE_CLI, "set", name, name, "speed_kmh=80"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, *c.told == '\0' ? "" : name + c.told);
-    EXPECT_NE(ReadFileText(name), UnitText(1));
+    EXPECT_NE(ReadFileText(name), UnitText(kLast, 1));
     for (int i = 0; i < c.others; ++i) {
       const std::string copy = dir / ("copy" + std::to_string(i) + ".hex");
-      EXPECT_EQ(ReadFileText(copy), UnitText(1));
+      EXPECT_EQ(ReadFileText(copy), UnitText(kLast, 1));
       fs::remove(copy);
     }
   }

@@ -27,19 +27,6 @@ namespace {
 constexpr std::uint32_t kSmall = 0x2FF;    // about 2 KB of text
 constexpr std::uint32_t kLarge = 0x3FFFF;  // about 740 KB of text
 
-std::string Fill(std::string text, const std::string& dir) {
-  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir);
-  return text;
-}
-
-// An image whose parameter block set reads (the default settings).
-std::string UnitText(std::uint32_t last, unsigned seed) {
-  auto img = FaultImage(0, last, seed);
-  const std::uint8_t block[] = {0x01, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0xFF, 0x10, 0x06, 0x00};
-  std::copy(std::begin(block), std::end(block), img->Data + 10);
-  return IhexText(*img);
-}
-
 struct LimitedSave {
   const char* name;
   std::vector<std::string> args;  // of cruiseconf-cli; {dir}/image.hex is the target

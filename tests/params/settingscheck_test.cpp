@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "params/settingscheck.h"
+#include "support/goldens.h"
 
 namespace {
 
 using Block = std::array<std::uint8_t, 13>;
 // Table "Норма", 50, 75, 60 km/h, 0 %, flag ticked, base 10, 6,00.
-constexpr Block kDefault{0x01, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0xFF, 0x10, 0x06, 0x00};
+constexpr const Block& kDefault = kDefaultBlockBytes;
 
 std::vector<std::string> Check(const Block& block, char separator = ',') {
   std::array<std::uint8_t, 23> buffer{};

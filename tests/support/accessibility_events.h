@@ -38,10 +38,7 @@ class AccessibilityEvents {
   AccessibilityEvents(const AccessibilityEvents&) = delete;
   AccessibilityEvents& operator=(const AccessibilityEvents&) = delete;
 
-  const std::vector<Event>& All() const { return Recorded(); }
   void Clear() { Recorded().clear(); }
-  // Stops recording, as when no screen reader runs.
-  void Stop() { SetAccessibilityListener(nullptr); }
   // Events of the type for the object (and the child, or -1 for the object
   // itself).
   int Count(QAccessible::Event type, const QObject* object, int child = -1) const {

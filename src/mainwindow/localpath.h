@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// File names between Qt's strings and the bytes the core passes to the
+// system, in the locale's file name encoding.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <string>
+
+inline std::string LocalPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+inline QString DisplayPath(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
