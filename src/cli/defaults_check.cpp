@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/defaults_check.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <tuple>
@@ -37,8 +36,7 @@ std::vector<std::string> RefusedDefaultLines(const std::vector<std::string>& lin
       {"1,00..50,00",
        [](const std::string& line, char sep) {
          // Either separator, as ApplyDefaultLines takes line 8.
-         std::string l = line;
-         std::replace_if(l.begin(), l.end(), [](char c) { return c == '.' || c == ','; }, sep);
+         const std::string l = WithSeparator(line, sep);
          if (!IsFloatStr(l, sep)) return false;
          const long long hundredths = HundredthsFromText(l, sep);
          return hundredths >= kSSArrowRange.Min && hundredths <= kSSArrowRange.Max;

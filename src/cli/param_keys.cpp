@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/param_keys.h"
 
-#include <algorithm>
 #include <iterator>
 
 #include "cli/numbers.h"
@@ -96,8 +95,7 @@ const ParamKey kPulses{
     [](std::string_view value, char separator, ParamControls& c) {
       // edSS takes "." and "," alike and holds the locale's separator; its
       // range is that of udSS, in hundredths.
-      std::string text(value);
-      std::replace_if(text.begin(), text.end(), [](char ch) { return ch == '.' || ch == ','; }, separator);
+      const std::string text = WithSeparator(value, separator);
       double x = 0.0;
       if (!TryStrToFloat(text, separator, x) || x < kSSArrowRange.Min / 100.0 || x > kSSArrowRange.Max / 100.0)
         return false;

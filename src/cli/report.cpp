@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <iostream>
 
-#include "hexfile/ihexreader.h"
 #include "hexfile/readfailure.h"
 
 namespace {

@@ -36,12 +36,6 @@ int ReadStdin(std::string& text, std::size_t limit, bool& longer) {
   }
 }
 
-bool Writable(const Tihr& img) {
-  if (img.Status != kStatusGood || img.MinAddr > img.MaxAddr) return false;
-  CheckImageRange(img);
-  return true;
-}
-
 }  // namespace
 
 std::string InputName(const std::string& name) { return IsStdio(name) ? kStdinName : name; }
@@ -79,14 +73,14 @@ std::string LoadBin(Tihr& img, const std::string& name) {
 
 bool SaveIhex(const Tihr& img, const std::string& name) {
   if (!IsStdio(name)) return img.SaveToFile(name);
-  if (!Writable(img)) return false;
+  if (!ReadyToSave(img)) return false;
   WriteIhexText(img, [](const char* p, std::size_t n) { std::cout.write(p, static_cast<std::streamsize>(n)); });
   return true;
 }
 
 bool SaveBin(const Tihr& img, const std::string& name) {
   if (!IsStdio(name)) return SaveBinFile(img, name);
-  if (!Writable(img)) return false;
+  if (!ReadyToSave(img)) return false;
   img.Reach(img.MaxAddr);
   std::cout.write(reinterpret_cast<const char*>(img.Data), static_cast<std::streamsize>(img.MaxAddr) + 1);
   return true;

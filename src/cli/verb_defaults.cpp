@@ -2,19 +2,15 @@
 // cruiseconf-cli defaults OUT [--defaults-file F] [--force]: the 512-byte
 // image that the window's Defaults command builds.
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cli/defaults_check.h"
 #include "cli/loaded_image.h"
-#include "cli/param_keys.h"
 #include "cli/report.h"
 #include "cli/verbs.h"
 #include "cli/write_lock.h"
-#include "hexfile/bufferexchange.h"
 #include "hexfile/editbuffer.h"
-#include "params/conversions.h"
 #include "params/defaultimage.h"
 #include "params/defaultsfile.h"
 #include "params/defaultslocation.h"

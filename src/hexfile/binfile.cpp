@@ -28,8 +28,7 @@ std::string LoadBinFile(Tihr& img, const std::string& name) {
 }
 
 bool SaveBinFile(const Tihr& img, const std::string& name) {
-  if (img.Status != kStatusGood || img.MinAddr > img.MaxAddr) return false;
-  CheckImageRange(img);
+  if (!ReadyToSave(img)) return false;
   img.Reach(img.MaxAddr);
   AtomicFile file(name);
   file.Write(img.Data, std::size_t{img.MaxAddr} + 1);

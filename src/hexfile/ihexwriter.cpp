@@ -139,9 +139,14 @@ std::string IhexText(const Tihr& img) {
   return text;
 }
 
+bool ReadyToSave(const Tihr& img) {
+  if (img.Status != kStatusGood || img.MinAddr > img.MaxAddr) return false;
+  CheckImageRange(img);
+  return true;
+}
+
 bool Tihr::SaveToFile(const std::string& name) const {
-  if (Status != kStatusGood || MinAddr > MaxAddr) return false;
-  CheckImageRange(*this);
+  if (!ReadyToSave(*this)) return false;
   AtomicFile file(name);
   WriteIhexText(*this, [&](const char* p, std::size_t n) { file.Write(p, n); });
   file.Commit();

@@ -46,3 +46,8 @@ std::string IhexText(const Tihr& img);
 // which no reader stores: a caller's bug that writing must not follow out of
 // Data.
 void CheckImageRange(const Tihr& img);
+
+// What every saver checks first: false when there is nothing to save (Status
+// not kStatusGood, or no data), CheckImageRange's error for a range past
+// Data, true otherwise.
+bool ReadyToSave(const Tihr& img);

@@ -7,7 +7,6 @@
 
 #include "hexfile/bufferexchange.h"
 #include "hexview/selection.h"
-#include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
 #include "params/conversions.h"
 #include "widgets/changecolour.h"
@@ -29,9 +28,9 @@ bool IsEditorControl(char16_t c) { return c == 8 || c == 9 || c == 13 || c == 27
 void TfrmMain::dg1DrawCell(QObject*, int ACol, int ARow, const QRect& Rect, QPainter& Canvas) {
   const QFontMetrics metrics = Canvas.fontMetrics();
   const int top = Rect.top() + Rect.height() / 2 - metrics.height() / 2;
+  // The texts are the ones assistive technology reads.
   if (ACol == 0) {
-    const QString text = QString::fromLatin1(HexDigits(static_cast<std::uint32_t>(ARow) * kDataCols, 6));
-    Canvas.drawText(Rect.left() + metrics.horizontalAdvance(QChar(u' ')), top + metrics.ascent(), text);
+    Canvas.drawText(Rect.left() + metrics.horizontalAdvance(QChar(u' ')), top + metrics.ascent(), dg1CellText(ACol, ARow));
     return;
   }
   const std::int32_t i = calc_sel(ACol, ARow);
@@ -47,7 +46,7 @@ void TfrmMain::dg1DrawCell(QObject*, int ACol, int ARow, const QRect& Rect, QPai
   }
   Canvas.setBackground(brush);
   Canvas.setBackgroundMode(Qt::OpaqueMode);
-  const QString text = QString::fromLatin1(HexDigits(State.Buffer[static_cast<std::size_t>(i)], 2));
+  const QString text = dg1CellText(ACol, ARow);
   Canvas.drawText(Rect.left() + Rect.width() / 2 - metrics.horizontalAdvance(text) / 2, top + metrics.ascent(), text);
 }
 

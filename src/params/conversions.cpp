@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "params/conversions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -160,4 +161,10 @@ double StrToFloat(std::string_view text, char separator) {
 bool IsFloatStr(std::string_view text, char separator) {
   double value = 0.0;
   return TryStrToFloat(text, separator, value);
+}
+
+std::string WithSeparator(std::string_view text, char separator) {
+  std::string with(text);
+  std::replace_if(with.begin(), with.end(), [](char c) { return c == '.' || c == ','; }, separator);
+  return with;
 }

@@ -39,6 +39,10 @@ bool TryStrToFloat(std::string_view text, char separator, double& value);
 double StrToFloat(std::string_view text, char separator);
 bool IsFloatStr(std::string_view text, char separator);
 
+// text with each "." and "," as `separator`: where either is taken (the
+// pulses per metre, in defaults.txt and in the CLI).
+std::string WithSeparator(std::string_view text, char separator);
+
 // A text the floating conversion accepts, split as written: value =
 // sign (IntDigits FracDigits) x 10^(Exponent - FracDigits.size()). The views
 // point into the text. Exponent saturates at +-10^12.

@@ -163,7 +163,5 @@ void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& con
   controls.AproxOnOff = line(5) == "1";
   controls.ICPBaseSet =
       std::to_string(std::clamp<std::int32_t>(StrToInt(line(6)), kICPBaseRange.Min, kICPBaseRange.Max));
-  std::string pulses = line(7);
-  std::replace_if(pulses.begin(), pulses.end(), [](char c) { return c == '.' || c == ','; }, separator);
-  controls.SS = pulses;
+  controls.SS = WithSeparator(line(7), separator);
 }
