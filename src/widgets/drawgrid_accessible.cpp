@@ -254,7 +254,7 @@ QList<int> TDrawGridAccessible::selectedColumns() const {
 void TDrawGridAccessible::modelChange(QAccessibleTableModelChangeEvent*) { ReleaseCells(); }
 
 TDrawGridEditorAccessible::TDrawGridEditorAccessible(QLineEdit* editor, TDrawGrid* grid)
-    : QAccessibleWidget(editor, QAccessible::EditableText), TLineEditText(editor), grid_(grid) {}
+    : TLineEditAccessible(editor, QAccessible::EditableText), grid_(grid) {}
 
 QAccessibleInterface* TDrawGridEditorAccessible::parent() const {
   return TableOf(grid_)->cellAt(grid_->Row(), grid_->Col());
@@ -262,20 +262,5 @@ QAccessibleInterface* TDrawGridEditorAccessible::parent() const {
 
 QString TDrawGridEditorAccessible::text(QAccessible::Text t) const {
   if (t == QAccessible::Name) return CellText(grid_, grid_->Col(), grid_->Row());
-  if (t == QAccessible::Value) return static_cast<QLineEdit*>(widget())->text();
-  return QAccessibleWidget::text(t);
-}
-
-QAccessible::State TDrawGridEditorAccessible::state() const {
-  QAccessible::State state = QAccessibleWidget::state();
-  state.editable = true;
-  return state;
-}
-
-void* TDrawGridEditorAccessible::interface_cast(QAccessible::InterfaceType t) {
-  switch (t) {
-    case QAccessible::TextInterface: return static_cast<QAccessibleTextInterface*>(this);
-    case QAccessible::EditableTextInterface: return static_cast<QAccessibleEditableTextInterface*>(this);
-    default: return QAccessibleWidget::interface_cast(t);
-  }
+  return TLineEditAccessible::text(t);
 }

@@ -80,15 +80,13 @@ class TDrawGridAccessible : public QAccessibleWidget, public QAccessibleTableInt
 
 // The grid's open cell editor: an editable text named as the cell it edits,
 // whose parent is that cell.
-class TDrawGridEditorAccessible : public QAccessibleWidget, public TLineEditText {
+class TDrawGridEditorAccessible : public TLineEditAccessible {
  public:
   TDrawGridEditorAccessible(QLineEdit* editor, TDrawGrid* grid);
 
   QAccessibleInterface* parent() const override;
-  using TLineEditText::text;
+  using TLineEditAccessible::text;
   QString text(QAccessible::Text t) const override;
-  QAccessible::State state() const override;
-  void* interface_cast(QAccessible::InterfaceType t) override;
 
  private:
   TDrawGrid* grid_;

@@ -85,3 +85,27 @@ void TLineEditText::replaceText(int startOffset, int endOffset, const QString& t
   if (endOffset == startOffset) edit_->setCursorPosition(startOffset);
   edit_->insert(text);
 }
+
+TLineEditAccessible::TLineEditAccessible(QLineEdit* edit, QAccessible::Role role)
+    : QAccessibleWidget(edit, role), TLineEditText(edit) {}
+
+QLineEdit* TLineEditAccessible::LineEdit() const { return static_cast<QLineEdit*>(widget()); }
+
+QString TLineEditAccessible::text(QAccessible::Text t) const {
+  if (t == QAccessible::Value) return LineEdit()->text();
+  return QAccessibleWidget::text(t);
+}
+
+QAccessible::State TLineEditAccessible::state() const {
+  QAccessible::State state = QAccessibleWidget::state();
+  state.editable = !LineEdit()->isReadOnly();
+  return state;
+}
+
+void* TLineEditAccessible::interface_cast(QAccessible::InterfaceType t) {
+  switch (t) {
+    case QAccessible::TextInterface: return static_cast<QAccessibleTextInterface*>(this);
+    case QAccessible::EditableTextInterface: return static_cast<QAccessibleEditableTextInterface*>(this);
+    default: return QAccessibleWidget::interface_cast(t);
+  }
+}

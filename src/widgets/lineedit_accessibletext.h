@@ -2,8 +2,9 @@
 // The text of a QLineEdit as assistive technology reads and edits it, for the
 // accessible interfaces of the widgets that are line edits underneath (the
 // spin edit, the grid's cell editor). Qt's own line-edit interface is not
-// public, so those interfaces inherit this one next to QAccessibleWidget and
-// hand it out from interface_cast for TextInterface and EditableTextInterface.
+// public, so those interfaces derive from TLineEditAccessible, which hands
+// this one out from interface_cast for TextInterface and
+// EditableTextInterface.
 //
 // Text put in by assistive technology arrives as pasted text does: it goes
 // through the edit's change event but not through its typing filter.
@@ -11,6 +12,7 @@
 
 #include <QAccessibleEditableTextInterface>
 #include <QAccessibleTextInterface>
+#include <QAccessibleWidget>
 #include <QPointer>
 
 class QLineEdit;
@@ -39,4 +41,19 @@ class TLineEditText : public QAccessibleTextInterface, public QAccessibleEditabl
 
  private:
   QPointer<QLineEdit> edit_;
+};
+
+// A line edit with the role given: its text as its value, editable unless
+// read-only, and the two text interfaces above.
+class TLineEditAccessible : public QAccessibleWidget, public TLineEditText {
+ public:
+  TLineEditAccessible(QLineEdit* edit, QAccessible::Role role);
+
+  using TLineEditText::text;
+  QString text(QAccessible::Text t) const override;
+  QAccessible::State state() const override;
+  void* interface_cast(QAccessible::InterfaceType t) override;
+
+ protected:
+  QLineEdit* LineEdit() const;
 };

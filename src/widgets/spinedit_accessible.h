@@ -6,19 +6,15 @@
 #pragma once
 
 #include <QAccessibleValueInterface>
-#include <QAccessibleWidget>
 
 #include "widgets/lineedit_accessibletext.h"
 
 class TSpinEdit;
 
-class TSpinEditAccessible : public QAccessibleWidget, public QAccessibleValueInterface, public TLineEditText {
+class TSpinEditAccessible : public TLineEditAccessible, public QAccessibleValueInterface {
  public:
   explicit TSpinEditAccessible(TSpinEdit* edit);
 
-  using TLineEditText::text;
-  QString text(QAccessible::Text t) const override;
-  QAccessible::State state() const override;
   void* interface_cast(QAccessible::InterfaceType t) override;
 
   // Setting the value is as SetValue from code: clamped, with the change event.
