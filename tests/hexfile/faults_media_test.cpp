@@ -221,6 +221,10 @@ TEST(SaveKeeps, ExtendedAttributesAndTheAcl) {
   ASSERT_NE(aclBefore.find("user:nobody:rw-"), std::string::npos) << aclBefore;
   struct stat before;
   ASSERT_EQ(::stat(name.c_str(), &before), 0);
+  // Held open, the original keeps its inode: a save's new file cannot be
+  // given the freed number and pass for the old one.
+  const int original = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(original, 0) << std::strerror(errno);
 
   // The window's save and the CLI's, one after the other.
   ASSERT_EQ(SaveError(*FaultImage(0, kLast, 2), name).Code, -1);
@@ -235,6 +239,7 @@ TEST(SaveKeeps, ExtendedAttributesAndTheAcl) {
   ASSERT_EQ(::stat(name.c_str(), &after), 0);
   EXPECT_NE(after.st_ino, before.st_ino);  // a new file, that is
   EXPECT_EQ(after.st_mode, before.st_mode);
+  ::close(original);
 
   // A file without an ACL in a folder whose default ACL a new file would
   // inherit: it stays without.

@@ -58,9 +58,12 @@ done
 grep -q 'defaults\.txt' "$scratch/cruiseconf.1" || fail "cruiseconf.1 says nothing of defaults.txt"
 
 # ---- The type and its application ------------------------------------------
+# A MIME database of the test's own: freedesktop.org's base types and ours,
+# so that another program's package on this machine (one that gives
+# text/x-ihex a magic of its own, say) cannot change what the desktop sees.
 data=$scratch/data
-mkdir -p "$data/mime/packages" "$data/applications"
-cp "$dest/usr/share/mime/packages/$id.xml" "$data/mime/packages/"
+mkdir -p "$data/mime/packages" "$data/applications" "$scratch/no-system-data"
+cp /usr/share/mime/packages/freedesktop.org.xml "$dest/usr/share/mime/packages/$id.xml" "$data/mime/packages/"
 cp "$dest/usr/share/applications/$id.desktop" "$data/applications/"
 check "update-mime-database" update-mime-database "$data/mime"
 check "update-desktop-database" update-desktop-database "$data/applications"
@@ -71,7 +74,7 @@ printf '%s\n:00000001FF\n' "$record" >"$scratch/files/unit-without-extension"
 printf ':-) a note, not a record\n' >"$scratch/files/smiley-without-extension"
 printf 'plain words\n' >"$scratch/files/notes-without-extension"
 type_of() {
-  XDG_DATA_HOME=$data XDG_DATA_DIRS=/usr/share gio info -a standard::content-type "$1" |
+  XDG_DATA_HOME=$data XDG_DATA_DIRS=$scratch/no-system-data gio info -a standard::content-type "$1" |
     sed -n 's/^ *standard::content-type: //p'
 }
 for name in unit.hex UNIT.HEX unit.ihx unit.ihex unit-without-extension; do
@@ -85,7 +88,7 @@ done
 # The desktop lists an application only when its program is on PATH. The
 # window must be the default, and recommended for the type itself (not
 # only as one more editor of text/plain).
-gio_mime() { PATH="$dest/usr/bin:$PATH" XDG_DATA_HOME=$data XDG_DATA_DIRS=/usr/share gio mime "$1" 2>&1; }
+gio_mime() { PATH="$dest/usr/bin:$PATH" XDG_DATA_HOME=$data XDG_DATA_DIRS=$scratch/no-system-data gio mime "$1" 2>&1; }
 for type in text/x-ihex text/x-hex; do
   got=$(gio_mime $type | sed -n 1p)
   [[ $got == *"$id.desktop"* ]] || fail "default application of $type: $got"
