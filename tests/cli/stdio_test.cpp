@@ -189,19 +189,22 @@ TEST_F(Scripts, AFailedWriteToStdoutFailsTheVerb) {
                  {Stdout::Closed, "Bad file descriptor"},
                  {Stdout::ClosedPipeIgnoringSigpipe, "Broken pipe"}};
   for (const auto& command : commands) {
+    // set and defaults print after they wrote OUT, and say that they did.
+    const bool writes = command[0] == "set" || command[0] == "defaults";
     for (const auto& output : outputs) {
       SCOPED_TRACE(testing::PrintToString(command) + " " + output.reason);
+      std::filesystem::remove(out);
       const Outcome r = RunTool(command, output.how);
       EXPECT_EQ(r.exitCode, 1);
-      EXPECT_EQ(r.err, std::string("cruiseconf-cli: stdout: ") + output.reason + "\n");
+      EXPECT_EQ(r.err, std::string("cruiseconf-cli: stdout: ") + output.reason + (writes ? "; " + out + " was written" : "") +
+                           "\n");
+      EXPECT_EQ(std::filesystem::exists(out), writes);
     }
     // A reader that went away, SIGPIPE at its default: ended by it, as
     // other tools in a pipeline are.
     SCOPED_TRACE(testing::PrintToString(command) + " closed pipe");
     EXPECT_EQ(RunTool(command, Stdout::ClosedPipe).signal, SIGPIPE);
   }
-  // The file was written all the same; only the report of it was lost.
-  EXPECT_TRUE(std::filesystem::exists(out));
   // Nothing to print is nothing lost.
   EXPECT_EQ(RunTool({"convert", hex_, dir_ / "unit.bin"}, Stdout::Closed).exitCode, 0);
 }
