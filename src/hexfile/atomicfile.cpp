@@ -271,8 +271,8 @@ std::string AtomicFile::Discard() {
   {
     SaveSignalsBlocked blocked;
     if (!temp_.empty() && ::unlinkat(folderFd_, temp_.c_str(), 0) != 0 && errno != ENOENT) {
-      left = "; the temporary file " + (folder_ == "." ? temp_ : folder_ + "/" + temp_) +
-             " could not be removed (" + std::generic_category().message(errno) + ")";
+      left = "; the temporary file " + (folder_ == "." ? temp_ : folder_ + "/" + temp_) + " could not be removed (" +
+             std::generic_category().message(errno) + ")";
     }
     ForgetTemporary(slot_);
     slot_ = -1;

@@ -196,8 +196,8 @@ TEST_F(Scripts, AFailedWriteToStdoutFailsTheVerb) {
       std::filesystem::remove(out);
       const Outcome r = RunTool(command, output.how);
       EXPECT_EQ(r.exitCode, 1);
-      EXPECT_EQ(r.err, std::string("cruiseconf-cli: stdout: ") + output.reason + (writes ? "; " + out + " was written" : "") +
-                           "\n");
+      EXPECT_EQ(r.err, std::string("cruiseconf-cli: stdout: ") + output.reason +
+                           (writes ? "; " + out + " was written" : "") + "\n");
       EXPECT_EQ(std::filesystem::exists(out), writes);
     }
     // A reader that went away, SIGPIPE at its default: ended by it, as
@@ -263,8 +263,14 @@ TEST_F(Scripts, StandardInputIsStreamed) {
   };
   Input closed;
   closed.Closed = true;
-  const std::string empty = "status        0\nmin_addr      0xFFFFFFFF\nmax_addr      0x000000\ntotal         1\n"
-                            "start_seg     0x0000\nstart_ofs     0x0000\nstart_linear  0x00000000\n";
+  const std::vector<std::string> info = {"info", "-"};
+  const std::vector<std::string> fromBin = {"convert", "--from", "bin", "-", out};
+  const std::string zero(1, '\0');
+  const std::string tooLarge = "stdin: larger than 1048577 bytes\n";
+  const std::string badFd = "stdin: Bad file descriptor\n";
+  const std::string empty =
+      "status        0\nmin_addr      0xFFFFFFFF\nmax_addr      0x000000\ntotal         1\n"
+      "start_seg     0x0000\nstart_ofs     0x0000\nstart_linear  0x00000000\n";
   const struct {
     const char* name;
     std::vector<std::string> args;
@@ -274,21 +280,16 @@ TEST_F(Scripts, StandardInputIsStreamed) {
     std::size_t mostFed;  // at most this much went into the pipe; 0: all of it
   } cases[] = {
       // yes | info -: 320 MiB without a record, in 128 MiB of address space.
-      {"yes", {"info", "-"}, stream("y\n", 320 * kMiB, 128 * kMiB), 0, "", 0},
-      {"an end record, then no end", {"info", "-"}, stream(":00000001FF\r\n" + std::string(4094, 'x'), 64 * kMiB),
-       0, "", 2 * kMiB},
-      {"a binary image of 1048577 bytes", {"convert", "--from", "bin", "-", out}, stream(std::string(1, '\0'), kImageSize),
-       0, "", 0},
-      {"one byte more", {"convert", "--from", "bin", "-", out}, stream(std::string(1, '\0'), kImageSize + 1), 1,
-       "stdin: larger than 1048577 bytes\n", 0},
-      {"an endless binary image", {"convert", "--from", "bin", "-", out}, stream(std::string(1, '\0'), 64 * kMiB), 1,
-       "stdin: larger than 1048577 bytes\n", 2 * kMiB},
-      {"info, closed", {"info", "-"}, closed, 1, "stdin: Bad file descriptor\n", 0},
-      {"dump, closed", {"dump", "-"}, closed, 1, "stdin: Bad file descriptor\n", 0},
-      {"convert from hex, closed", {"convert", "--from", "hex", "-", out}, closed, 1, "stdin: Bad file descriptor\n",
-       0},
-      {"convert from bin, closed", {"convert", "--from", "bin", "-", out}, closed, 1, "stdin: Bad file descriptor\n",
-       0},
+      {"yes", info, stream("y\n", 320 * kMiB, 128 * kMiB), 0, "", 0},
+      {"an end record, then no end", info, stream(":00000001FF\r\n" + std::string(4094, 'x'), 64 * kMiB), 0, "",
+       2 * kMiB},
+      {"a binary image of 1048577 bytes", fromBin, stream(zero, kImageSize), 0, "", 0},
+      {"one byte more", fromBin, stream(zero, kImageSize + 1), 1, tooLarge, 0},
+      {"an endless binary image", fromBin, stream(zero, 64 * kMiB), 1, tooLarge, 2 * kMiB},
+      {"info, closed", info, closed, 1, badFd, 0},
+      {"dump, closed", {"dump", "-"}, closed, 1, badFd, 0},
+      {"convert from hex, closed", {"convert", "--from", "hex", "-", out}, closed, 1, badFd, 0},
+      {"convert from bin, closed", fromBin, closed, 1, badFd, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

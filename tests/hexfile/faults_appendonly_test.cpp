@@ -64,8 +64,8 @@ TEST_F(AppendOnlyFolder, ASaveMakesNothingThere) {
   const ProcessResult cli = RunProcess({CRUISE_CLI, "set", source_, target_, "speed_kmh=80"});
   ASSERT_TRUE(SetAppendOnly(dir_.path(), false));
 
-  EXPECT_EQ(window.out, "save " + target_ + ": error 1 " + target_ + ": Operation not permitted\nsave " + again +
-                            ": ok\n");
+  EXPECT_EQ(window.out,
+            "save " + target_ + ": error 1 " + target_ + ": Operation not permitted\nsave " + again + ": ok\n");
   EXPECT_EQ(cli.exitCode, 1);
   EXPECT_EQ(cli.err, target_ + ": Operation not permitted\n");
   EXPECT_EQ(TreeDiff(before, TreeOf(dir_.path())), "");

@@ -200,9 +200,9 @@ TEST_F(DefaultsAbuse, OverlongLinesAreRefusedUnread) {
   const std::string longest(kMaxDefaultsLine, '7');
   const struct {
     const char* name;
-    std::string head;      // written, then the file is extended to `size`
-    std::uint64_t size;    // 0: the head alone
-    std::string error;     // the reason after the path; empty: the lines apply
+    std::string head;    // written, then the file is extended to `size`
+    std::uint64_t size;  // 0: the head alone
+    std::string error;   // the reason after the path; empty: the lines apply
   } cases[] = {
       {"1 GiB of NUL bytes, no line end", "", std::uint64_t{1} << 30, "Line 1 is longer than 64 characters"},
       {"an endless line 3", "1\r\n50\r\n7", std::uint64_t{1} << 30, "Line 3 is longer than 64 characters"},
@@ -239,13 +239,13 @@ TEST_F(DefaultsAbuse, LongestLinesWithCROnlyEnds) {
   const std::size_t most = kMaxDefaultsLine;
   const std::string zeros(most - 3, '0');
   const std::vector<std::string> lines = {
-      zeros + "2",                         // table 2
-      zeros + "254",                       // 254
-      std::string(most, '9'),              // beyond 32 bits: 00 00
-      std::string(most - 2, ' ') + "60",   // leading blanks: 60 km/h
-      "-" + zeros.substr(1) + "50",        // -50
-      "1" + std::string(most - 1, ' '),    // not "1": cleared
-      zeros + "10",                        // 10
+      zeros + "2",                           // table 2
+      zeros + "254",                         // 254
+      std::string(most, '9'),                // beyond 32 bits: 00 00
+      std::string(most - 2, ' ') + "60",     // leading blanks: 60 km/h
+      "-" + zeros.substr(1) + "50",          // -50
+      "1" + std::string(most - 1, ' '),      // not "1": cleared
+      zeros + "10",                          // 10
       "12,34" + std::string(most - 5, '9'),  // 12,35 as a value
   };
   std::string content;
