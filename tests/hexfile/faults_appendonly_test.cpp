@@ -12,9 +12,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "hexfile/faultcheck.h"
@@ -78,19 +76,10 @@ TEST_F(AppendOnlyFolder, ATemporaryFileLeftIsNamed) {
     const std::vector<std::string> argv =
         cli ? std::vector<std::string>{CRUISE_CLI, "set", source_, target_, "speed_kmh=80"}
             : std::vector<std::string>{CRUISE_FAULTPROBE, "save", source_, target_, elsewhere_ / "again.hex"};
-    Fault slow;
-    slow.Call = "fsync";
-    slow.Path = dir_.path().string() + "/.image.hex.*";
-    slow.Mode = "delay";
-    slow.Size = 300;
     const Tree before = TreeOf(dir_.path());
-    FaultProcess process = StartWithFault(CRUISE_FAULTSHIM, argv, slow);
+    FaultProcess process = StartWithFault(CRUISE_FAULTSHIM, argv, SlowFsync(dir_.path().string() + "/.image.hex.*", 300));
     ASSERT_GT(process.Pid, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!process.Fired() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    const bool inFsync = process.Fired();
+    const bool inFsync = AwaitFired(process);
     const bool appendOnly = SetAppendOnly(dir_.path(), true);
     const FaultRun run = FinishFault(process);
     ASSERT_TRUE(SetAppendOnly(dir_.path(), false));
