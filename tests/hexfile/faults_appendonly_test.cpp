@@ -77,7 +77,8 @@ TEST_F(AppendOnlyFolder, ATemporaryFileLeftIsNamed) {
         cli ? std::vector<std::string>{CRUISE_CLI, "set", source_, target_, "speed_kmh=80"}
             : std::vector<std::string>{CRUISE_FAULTPROBE, "save", source_, target_, elsewhere_ / "again.hex"};
     const Tree before = TreeOf(dir_.path());
-    FaultProcess process = StartWithFault(CRUISE_FAULTSHIM, argv, SlowFsync(dir_.path().string() + "/.image.hex.*", 300));
+    FaultProcess process =
+        StartWithFault(CRUISE_FAULTSHIM, argv, SlowFsync(dir_.path().string() + "/.image.hex.*", 300));
     ASSERT_GT(process.Pid, 0);
     const bool inFsync = AwaitFired(process);
     const bool appendOnly = SetAppendOnly(dir_.path(), true);
