@@ -29,7 +29,8 @@ class CheckedStdout {
   std::streambuf* previous_;
 };
 
-// Descriptors 0, 1 and 2 that a caller closed are opened on /dev/null for
-// reading only: no file the program opens can take their place (and receive
-// its output), and a write to them still fails (EBADF).
+// Descriptors 0, 1 and 2 that a caller closed are opened on /dev/null, 0
+// for writing only and 1 and 2 for reading only: no file the program opens
+// can take their place (and feed it input or receive its output), and a
+// read of 0 or a write to 1 or 2 still fails (EBADF).
 void HoldStandardDescriptors();

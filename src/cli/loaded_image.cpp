@@ -44,6 +44,7 @@ int SaveAndShowBlock(const EditBuffer& state, const std::string& out, const Writ
     ReportWriteError(out, e);
     return kExitFailed;
   }
+  NoteWritten(out);
   lock.NoteSplitLinks();
   const std::string block = BlockText(state.Buffer.get());
   if (json) {

@@ -123,7 +123,9 @@ int main(int argc, char** argv) {
   int code = RunVerb(app, verbs, argc, argv);
   PrintPendingJsonError();
   if (const int error = out.Finish()) {
-    std::cerr << "cruiseconf-cli: " << kStdoutName << ": " << std::strerror(error) << '\n';
+    std::cerr << "cruiseconf-cli: " << kStdoutName << ": " << std::strerror(error);
+    if (!WrittenFile().empty()) std::cerr << "; " << EscapeControls(WrittenFile()) << " was written";
+    std::cerr << '\n';
     if (code == kExitOk) code = kExitFailed;
   }
   return code;

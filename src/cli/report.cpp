@@ -15,6 +15,7 @@ struct Kept {
   std::string file;
   std::optional<std::uint32_t> line;
   std::string reason;
+  std::string written;
 };
 
 Kept& Errors() {
@@ -78,6 +79,9 @@ nlohmann::ordered_json ErrorObject() {
           {"line", kept.line ? nlohmann::ordered_json(*kept.line) : nlohmann::ordered_json(nullptr)},
           {"reason", kept.reason}};
 }
+
+void NoteWritten(const std::string& file) { Errors().written = file; }
+const std::string& WrittenFile() { return Errors().written; }
 
 void SetJsonOutput(bool json) { Errors().json = json; }
 bool JsonOutput() { return Errors().json; }

@@ -40,6 +40,12 @@ void ReportUsageError(const std::string& line);
 // A line on stderr that is no error: "FILE: text".
 void ReportNotice(const std::string& file, const std::string& text);
 
+// The verb's output file now holds what it wrote: a failure after that (of
+// standard output) says so, since a failed verb otherwise writes nothing.
+void NoteWritten(const std::string& file);
+// The file noted, or an empty string.
+const std::string& WrittenFile();
+
 // The error object of the first error reported, {"file", "line", "reason"},
 // or null when there was none.
 nlohmann::ordered_json ErrorObject();

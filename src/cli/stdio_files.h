@@ -14,11 +14,10 @@ inline bool IsStdio(const std::string& name) { return name == "-"; }
 std::string InputName(const std::string& name);
 std::string OutputName(const std::string& name);
 
-// Tihr::LoadFromFile, or the same scan over all of standard input; a failed
-// read of it gives Status 1 with its errno in OpenError.
+// Tihr::LoadFromFile, or LoadIhexStdin.
 void LoadIhex(Tihr& img, const std::string& name);
 
-// LoadBinFile, or the same from standard input.
+// LoadBinFile, or LoadBinStdin.
 std::string LoadBin(Tihr& img, const std::string& name);
 
 // Tihr::SaveToFile and SaveBinFile, or the same text or bytes on standard

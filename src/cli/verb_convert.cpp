@@ -72,6 +72,7 @@ int RunConvert(const Arguments& args) {
     ReportError(OutputName(args.out), "not written: " + InputName(args.in) + " holds no data");
     return kExitFailed;
   }
+  if (!IsStdio(args.out)) NoteWritten(args.out);
   lock.NoteSplitLinks();
   return kExitOk;
 }

@@ -41,10 +41,18 @@ WriteLock::~WriteLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+LockClock::time_point WaitDeadline(LockClock::time_point now, double seconds) {
+  if (!(seconds > 0)) return now;  // NaN too
+  // What is left of the clock's range, less a second for the rounding of
+  // the conversion below.
+  const double left = std::chrono::duration<double>(LockClock::time_point::max() - now).count() - 1;
+  if (seconds >= left) return LockClock::time_point::max();
+  return now + std::chrono::duration_cast<LockClock::duration>(std::chrono::duration<double>(seconds));
+}
+
 bool WriteLock::Acquire(const std::string& name, double waitSeconds) {
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(std::max(waitSeconds, 0.0)));
+  using Clock = LockClock;
+  const auto deadline = WaitDeadline(Clock::now(), waitSeconds);
   auto pause = std::chrono::milliseconds(1);
   name_ = name;
   for (;;) {

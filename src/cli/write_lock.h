@@ -16,6 +16,7 @@
 // a file on a file system without locks.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include <sys/types.h>
@@ -24,6 +25,13 @@
 
 inline constexpr double kDefaultLockWait = 10.0;  // seconds
 
+using LockClock = std::chrono::steady_clock;
+
+// When a wait of `seconds` from `now` ends: `now` for 0 or less (or NaN),
+// and the clock's last moment, a wait without end, for a wait longer than
+// the clock can count (--wait 1e300).
+LockClock::time_point WaitDeadline(LockClock::time_point now, double seconds);
+
 class WriteLock {
  public:
   WriteLock() = default;
@@ -31,8 +39,8 @@ class WriteLock {
   WriteLock(const WriteLock&) = delete;
   WriteLock& operator=(const WriteLock&) = delete;
 
-  // Waits at most waitSeconds for the lock. False, with the error
-  // reported, when another process held it all that time.
+  // Waits at most waitSeconds for the lock (WaitDeadline). False, with the
+  // error reported, when another process held it all that time.
   bool Acquire(const std::string& name, double waitSeconds);
 
   // A save has just replaced the file: when the old one had other hard

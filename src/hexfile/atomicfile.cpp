@@ -10,6 +10,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -115,8 +117,13 @@ AtomicFile::AtomicFile(const std::string& name) : name_(name) {
   if (const int error = FinalTarget(name, target)) Fail(error);
   base_ = BaseOf(target);
   if (base_.empty()) Fail(EISDIR);  // "folder/"
-  folderFd_ = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  folder_ = FolderOf(target);
+  folderFd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd_ < 0) Fail(errno);
+  // An append-only folder (chattr +a) takes a new file but lets no name go:
+  // the rename would fail and the temporary file could not be removed.
+  int flags = 0;
+  if (::ioctl(folderFd_, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0) Fail(EPERM);
 
   struct stat old;
   const bool replacing = ::fstatat(folderFd_, base_.c_str(), &old, 0) == 0;
@@ -253,20 +260,25 @@ void AtomicFile::Commit() {
 void AtomicFile::Fail(int code) { Fail(std::generic_category().message(code), code); }
 
 void AtomicFile::Fail(const std::string& reason, int code) {
-  Discard();
-  throw EInOutError(name_ + ": " + reason, code);
+  const std::string left = Discard();
+  throw EInOutError(name_ + ": " + reason + left, code);
 }
 
-void AtomicFile::Discard() {
+std::string AtomicFile::Discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  std::string left;
   {
     SaveSignalsBlocked blocked;
-    if (!temp_.empty()) ::unlinkat(folderFd_, temp_.c_str(), 0);
+    if (!temp_.empty() && ::unlinkat(folderFd_, temp_.c_str(), 0) != 0 && errno != ENOENT) {
+      left = "; the temporary file " + (folder_ == "." ? temp_ : folder_ + "/" + temp_) + " could not be removed (" +
+             std::generic_category().message(errno) + ")";
+    }
     ForgetTemporary(slot_);
     slot_ = -1;
     temp_.clear();
   }
   if (folderFd_ >= 0) ::close(folderFd_);
   folderFd_ = -1;
+  return left;
 }

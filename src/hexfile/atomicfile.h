@@ -22,8 +22,11 @@
 // A new file gets 0666 less the umask (and the folder's default ACL). A
 // target with other hard links is replaced like any other: the other names
 // keep the old contents. A file the process may not write is refused, as a
-// plain open for writing would refuse it. Every error is an EInOutError
-// naming the file as the caller gave it and the system's reason.
+// plain open for writing would refuse it, and so is any save into an
+// append-only folder (chattr +a), before anything is made there. Every
+// error is an EInOutError naming the file as the caller gave it and the
+// system's reason; should the temporary file then fail to go, the message
+// also names it and why.
 #pragma once
 
 #include <cstddef>
@@ -48,9 +51,12 @@ class AtomicFile {
   [[noreturn]] void Fail(const std::string& reason, int code);
   void CreateTemporary(mode_t mode);
   void KeepWhatTheFileCarries(const struct stat& old);
-  void Discard();
+  // Closes and removes what the save made; the text for the message of a
+  // temporary file that could not be removed, or an empty one.
+  std::string Discard();
 
   std::string name_;  // as the caller gave it, for messages
+  std::string folder_;  // the final target's folder
   std::string base_;  // the final target's name in its folder
   std::string temp_;  // the temporary file's name in the folder, while it exists
   int fd_ = -1;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hexfile/binfile.h"
 
+#include <algorithm>
+#include <cstring>
 #include <system_error>
 
 #include "hexfile/atomicfile.h"
@@ -8,23 +10,48 @@
 #include "hexfile/readfailure.h"
 #include "hexfile/readonlyfile.h"
 
-std::string LoadBinFile(Tihr& img, const std::string& name) {
-  ReadOnlyFile file(name);
-  if (!file.IsOpen()) {
-    return OpenFailureReason(file.Error());
+namespace {
+
+std::string TooLarge() { return "larger than " + std::to_string(kImageSize) + " bytes"; }
+
+// The bytes of `file` into img from address 0, a window at a time, reaching
+// Data only as far as they go; stops at the first byte past the image.
+std::string ReadBytes(Tihr& img, ReadOnlyFile& file) {
+  constexpr std::size_t kWindow = std::size_t{64} << 10;
+  char window[kWindow];
+  std::size_t size = 0;
+  for (;;) {
+    // Asks for one byte past the image at most: that byte alone tells.
+    const std::size_t want = std::min(kWindow, kImageSize + 1 - size);
+    std::size_t got = 0;
+    if (!file.Read(window, want, got)) return std::generic_category().message(file.Error());
+    if (got == 0) break;
+    if (size + got > kImageSize) return TooLarge();
+    img.Reach(static_cast<std::uint32_t>(size + got - 1));
+    std::memcpy(img.Data + size, window, got);
+    size += got;
+    if (got < want) break;
   }
-  if (file.Size() > kImageSize) return "larger than " + std::to_string(kImageSize) + " bytes";
-  // A file that shrinks while it is read leaves 0xFF after its last byte.
-  if (file.Size() > 0) img.Reach(static_cast<std::uint32_t>(file.Size() - 1));
-  std::size_t delivered = 0;
-  if (!file.Read(reinterpret_cast<char*>(img.Data), static_cast<std::size_t>(file.Size()), delivered)) {
-    return std::generic_category().message(file.Error());
-  }
-  if (delivered > 0) {
+  if (size > 0) {
     img.MinAddr = 0;
-    img.MaxAddr = static_cast<std::uint32_t>(delivered - 1);
+    img.MaxAddr = static_cast<std::uint32_t>(size - 1);
   }
   return {};
+}
+
+}  // namespace
+
+std::string LoadBinFile(Tihr& img, const std::string& name) {
+  ReadOnlyFile file(name);
+  if (!file.IsOpen()) return OpenFailureReason(file.Error());
+  if (file.Size() > kImageSize) return TooLarge();
+  return ReadBytes(img, file);
+}
+
+std::string LoadBinStdin(Tihr& img) {
+  ReadOnlyFile in = ReadOnlyFile::StandardInput();
+  if (!in.IsOpen()) return OpenFailureReason(in.Error());
+  return ReadBytes(img, in);
 }
 
 bool SaveBinFile(const Tihr& img, const std::string& name) {

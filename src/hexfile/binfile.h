@@ -14,6 +14,11 @@
 // unchanged.
 std::string LoadBinFile(Tihr& img, const std::string& name);
 
+// The same from standard input, whatever it is: it is read a window at a
+// time and no further than the first byte past the image, so an endless
+// stream ends the read there too ("larger than 1048577 bytes").
+std::string LoadBinStdin(Tihr& img);
+
 // Writes Data[0..MaxAddr] (unset bytes are 0xFF after Clear) like
 // Tihr::SaveToFile: the same precondition, result, atomic save and errors.
 bool SaveBinFile(const Tihr& img, const std::string& name);

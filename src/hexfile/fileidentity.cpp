@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -26,11 +27,16 @@ FileIdentity IdentifyOpenFile(int fd) {
   id.Device = static_cast<std::uint64_t>(st.st_dev);
   id.Inode = static_cast<std::uint64_t>(st.st_ino);
   id.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  // Up to the size fstat gives, as the reader reads: a file whose reads
+  // deliver more than its size (/proc/self/pagemap: size 0, gigabytes
+  // readable) is taken as far as the reader takes it.
+  const auto size = static_cast<std::uint64_t>(st.st_size);
   std::uint64_t digest = kFnvOffset;
   std::uint64_t offset = 0;
   unsigned char chunk[65536];
-  for (;;) {
-    const ssize_t n = ::pread(fd, chunk, sizeof chunk, static_cast<off_t>(offset));
+  while (offset < size) {
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, size - offset));
+    const ssize_t n = ::pread(fd, chunk, want, static_cast<off_t>(offset));
     if (n < 0) {
       if (errno == EINTR) continue;
       return FileIdentity{};

@@ -9,6 +9,9 @@
 // The digest is taken over the whole contents, so a file rewritten in place
 // with other bytes of the same size within the same clock tick still shows
 // as changed, and a file merely touched (new time, same bytes) as the same.
+// The contents are what the reader (hexfile/ihexreader.h) reads: the bytes
+// up to the size fstat gives, never more, whatever a read would go on to
+// deliver.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +22,7 @@ struct FileIdentity {
   bool Exists = false;          // a regular file could be opened and read whole
   std::uint64_t Device = 0;     // st_dev
   std::uint64_t Inode = 0;      // st_ino
-  std::uint64_t Size = 0;       // bytes read
+  std::uint64_t Size = 0;       // bytes read, at most st_size
   std::int64_t ModifiedNs = 0;  // st_mtim in nanoseconds since the epoch
   std::uint64_t Digest = 0;     // 64-bit FNV-1a of the contents
 };

@@ -55,28 +55,30 @@ void Tihr::LoadFromText(const char* text, std::size_t size) {
   IhexScan(*this).Feed(reinterpret_cast<const unsigned char*>(text), size, false);
 }
 
-void Tihr::LoadFromFile(const std::string& name) {
-  FileName = name;
-  ReadOnlyFile file(name);
-  if (!file.IsOpen()) {
-    Status = kStatusNotOpened;
-    OpenError = file.Error();
-    return;
-  }
+namespace {
+
+// Status 1 with the errno of the open or read that failed.
+void Refuse(Tihr& img, const ReadOnlyFile& file) {
+  img.Status = kStatusNotOpened;
+  img.OpenError = file.Error();
+}
+
+// The scan of LoadFromFile over an open file or standard input, a window at
+// a time, never holding more than one window of text.
+void ScanWindows(Tihr& img, ReadOnlyFile& file) {
   unsigned char* block = TextBlock();
-  if (Status != kStatusGood) return;
-  ErrorLine = 0;
-  ErrorReason = IhexError::None;
-  ReachForText(*this, file.Size());
-  IhexScan scan(*this);
+  if (img.Status != kStatusGood) return;
+  img.ErrorLine = 0;
+  img.ErrorReason = IhexError::None;
+  if (file.Size() != ReadOnlyFile::kUnknownSize) ReachForText(img, file.Size());
+  IhexScan scan(img);
   std::uint64_t left = file.Size();
   std::size_t kept = 0;
   while (!scan.Ended()) {
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kWindowSize));
     std::size_t got = 0;
     if (!file.Read(reinterpret_cast<char*>(block + kept), want, got)) {
-      Status = kStatusNotOpened;
-      OpenError = file.Error();
+      Refuse(img, file);
       return;
     }
     left -= got;
@@ -86,5 +88,26 @@ void Tihr::LoadFromFile(const std::string& name) {
     const std::size_t from = scan.Feed(block, size, more);
     kept = size - from;
     std::memmove(block, block + from, kept);
+  }
+}
+
+}  // namespace
+
+void Tihr::LoadFromFile(const std::string& name) {
+  FileName = name;
+  ReadOnlyFile file(name);
+  if (file.IsOpen()) {
+    ScanWindows(*this, file);
+  } else {
+    Refuse(*this, file);
+  }
+}
+
+void LoadIhexStdin(Tihr& img) {
+  ReadOnlyFile in = ReadOnlyFile::StandardInput();
+  if (in.IsOpen()) {
+    ScanWindows(img, in);
+  } else {
+    Refuse(img, in);
   }
 }

@@ -15,12 +15,19 @@
 // kStatusNotOpened with the records before it applied; a file that shrinks
 // meanwhile is scanned over the bytes it delivered.
 //
+// LoadIhexStdin(img): LoadFromFile's scan over standard input, whatever it
+// is, read to its end or to the scan's end a window at a time, so that an
+// endless stream takes no more memory than a file. A closed standard input
+// gives kStatusNotOpened with OpenError EBADF. FileName is left alone.
+//
 // Tihr::LoadFromText(text, size): the scan of LoadFromFile over text already
 // in memory. While Status is not kStatusGood it applies nothing; otherwise it
 // first resets ErrorLine and ErrorReason.
 #pragma once
 
 #include "hexfile/image.h"
+
+void LoadIhexStdin(Tihr& img);
 
 // The reason's text, as the CLI prints it after "line N: "; "" for None.
 const char* IhexErrorText(IhexError e);

@@ -29,8 +29,13 @@ ReadOnlyFile::ReadOnlyFile(const std::string& name) {
   size_ = static_cast<std::uint64_t>(st.st_size);
 }
 
+ReadOnlyFile ReadOnlyFile::StandardInput() {
+  const bool open = ::fcntl(STDIN_FILENO, F_GETFL) != -1;
+  return ReadOnlyFile(open ? STDIN_FILENO : -1, open ? 0 : errno, kUnknownSize, false);
+}
+
 ReadOnlyFile::~ReadOnlyFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0 && owned_) ::close(fd_);
 }
 
 bool ReadOnlyFile::Read(char* into, std::size_t size, std::size_t& delivered) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A regular file opened for reading. Opening never blocks: a FIFO or device
 // is opened without waiting and then refused as not a regular file.
+// StandardInput() reads descriptor 0 instead, whatever it is (a pipe, a
+// terminal, a device), to its end.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,10 @@ class ReadOnlyFile {
  public:
   explicit ReadOnlyFile(const std::string& name);
   ~ReadOnlyFile();
+  // Descriptor 0, left open when done with. A closed one is not open, with
+  // Error() EBADF. Its size is not known: Size() is kUnknownSize.
+  static ReadOnlyFile StandardInput();
+  static constexpr std::uint64_t kUnknownSize = ~std::uint64_t{0};
   ReadOnlyFile(const ReadOnlyFile&) = delete;
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
@@ -25,7 +31,11 @@ class ReadOnlyFile {
   bool Read(char* into, std::size_t size, std::size_t& delivered);
 
  private:
+  ReadOnlyFile(int fd, int error, std::uint64_t size, bool owned)
+      : fd_(fd), error_(error), size_(size), owned_(owned) {}
+
   int fd_ = -1;
   int error_ = 0;
   std::uint64_t size_ = 0;
+  bool owned_ = true;
 };

@@ -40,11 +40,13 @@ class FileHandle {
   int fd_;
 };
 
-// Counts line ends (CR, LF or CR LF as one) across chunk boundaries.
+// Counts line ends (CR, LF or CR LF as one) across chunk boundaries, and
+// the length of the line under way.
 class LineEndCounter {
  public:
   // Returns how many bytes of the chunk are needed to reach `wanted` line
-  // ends, or the chunk's size when they are not reached.
+  // ends, or to make the line under way longer than kMaxDefaultsLine, or
+  // the chunk's size when neither is reached.
   std::size_t Feed(const char* chunk, std::size_t size, std::size_t wanted) {
     for (std::size_t i = 0; i < size; ++i) {
       const char c = chunk[i];
@@ -53,14 +55,21 @@ class LineEndCounter {
         continue;
       }
       afterCR_ = c == '\r';
-      if ((c == '\r' || c == '\n') && ++ends_ == wanted) return i + 1;
+      if (c == '\r' || c == '\n') {
+        length_ = 0;
+        if (++ends_ == wanted) return i + 1;
+      } else if (++length_ > kMaxDefaultsLine) {
+        return i + 1;
+      }
     }
     return size;
   }
   std::size_t Ends() const { return ends_; }
+  bool TooLong() const { return length_ > kMaxDefaultsLine; }
 
  private:
   std::size_t ends_ = 0;
+  std::size_t length_ = 0;
   bool afterCR_ = false;
 };
 
@@ -125,6 +134,8 @@ std::vector<std::string> ReadDefaultsFile(const std::string& path) {
   if (!S_ISREG(st.st_mode)) ThrowOpen(path, "Not a regular file");
 
   // Read only up to the end of the eighth line; the rest is never used.
+  // A line too long for any setting ends the read: no more of it is taken
+  // in, and the message names it without quoting it.
   std::string text;
   LineEndCounter counter;
   char chunk[16384];
@@ -136,6 +147,10 @@ std::vector<std::string> ReadDefaultsFile(const std::string& path) {
     }
     if (n == 0) break;
     text.append(chunk, counter.Feed(chunk, static_cast<std::size_t>(n), kLineCount));
+    if (counter.TooLong()) {
+      ThrowOpen(path, "Line " + std::to_string(counter.Ends() + 1) + " is longer than " +
+                          std::to_string(kMaxDefaultsLine) + " characters");
+    }
   }
   auto lines = SplitDefaultsLines(text);
   if (lines.size() > kLineCount) lines.resize(kLineCount);

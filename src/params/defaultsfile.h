@@ -3,6 +3,7 @@
 // values when missing.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,8 +52,15 @@ std::vector<std::string> SplitDefaultsLines(const std::string& text);
 // texts carry the path as given and the system's reason.
 std::vector<std::string> LoadOrCreateDefaults(const std::string& path, char separator);
 
+// The longest line a defaults file may hold: every setting fits in a few
+// characters.
+inline constexpr std::size_t kMaxDefaultsLine = 64;
+
 // Reads at most the first eight lines of an existing regular file, and no
-// more of it than they need, without creating one (EFOpenError).
+// more of it than they need, without creating one (EFOpenError). A line of
+// the eight longer than kMaxDefaultsLine is an EFOpenError whose reason
+// names it ("Line 3 is longer than 64 characters"), and the read stops
+// there: a file that is one endless line is not read whole.
 std::vector<std::string> ReadDefaultsFile(const std::string& path);
 
 // Applies lines 1..8 to `controls` in order: line 1 selects table 0..2 (any

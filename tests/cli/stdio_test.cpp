@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,16 +29,67 @@ struct Outcome {
   int exitCode = -1;  // -1 when it ended by a signal
   int signal = 0;
   std::string out, err;
+  std::size_t fed = 0;  // bytes that went into the standard input pipe
 };
 
-// Runs the tool with stdin from `in` (/dev/null when empty) and stdout as
-// asked.
-Outcome RunTool(const std::vector<std::string>& args, Stdout how = Stdout::File, const std::string& in = "") {
+// Standard input of a run: the file `File` (/dev/null when empty), a closed
+// descriptor, or a pipe that the test fills with `Repeated`, over and over,
+// until `Bytes` are out or the tool stops reading.
+struct Input {
+  Input(std::string file = "") : File(std::move(file)) {}  // NOLINT: a file name reads as an input
+  std::string File;
+  bool Closed = false;
+  std::string Repeated;
+  std::size_t Bytes = 0;
+  // RLIMIT_AS of the tool, bytes; 0 none. Not under AddressSanitizer,
+  // whose shadow memory alone is larger.
+  rlim_t AddressSpace = 0;
+};
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CRUISE_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(CRUISE_TEST_ASAN)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Writes `repeated` into fd until `bytes` are out or the reader has gone;
+// returns how many went into the pipe.
+std::size_t Feed(int fd, const std::string& repeated, std::size_t bytes) {
+  std::string chunk;
+  while (chunk.size() < (std::size_t{64} << 10)) chunk += repeated;
+  std::size_t fed = 0;
+  while (fed < bytes) {
+    const std::size_t at = fed % repeated.size();
+    const std::size_t want = std::min(bytes - fed, chunk.size() - at);
+    const ssize_t n = ::write(fd, chunk.data() + at, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    fed += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return fed;
+}
+
+// Runs the tool with stdin and stdout as asked.
+Outcome RunTool(const std::vector<std::string>& args, Stdout how = Stdout::File, const Input& in = {}) {
   TempDir dir;
   const std::string outName = dir / "stdout", errName = dir / "stderr";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in.empty() ? "/dev/null" : in.c_str(), O_RDONLY, 0);
+  int inPipe[2] = {-1, -1};
+  if (in.Closed) {
+    posix_spawn_file_actions_addclose(&actions, 0);
+  } else if (!in.Repeated.empty()) {
+    if (::pipe2(inPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 0, in.File.empty() ? "/dev/null" : in.File.c_str(), O_RDONLY, 0);
+  }
   int pipeFds[2] = {-1, -1};
   switch (how) {
     case Stdout::File:
@@ -66,10 +118,25 @@ Outcome RunTool(const std::vector<std::string>& args, Stdout how = Stdout::File,
   pid_t pid = 0;
   const auto sigpipe = ::signal(SIGPIPE, how == Stdout::ClosedPipeIgnoringSigpipe ? SIG_IGN : SIG_DFL);
   const int spawned = ::posix_spawn(&pid, CRUISE_CLI, &actions, nullptr, raw.data(), environ);
-  ::signal(SIGPIPE, sigpipe);
+  // Set before the first byte is fed, so the input cannot outgrow it.
+  if (spawned == 0 && in.AddressSpace > 0 && !kSanitized) {
+    const struct rlimit limited = {in.AddressSpace, in.AddressSpace};
+    if (::prlimit(pid, RLIMIT_AS, &limited, nullptr) != 0) throw std::runtime_error("prlimit failed");
+  }
+  // Feed sees the tool stop reading as EPIPE.
+  ::signal(SIGPIPE, in.Repeated.empty() ? sigpipe : SIG_IGN);
   posix_spawn_file_actions_destroy(&actions);
   if (pipeFds[1] >= 0) ::close(pipeFds[1]);
   Outcome o;
+  if (inPipe[0] >= 0) {
+    ::close(inPipe[0]);
+    if (spawned == 0) {
+      o.fed = Feed(inPipe[1], in.Repeated, in.Bytes);
+    } else {
+      ::close(inPipe[1]);
+    }
+  }
+  ::signal(SIGPIPE, sigpipe);
   if (spawned != 0) return o;
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -122,19 +189,22 @@ TEST_F(Scripts, AFailedWriteToStdoutFailsTheVerb) {
                  {Stdout::Closed, "Bad file descriptor"},
                  {Stdout::ClosedPipeIgnoringSigpipe, "Broken pipe"}};
   for (const auto& command : commands) {
+    // set and defaults print after they wrote OUT, and say that they did.
+    const bool writes = command[0] == "set" || command[0] == "defaults";
     for (const auto& output : outputs) {
       SCOPED_TRACE(testing::PrintToString(command) + " " + output.reason);
+      std::filesystem::remove(out);
       const Outcome r = RunTool(command, output.how);
       EXPECT_EQ(r.exitCode, 1);
-      EXPECT_EQ(r.err, std::string("cruiseconf-cli: stdout: ") + output.reason + "\n");
+      EXPECT_EQ(r.err, std::string("cruiseconf-cli: stdout: ") + output.reason +
+                           (writes ? "; " + out + " was written" : "") + "\n");
+      EXPECT_EQ(std::filesystem::exists(out), writes);
     }
     // A reader that went away, SIGPIPE at its default: ended by it, as
     // other tools in a pipeline are.
     SCOPED_TRACE(testing::PrintToString(command) + " closed pipe");
     EXPECT_EQ(RunTool(command, Stdout::ClosedPipe).signal, SIGPIPE);
   }
-  // The file was written all the same; only the report of it was lost.
-  EXPECT_TRUE(std::filesystem::exists(out));
   // Nothing to print is nothing lost.
   EXPECT_EQ(RunTool({"convert", hex_, dir_ / "unit.bin"}, Stdout::Closed).exitCode, 0);
 }
@@ -176,6 +246,71 @@ TEST_F(Scripts, DashIsStandardInputAndOutput) {
   // "-" is a file name where the verb does not take standard input.
   const Outcome params = RunTool({"params", "-"}, Stdout::File, hex_);
   EXPECT_EQ(params.err, "-: No such file or directory\n");
+}
+
+// Standard input is read as a file is, a window at a time: an endless
+// stream takes no more memory than a file, a read stops where the scan or
+// the image ends, and a closed one is an error.
+TEST_F(Scripts, StandardInputIsStreamed) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  const std::string out = dir_ / "out.hex";
+  auto stream = [](std::string repeated, std::size_t bytes, rlim_t addressSpace = 0) {
+    Input in;
+    in.Repeated = std::move(repeated);
+    in.Bytes = bytes;
+    in.AddressSpace = addressSpace;
+    return in;
+  };
+  Input closed;
+  closed.Closed = true;
+  const std::vector<std::string> info = {"info", "-"};
+  const std::vector<std::string> fromBin = {"convert", "--from", "bin", "-", out};
+  const std::string zero(1, '\0');
+  const std::string tooLarge = "stdin: larger than 1048577 bytes\n";
+  const std::string badFd = "stdin: Bad file descriptor\n";
+  const std::string empty =
+      "status        0\nmin_addr      0xFFFFFFFF\nmax_addr      0x000000\ntotal         1\n"
+      "start_seg     0x0000\nstart_ofs     0x0000\nstart_linear  0x00000000\n";
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    Input in;
+    int exit;
+    std::string err;
+    std::size_t mostFed;  // at most this much went into the pipe; 0: all of it
+  } cases[] = {
+      // yes | info -: 320 MiB without a record, in 128 MiB of address space.
+      {"yes", info, stream("y\n", 320 * kMiB, 128 * kMiB), 0, "", 0},
+      {"an end record, then no end", info, stream(":00000001FF\r\n" + std::string(4094, 'x'), 64 * kMiB), 0, "",
+       2 * kMiB},
+      {"a binary image of 1048577 bytes", fromBin, stream(zero, kImageSize), 0, "", 0},
+      {"one byte more", fromBin, stream(zero, kImageSize + 1), 1, tooLarge, 0},
+      {"an endless binary image", fromBin, stream(zero, 64 * kMiB), 1, tooLarge, 2 * kMiB},
+      {"info, closed", info, closed, 1, badFd, 0},
+      {"dump, closed", {"dump", "-"}, closed, 1, badFd, 0},
+      {"convert from hex, closed", {"convert", "--from", "hex", "-", out}, closed, 1, badFd, 0},
+      {"convert from bin, closed", fromBin, closed, 1, badFd, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(out);
+    const Outcome r = RunTool(c.args, Stdout::File, c.in);
+    EXPECT_EQ(r.exitCode, c.exit);
+    EXPECT_EQ(r.err, c.err);
+    if (c.args[0] == "info" && c.exit == 0) {
+      EXPECT_EQ(r.out, empty);
+    }
+    if (c.args[0] == "convert") {
+      EXPECT_EQ(std::filesystem::exists(out), c.exit == 0);
+    }
+    if (!c.in.Repeated.empty()) {
+      if (c.mostFed == 0) {
+        EXPECT_EQ(r.fed, c.in.Bytes);
+      } else {
+        EXPECT_LE(r.fed, c.mostFed) << "read on after the end";
+      }
+    }
+  }
 }
 
 TEST_F(Scripts, JsonErrorsForEveryVerb) {

@@ -111,4 +111,24 @@ TEST(WriteLockWait, GivesUpAfterWaitSecondsAndGoesAheadOnceFree) {
   EXPECT_EQ(Read(file)->Data[40], 1);
 }
 
+// A wait longer than the clock can count waits without end: the run is
+// still waiting after a while, and goes ahead once the lock is free.
+TEST(WriteLockWait, AWaitTooLongForTheClockWaitsWithoutEnd) {
+  TempDir dir;
+  const std::string file = dir / "unit.hex";
+  WriteFileText(file, UnitText(kFirstByte + 15, 1));
+  const int held = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const std::string err = dir / "stderr";
+  const pid_t waiting = Start({"set", file, file, "--byte", "40=1", "--wait", "1e300"}, err);
+  ASSERT_GT(waiting, 0);
+  ::usleep(300 * 1000);
+  int status = 0;
+  EXPECT_EQ(::waitpid(waiting, &status, WNOHANG), 0) << "gave up: " << ReadFileText(err);
+  ::close(held);
+  EXPECT_EQ(Wait(waiting), 0) << ReadFileText(err);
+  EXPECT_EQ(Read(file)->Data[40], 1);
+}
+
 }  // namespace

@@ -90,20 +90,12 @@ TEST_P(SignalDuringSave, RemovesTheTemporaryFileAndEndsAsTheSignalAsks) {
       c.cli ? std::vector<std::string>{CRUISE_CLI, "set", target, target, "speed_kmh=80"}
             : std::vector<std::string>{CRUISE_FAULTPROBE, "save", source, target, elsewhere / "again.hex"};
   // The temporary file is complete and its fsync takes long.
-  Fault slow;
-  slow.Call = "fsync";
-  slow.Path = dir.path().string() + "/.image.hex.*";
-  slow.Mode = "delay";
-  slow.Size = 20000;
+  const Fault slow = SlowFsync(dir.path().string() + "/.image.hex.*", 20000);
 
   const Tree before = TreeOf(dir.path());
   FaultProcess process = StartWithFault(CRUISE_FAULTSHIM, argv, slow);
   ASSERT_GT(process.Pid, 0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!process.Fired() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  const bool inFsync = process.Fired();
+  const bool inFsync = AwaitFired(process);
   const Tree during = TreeOf(dir.path());
   ::kill(process.Pid, c.signal);
   const FaultRun run = FinishFault(process);

@@ -153,6 +153,21 @@ TEST(FileIdentity, HoldsWhatStatAndTheContentsSay) {
   EXPECT_EQ(IdentifyFile(path).Digest, 0xAF63DC4C8601EC8Cull);
 }
 
+// The contents are read as the reader reads them, up to the size fstat
+// gives: files of /proc give size 0 and deliver more, /proc/self/pagemap
+// gigabytes.
+TEST(FileIdentity, ReadsNoFurtherThanTheFileSize) {
+  for (const char* path : {"/proc/self/status", "/proc/self/maps", "/proc/self/pagemap"}) {
+    SCOPED_TRACE(path);
+    struct stat st;
+    if (::stat(path, &st) != 0 || st.st_size != 0) GTEST_SKIP() << path << " is not an empty-sized file here";
+    const FileIdentity id = IdentifyFile(path);
+    EXPECT_TRUE(id.Exists);
+    ASSERT_EQ(id.Size, 0u);
+    EXPECT_EQ(id.Digest, IdentifyFile(path).Digest);
+  }
+}
+
 TEST(FileIdentity, MissingNamesAreTheSameNothing) {
   TempDir dir;
   const FileIdentity none = IdentifyFile(dir / "missing.hex");

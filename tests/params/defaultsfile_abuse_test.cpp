@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// defaults.txt under abuse: binary junk, a file of 100 MB, lines of 1 MB,
+// defaults.txt under abuse: binary junk, a file of 100 MB, endless lines,
 // CR-only line ends, and things at the name that are not a file. Each case
 // checks the error text or the block written from the controls, and that
 // nothing on disk was created or changed.
@@ -134,8 +134,9 @@ TEST_F(DefaultsAbuse, BinaryJunk) {
       {"8-bit line 7", "1\n50\n75\n60\n0\n1\n\xB9\n6,00\n", "EConvertError: '\xB9' is not a valid integer value", {}},
       {"NUL after line 7", "1\n50\n75\n60\n0\n1\n10\0\n6,00\n"s, "EConvertError: '10\0' is not a valid integer value"s,
        {}},
-      {"every byte value", everyByte, "EConvertError: '" + everyByte.substr(0, 10) + "' is not a valid integer value",
-       {}},
+      // Its line 3 runs from byte 14 to 255.
+      {"every byte value", everyByte,
+       "EFOpenError: Cannot open file \"" + path_ + "\". Line 3 is longer than 64 characters", {}},
       {"NUL and 8-bit bytes in the text lines", junkLines, "",
        {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x10, 0x00, 0x00}},
       {"NUL after the flag", "1\n50\n75\n60\n0\n1\0\n10\n6,00\n"s, "",
@@ -192,45 +193,64 @@ TEST_F(DefaultsAbuse, HundredMegabytesAfterTheLines) {
   EXPECT_EQ(Snapshot(), before);
 }
 
-// 100 MB of NUL bytes (sparse) and no line end: one line of 100 MB, which is
-// line 1 and not an integer.
-TEST_F(DefaultsAbuse, HundredMegabytesInOneLine) {
-  constexpr std::size_t kSize = 100u << 20;
-  Write("");
-  ASSERT_EQ(::truncate(path_.c_str(), kSize), 0);
-  const auto before = Snapshot();
-
-  {
-    const std::vector<std::string> lines = ReadDefaultsFile(path_);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].size(), kSize);
-    EXPECT_EQ(lines[0].find_first_not_of('\0'), std::string::npos);
+// A line longer than any setting needs ends the read there, named by its
+// number and not quoted: a file of 1 GiB (sparse) without a line end is not
+// read whole. The longest line allowed still goes in.
+TEST_F(DefaultsAbuse, OverlongLinesAreRefusedUnread) {
+  const std::string longest(kMaxDefaultsLine, '7');
+  const struct {
+    const char* name;
+    std::string head;    // written, then the file is extended to `size`
+    std::uint64_t size;  // 0: the head alone
+    std::string error;   // the reason after the path; empty: the lines apply
+  } cases[] = {
+      {"1 GiB of NUL bytes, no line end", "", std::uint64_t{1} << 30, "Line 1 is longer than 64 characters"},
+      {"an endless line 3", "1\r\n50\r\n7", std::uint64_t{1} << 30, "Line 3 is longer than 64 characters"},
+      {"line 8 one character too long", "1\n50\n75\n60\n0\n1\n10\n" + longest + "7", 0,
+       "Line 8 is longer than 64 characters"},
+      {"line 8 as long as allowed", "1\n50\n75\n60\n0\n1\n10\n" + longest, 0, ""},
+      {"a long line after the eighth", kBuiltIn + std::string(1 << 20, '7'), 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(c.head);
+    if (c.size > 0) {
+      ASSERT_EQ(::truncate(path_.c_str(), static_cast<off_t>(c.size)), 0);
+    }
+    const auto before = Snapshot();
+    const long long readBefore = BytesRead();
+    const Outcome o = LoadAndApply(path_);
+    const long long readAfter = BytesRead();
+    EXPECT_EQ(o.error, c.error.empty() ? "" : "EFOpenError: Cannot open file \"" + path_ + "\". " + c.error);
+    if (!c.error.empty()) {
+      EXPECT_EQ(o.controls.TableIndex, kBefore.TableIndex) << "no line applies";
+    }
+    if (readBefore >= 0) {
+      EXPECT_LT(readAfter - readBefore, 1 << 20) << "bytes read";
+    }
+    EXPECT_EQ(Snapshot(), before);
   }
-  const Outcome o = LoadAndApply(path_);
-  EXPECT_EQ(o.error, "EConvertError: '") << "the quoted line starts with a NUL byte";
-  EXPECT_EQ(o.controls.TableIndex, kBefore.TableIndex);
-  EXPECT_EQ(Snapshot(), before);
 }
 
-// Every line 1 MB long, the lines ended by CR alone, and a ninth line of
-// 1 MB that is never used. The texts go in whole; the conversions read them
-// by value.
-TEST_F(DefaultsAbuse, MegabyteLinesWithCROnlyEnds) {
-  const std::size_t mb = 1 << 20;
-  const std::string zeros(mb, '0');
+// Every line as long as allowed, the lines ended by CR alone, and a ninth
+// line of 1 MB that is never used. The texts go in whole; the conversions
+// read them by value.
+TEST_F(DefaultsAbuse, LongestLinesWithCROnlyEnds) {
+  const std::size_t most = kMaxDefaultsLine;
+  const std::string zeros(most - 3, '0');
   const std::vector<std::string> lines = {
-      zeros + "2",                 // table 2
-      zeros + "254",               // 254
-      std::string(mb, '9'),        // beyond 32 bits: 00 00
-      std::string(mb, ' ') + "60", // leading blanks: 60 km/h
-      "-" + zeros + "50",          // -50
-      "1" + std::string(mb, ' '),  // not "1": cleared
-      zeros + "10",                // 10
-      "12,34" + std::string(mb, '9'),  // 12,35 as a value
+      zeros + "2",                           // table 2
+      zeros + "254",                         // 254
+      std::string(most, '9'),                // beyond 32 bits: 00 00
+      std::string(most - 2, ' ') + "60",     // leading blanks: 60 km/h
+      "-" + zeros.substr(1) + "50",          // -50
+      "1" + std::string(most - 1, ' '),      // not "1": cleared
+      zeros + "10",                          // 10
+      "12,34" + std::string(most - 5, '9'),  // 12,35 as a value
   };
   std::string content;
   for (const auto& line : lines) content += line + '\r';
-  content += std::string(mb, '7') + '\r';
+  content += std::string(1 << 20, '7') + '\r';
   Write(content);
   const auto before = Snapshot();
 
@@ -247,8 +267,8 @@ TEST_F(DefaultsAbuse, MegabyteLinesWithCROnlyEnds) {
   EXPECT_EQ(o.controls.SS, lines[7]);
   EXPECT_EQ(Snapshot(), before);
 
-  // A line 1 of 1 MB that is not an integer is quoted whole.
-  const std::string junk(mb, 'z');
+  // A line 1 as long as allowed that is not an integer is quoted whole.
+  const std::string junk(most, 'z');
   Write(junk + "\r50\r75\r60\r0\r1\r10\r6,00\r");
   EXPECT_EQ(LoadAndApply(path_).error, "EConvertError: '" + junk + "' is not a valid integer value");
 }

@@ -117,11 +117,17 @@ TEST_F(DefaultsFile, LineEnds) {
   for (const auto& c : cases) EXPECT_EQ(ReadDefaultsFile(Write(c.content)), c.lines) << c.name;
 }
 
-TEST_F(DefaultsFile, CRLFSplitAcrossReads) {
-  // Line 1 lengths around the reader's chunk size put CR and LF in different reads.
-  for (std::size_t length = (1 << 14) - 3; length <= (1 << 14) + 1; ++length) {
+TEST_F(DefaultsFile, CRLFAtTheLongestLine) {
+  // The line end is no part of the line: a line 1 as long as allowed, ended
+  // by CR LF, is one line; one character more is refused.
+  for (std::size_t length = kMaxDefaultsLine - 2; length <= kMaxDefaultsLine + 1; ++length) {
     const std::string first(length, '1');
-    const Lines lines = ReadDefaultsFile(Write(first + "\r\n50\r\n75\r\n60\r\n0\r\n1\r\n10\r\n6,00\r\nninth\r\n"));
+    const std::string path = Write(first + "\r\n50\r\n75\r\n60\r\n0\r\n1\r\n10\r\n6,00\r\nninth\r\n");
+    if (length > kMaxDefaultsLine) {
+      EXPECT_THROW(ReadDefaultsFile(path), EFOpenError) << length;
+      continue;
+    }
+    const Lines lines = ReadDefaultsFile(path);
     ASSERT_EQ(lines.size(), 8u) << length;
     EXPECT_EQ(lines[0], first);
     EXPECT_EQ(lines[1], "50") << length;
@@ -130,7 +136,7 @@ TEST_F(DefaultsFile, CRLFSplitAcrossReads) {
 }
 
 TEST_F(DefaultsFile, ReadsOnlyWhatTheEightLinesNeed) {
-  const std::string longLine(1 << 20, '7');
+  const std::string longLine(kMaxDefaultsLine, '7');
   const std::string path = Write("1\n" + longLine + "\n75\n60\n0\n1\n10\n6,00\n");
   // A 100 MB tail without any line end, sparse so it costs no disk.
   ASSERT_EQ(::truncate(path.c_str(), 100 << 20), 0);

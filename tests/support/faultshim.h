@@ -35,6 +35,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -43,6 +44,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace faultshim {
@@ -157,6 +159,26 @@ inline FaultProcess StartWithFault(const std::string& shim, const std::vector<st
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) process.Pid = -1;
   return process;
+}
+
+// A fault that holds up each fsync of the files at `path` (a glob) for
+// `milliseconds`, so that a test can act while a save waits in it.
+inline Fault SlowFsync(const std::string& path, long milliseconds) {
+  Fault slow;
+  slow.Call = "fsync";
+  slow.Path = path;
+  slow.Mode = "delay";
+  slow.Size = milliseconds;
+  return slow;
+}
+
+// Waits up to 10 s for the program to make its faulted call; whether it did.
+inline bool AwaitFired(const FaultProcess& process) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!process.Fired() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return process.Fired();
 }
 
 // Waits for the program and collects what it printed and what was faulted.
