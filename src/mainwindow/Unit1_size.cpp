@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's size. It opens at the original form's size; made larger or
+// smaller, the controls above the grid stay where they are, the grid and the
+// status bars span the width, and the grid takes the change of height, as
+// a form's anchored and bottom-aligned controls would. It is never made
+// smaller than the fixed part and two grid rows need, unless the screen is
+// smaller still: then the client area scrolls. The size is remembered with
+// the recent files.
+#include <QEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QWindow>
+#include <algorithm>
+
+#include "mainwindow/Unit1.h"
+#include "mainwindow/windowsettings.h"
+#include "widgets/drawgrid.h"
+#include "widgets/statusbar.h"
+
+namespace {
+
+// The client area lays out its lower part whenever its size changes.
+class ClientResizes final : public QObject {
+ public:
+  ClientResizes(QWidget* client, std::function<void()> resized) : QObject(client), resized_(std::move(resized)) {
+    client->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) resized_();
+    return false;
+  }
+
+ private:
+  std::function<void()> resized_;
+};
+
+}  // namespace
+
+void TfrmMain::BuildClientArea() {
+  auto* scroller = new QScrollArea(this);
+  scroller->setObjectName(QStringLiteral("ClientScroller"));
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  scroller->setFocusPolicy(Qt::NoFocus);
+  ClientArea = new QWidget;
+  ClientArea->setFocusPolicy(Qt::NoFocus);
+  ClientArea->resize(kClientWidth, kClientHeight);
+  scroller->setWidget(ClientArea);
+  setCentralWidget(scroller);
+  new ClientResizes(ClientArea, Guard([this] { StackLowerArea(); }));
+}
+
+// Bottom-aligned from the bottom edge up: sb1, sb3, sb2, then dg1, whose
+// top edge stays where the original form has it.
+void TfrmMain::StackLowerArea() {
+  const int width = ClientArea->width();
+  int bottom = ClientArea->height();
+  for (TStatusBar* bar : {sb1, sb3, sb2}) {
+    const int height = bar->height();
+    bottom -= height;
+    bar->setGeometry(0, bottom, width, height);
+  }
+  const int gridHeight = std::max(0, kGridHeight + ClientArea->height() - kClientHeight);
+  dg1->setGeometry(0, bottom - gridHeight, width, gridHeight);
+}
+
+QSize TfrmMain::MinimumClientSize() const {
+  return {kClientWidth, kClientHeight - kGridHeight + 2 * dg1->DefaultRowHeight()};
+}
+
+// The screen's free area less the window's frame; until the window manager
+// has framed the window, a frame as wide as the style's title bar.
+QSize TfrmMain::RoomOnScreen() const {
+  const QScreen* where = screen();
+  if (where == nullptr) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+  QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+  if (frame.isNull()) {
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    frame = QMargins(border, border + style()->pixelMetric(QStyle::PM_TitleBarHeight), border, border);
+  }
+  return where->availableGeometry().size().shrunkBy(frame);
+}
+
+void TfrmMain::SizeWindow() {
+  const QSize menu(0, menuBar()->sizeHint().height());
+  ClientArea->setMinimumSize(MinimumClientSize());
+  const QSize room = RoomOnScreen();
+  setMinimumSize((MinimumClientSize() + menu).boundedTo(room));
+
+  QSize wanted = settings_->WindowSize();
+  if (!wanted.isValid()) wanted = QSize(kClientWidth, kClientHeight) + menu;
+  wanted = wanted.expandedTo(minimumSize()).boundedTo(room);
+  // On a screen too short for the client area it scrolls; its scroll bar
+  // then takes room beside it rather than the width it needs.
+  if (wanted.height() < MinimumClientSize().height() + menu.height())
+    wanted = wanted.expandedTo({kClientWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0}).boundedTo(room);
+  resize(wanted);
+  // Centred with its frame, which move() places.
+  if (const QScreen* where = screen()) {
+    const QRect free = where->availableGeometry();
+    const QSize framed = size() + free.size() - room;
+    move(std::max(free.left(), free.left() + (free.width() - framed.width()) / 2),
+         std::max(free.top(), free.top() + (free.height() - framed.height()) / 2));
+  }
+  if (settings_->WindowMaximized()) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfrmMain::RememberWindowSize() {
+  settings_->SetWindowSize(isMaximized() ? normalGeometry().size() : size(), isMaximized());
+}
