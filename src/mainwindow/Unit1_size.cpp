@@ -86,7 +86,8 @@ QSize TfrmMain::RoomOnScreen() const {
 }
 
 void TfrmMain::SizeWindow() {
-  const QSize menu(0, menuBar()->sizeHint().height());
+  // The height the window's layout gives the menu bar.
+  const QSize menu(0, menuBar()->heightForWidth(kClientWidth));
   ClientArea->setMinimumSize(MinimumClientSize());
   const QSize room = RoomOnScreen();
   setMinimumSize((MinimumClientSize() + menu).boundedTo(room));
@@ -99,12 +100,14 @@ void TfrmMain::SizeWindow() {
   if (wanted.height() < MinimumClientSize().height() + menu.height())
     wanted = wanted.expandedTo({kClientWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0}).boundedTo(room);
   resize(wanted);
-  // Centred with its frame, which move() places.
+  // Centred; move() places the frame's corner, kept on the screen with the
+  // frame's estimate below and right of it.
   if (const QScreen* where = screen()) {
     const QRect free = where->availableGeometry();
     const QSize framed = size() + free.size() - room;
-    move(std::max(free.left(), free.left() + (free.width() - framed.width()) / 2),
-         std::max(free.top(), free.top() + (free.height() - framed.height()) / 2));
+    const QPoint centred = free.center() - rect().center();
+    move(std::max(free.left(), std::min(centred.x(), free.right() + 1 - framed.width())),
+         std::max(free.top(), std::min(centred.y(), free.bottom() + 1 - framed.height())));
   }
   if (settings_->WindowMaximized()) setWindowState(windowState() | Qt::WindowMaximized);
 }
