@@ -258,6 +258,7 @@ class TfrmMain : public QMainWindow {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   // Files dropped anywhere on the window, its edit boxes included, are read.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -295,6 +296,9 @@ class TfrmMain : public QMainWindow {
   void SizeWindow();
   void RememberWindowSize();
   QSize RoomOnScreen() const;
+  QSize MinimumWindowSize() const;
+  QSize wantedSize_;     // the size SizeWindow chose before the screen bounded it
+  bool framed_ = false;  // the window manager's frame is known and taken into account
   // Read from file, with the dialog's part given by `choose`.
   void ReadFromFile(const std::function<std::optional<QString>()>& choose);
   void AcceptFileDrops();

@@ -7,6 +7,7 @@
 // smaller still: then the client area scrolls. The size is remembered with
 // the recent files.
 #include <QEvent>
+#include <QMoveEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -85,21 +86,25 @@ QSize TfrmMain::RoomOnScreen() const {
   return where->availableGeometry().size().shrunkBy(frame);
 }
 
-void TfrmMain::SizeWindow() {
+QSize TfrmMain::MinimumWindowSize() const {
   // The height the window's layout gives the menu bar.
-  const QSize menu(0, menuBar()->heightForWidth(kClientWidth));
+  return MinimumClientSize() + QSize(0, menuBar()->heightForWidth(kClientWidth));
+}
+
+void TfrmMain::SizeWindow() {
+  const int menu = menuBar()->heightForWidth(kClientWidth);
   ClientArea->setMinimumSize(MinimumClientSize());
   const QSize room = RoomOnScreen();
-  setMinimumSize((MinimumClientSize() + menu).boundedTo(room));
+  setMinimumSize(MinimumWindowSize().boundedTo(room));
 
-  QSize wanted = settings_->WindowSize();
-  if (!wanted.isValid()) wanted = QSize(kClientWidth, kClientHeight) + menu;
-  wanted = wanted.expandedTo(minimumSize()).boundedTo(room);
+  wantedSize_ = settings_->WindowSize();
+  if (!wantedSize_.isValid()) wantedSize_ = QSize(kClientWidth, kClientHeight + menu);
+  wantedSize_ = wantedSize_.expandedTo(minimumSize());
   // On a screen too short for the client area it scrolls; its scroll bar
   // then takes room beside it rather than the width it needs.
-  if (wanted.height() < MinimumClientSize().height() + menu.height())
-    wanted = wanted.expandedTo({kClientWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0}).boundedTo(room);
-  resize(wanted);
+  if (wantedSize_.boundedTo(room).height() < MinimumWindowSize().height())
+    wantedSize_ = wantedSize_.expandedTo({kClientWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0});
+  resize(wantedSize_.boundedTo(room));
   // Centred; move() places the frame's corner, kept on the screen with the
   // frame's estimate below and right of it.
   if (const QScreen* where = screen()) {
@@ -110,6 +115,27 @@ void TfrmMain::SizeWindow() {
          std::max(free.top(), std::min(centred.y(), free.bottom() + 1 - framed.height())));
   }
   if (settings_->WindowMaximized()) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// Once the window manager has framed the window, its real frame takes the
+// estimate's place: a window the estimate kept smaller than it wanted grows
+// into the room there is, and one whose frame reaches past the screen's
+// edge moves back onto it.
+void TfrmMain::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (framed_ || !isVisible() || windowHandle() == nullptr || windowHandle()->frameMargins().isNull()) return;
+  framed_ = true;
+  const QScreen* where = screen();
+  if (where == nullptr || windowState() != Qt::WindowNoState || size() == wantedSize_) return;
+  const QSize room = RoomOnScreen();
+  setMinimumSize(MinimumWindowSize().boundedTo(room));
+  resize(wantedSize_.boundedTo(room));
+  const QRect free = where->availableGeometry();
+  const QMargins frame = windowHandle()->frameMargins();
+  const QPoint corner = pos();
+  const QSize framed = size().grownBy(frame);
+  move(std::max(free.left(), std::min(corner.x(), free.right() + 1 - framed.width())),
+       std::max(free.top(), std::min(corner.y(), free.bottom() + 1 - framed.height())));
 }
 
 void TfrmMain::RememberWindowSize() {
