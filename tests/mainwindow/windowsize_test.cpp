@@ -4,6 +4,9 @@
 // that part needs, and the size is remembered for the next start.
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -119,6 +122,28 @@ TEST_F(WindowSize, AStoredSizeThatIsNoneOrTooSmallIsNotTaken) {
     EXPECT_FALSE(w->isMaximized()) << "maximized goes with a stored size only";
     EXPECT_EQ(w->ClientArea->size(), c.Client);
   }
+}
+
+// Run with QT_SCALE_FACTOR=2 (CTest's test_mainwindow_size_scaled), the
+// offscreen screen of 800 x 600 pixels is 400 x 300: shorter and narrower
+// than the window needs.
+TEST_F(WindowSize, OnAScreenTooSmallTheWindowFitsAndTheFormScrolls) {
+  const QRect free = w->screen()->availableGeometry();
+  if (free.height() >= 428 + MenuHeight()) GTEST_SKIP() << "the screen holds the window";
+  EXPECT_LE(w->width(), free.width());
+  EXPECT_LE(w->height(), free.height());
+  EXPECT_GE(w->geometry().top(), free.top());
+  EXPECT_LE(w->minimumHeight(), free.height());
+  auto* scroller = qobject_cast<QScrollArea*>(w->centralWidget());
+  ASSERT_NE(scroller, nullptr);
+  EXPECT_EQ(w->ClientArea->size(), w->ClientArea->minimumSize());
+  // Every bar can be scrolled into view, the file name's last.
+  QScrollBar* vertical = scroller->verticalScrollBar();
+  ASSERT_TRUE(vertical->isVisible());
+  vertical->setValue(vertical->maximum());
+  const QRect seen = scroller->viewport()->rect();
+  EXPECT_TRUE(seen.contains(QRect(w->sb1->mapTo(scroller->viewport(), QPoint(0, 0)), QSize(1, w->sb1->height()))));
+  EXPECT_EQ(w->dg1->VisibleRowCount(), 2);
 }
 
 }  // namespace
