@@ -76,8 +76,8 @@ void TfrmMain::sbContextPopup(QObject* Sender, QPoint Pos) {
 }
 
 void TfrmMain::N24Click(QObject*) {
-  CopyText(HexPairsText(State.Buffer.get() + State.SelStart,
-                        static_cast<std::size_t>(State.SelEnd - State.SelStart + 1)));
+  CopyText(
+      HexPairsText(State.Buffer.get() + State.SelStart, static_cast<std::size_t>(State.SelEnd - State.SelStart + 1)));
 }
 
 // A cell beyond the image has no address to copy.
@@ -97,8 +97,7 @@ void TfrmMain::N28Click(QObject*) {
 void TfrmMain::N27Click(QObject*) {
   if (dg1->EditorMode()) dg1->HideEditor();
   CommitEdit();
-  const std::optional<std::vector<std::uint8_t>> bytes =
-      ParseHexPairs(QApplication::clipboard()->text().toStdString());
+  const std::optional<std::vector<std::uint8_t>> bytes = ParseHexPairs(QApplication::clipboard()->text().toStdString());
   const QString title = QString::fromUtf8(kApplicationTitle);
   if (!bytes) {
     boxes_->Show(this, title, QString::fromUtf8(kNoPairsText), MsgIcon::Warning);

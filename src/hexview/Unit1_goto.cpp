@@ -19,7 +19,8 @@ constexpr const char* kOffsetLabel = "Смещение (шестнадцатер
 constexpr const char* kNoOffsetText =
     "Переход не выполнен: \"%1\" не смещение. Введите шестнадцатеричное число (например, 1A) или десятичное "
     "после # (#26).";
-constexpr const char* kOutsideText = "Переход не выполнен: смещения \"%1\" в образе нет. Последний байт образа: %2 (#%3).";
+constexpr const char* kOutsideText =
+    "Переход не выполнен: смещения \"%1\" в образе нет. Последний байт образа: %2 (#%3).";
 
 }  // namespace
 

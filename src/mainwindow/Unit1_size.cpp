@@ -7,8 +7,8 @@
 // smaller still: then the client area scrolls. The size is remembered with
 // the recent files.
 #include <QEvent>
-#include <QMoveEvent>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>

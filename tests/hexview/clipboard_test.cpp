@@ -62,12 +62,9 @@ TEST_F(Clipboard, CtrlCCopiesTheSelectedBytesAsHexPairs) {
     std::int32_t From, To;
     const char* Text;
   } cases[] = {
-      {"at the start", 0, 3, "05 2A 4F 74"},
-      {"in the block", 10, 13, "01 28 00 3C"},
-      {"across a row", 14, 17, "00 82 06 F6"},
-      {"in the middle, selected backwards", 102, 100, "79 9E C3"},
-      {"the last bytes", 509, 511, "96 BB E0"},
-      {"one byte", 30, 30, "5B"},
+      {"at the start", 0, 3, "05 2A 4F 74"},    {"in the block", 10, 13, "01 28 00 3C"},
+      {"across a row", 14, 17, "00 82 06 F6"},  {"in the middle, selected backwards", 102, 100, "79 9E C3"},
+      {"the last bytes", 509, 511, "96 BB E0"}, {"one byte", 30, 30, "5B"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -131,8 +128,7 @@ TEST_F(Clipboard, APasteIsOneStepWrittenAsTypedBytesAre) {
   EXPECT_EQ(Byte(104), SourceByte(104));
   EXPECT_EQ(w->State.SelStart, 100);
   EXPECT_EQ(w->State.SelEnd, 103);
-  EXPECT_EQ(w->sb3->PanelText(0).toStdString(),
-            SelectionPanelText(w->State.Buffer.get(), 100, 103));
+  EXPECT_EQ(w->sb3->PanelText(0).toStdString(), SelectionPanelText(w->State.Buffer.get(), 100, 103));
   EXPECT_EQ(w->sb2->PanelText(2), "Adress (hex, dec):   000064   100");
   EXPECT_TRUE(w->HasUnsavedChanges());
   Click(200);  // the selection's highlight would hide the marks

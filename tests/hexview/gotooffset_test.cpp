@@ -82,9 +82,9 @@ TEST_F(GoToOffset, AnOffsetOutsideTheImageOrNoneIsRefused) {
     const char* Typed;
     const char* Box;
   } cases[] = {
-      {"200", kOutside},  {"#512", kOutside}, {"FFFFFFFFFFFFFFFFFFFF", kOutside},
-      {"#1A", kNone},     {"zz", kNone},      {"", kNone},
-      {"-1", kNone},      {"# 5", kNone},     {"1 2", kNone},
+      {"200", kOutside}, {"#512", kOutside}, {"FFFFFFFFFFFFFFFFFFFF", kOutside},
+      {"#1A", kNone},    {"zz", kNone},      {"", kNone},
+      {"-1", kNone},     {"# 5", kNone},     {"1 2", kNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Typed);

@@ -2,13 +2,13 @@
 // The window's size: the grid takes what the window gains or loses in
 // height, the fixed part stays put, the window does not shrink below what
 // that part needs, and the size is remembered for the next start.
+#include <gtest/gtest.h>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
-#include <gtest/gtest.h>
 
 #include "mainwindow/window_fixture.h"
 #include "widgets/drawgrid.h"
@@ -105,11 +105,8 @@ TEST_F(WindowSize, AStoredSizeThatIsNoneOrTooSmallIsNotTaken) {
     bool Maximized;
     QSize Client;
   } cases[] = {
-      {"700*500", true, opening},
-      {"-700x500", false, opening},
-      {"0x0", false, opening},
-      {"wide", true, opening},
-      {"100x100", false, minimum},
+      {"700*500", true, opening}, {"-700x500", false, opening}, {"0x0", false, opening},
+      {"wide", true, opening},    {"100x100", false, minimum},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Stored);

@@ -30,8 +30,7 @@ class RecordingMessageBoxes final : public IMessageBoxes {
   }
   // A text is asked for: the next of TextAnswers, where a null QString() is
   // "Отмена"; cancelled too when none is queued.
-  std::optional<QString> AskText(QWidget*, const QString& title, const QString& label,
-                                 const QString& text) override {
+  std::optional<QString> AskText(QWidget*, const QString& title, const QString& label, const QString& text) override {
     AskedTexts.push_back({title, label + " [" + text + "]", MsgIcon::Question});
     if (TextAnswers.empty()) return std::nullopt;
     const QString answer = TextAnswers.front();
