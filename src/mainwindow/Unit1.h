@@ -246,15 +246,6 @@ class TfrmMain : public QMainWindow {
   // The texts of an accepted cell into the three panels, then a repaint.
   void ShowCellStatus(const CellStatus& status);
 
-  // mainwindow/Unit1_size.cpp: the window's size
-  // Client-area sizes of the original form; the grid takes every change of
-  // the height.
-  static constexpr int kClientWidth = 628;
-  static constexpr int kClientHeight = 428;
-  static constexpr int kGridHeight = 81;
-  // The smallest client area: the fixed part and two rows of the grid.
-  QSize MinimumClientSize() const;
-
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -288,17 +279,31 @@ class TfrmMain : public QMainWindow {
   void BuildMenu();
   void SetTabOrder();
   void WireHandlers();
-  // mainwindow/Unit1_size.cpp
+  // mainwindow/Unit1_size.cpp: the window's size
+  // Client-area sizes of the original form; the grid takes every change of
+  // the height.
+  static constexpr int kClientWidth = 628;
+  static constexpr int kClientHeight = 428;
+  static constexpr int kGridHeight = 81;
+  // The client area inside a scroll area, which scrolls only on a screen
+  // too small for the smallest client area: the fixed part and two rows of
+  // the grid.
   void BuildClientArea();
+  QSize MinimumClientSize() const;
+  QSize MinimumWindowSize() const;
   void StackLowerArea();
   // The size the window opens at: the remembered one, or the original
   // form's; never below the minimum nor beyond the screen. Centred.
   void SizeWindow();
   void RememberWindowSize();
+  // The screen's free area less the window's frame.
   QSize RoomOnScreen() const;
-  QSize MinimumWindowSize() const;
   QSize wantedSize_;     // the size SizeWindow chose before the screen bounded it
   bool framed_ = false;  // the window manager's frame is known and taken into account
+  // hexview/Unit1_clipboard.cpp
+  void BuildClipboardMenus();
+  TStatusBar* popupBar_ = nullptr;  // the panel PopupMenu2 was opened on
+  int popupPanel_ = -1;
   // Read from file, with the dialog's part given by `choose`.
   void ReadFromFile(const std::function<std::optional<QString>()>& choose);
   void AcceptFileDrops();
@@ -328,8 +333,4 @@ class TfrmMain : public QMainWindow {
   std::map<std::string, FileIdentity> knownFiles_;  // by the name read or written
   std::string readFailure_;  // "name: reason" of the last failed read
   bool arrowStep_ = false;   // a spin edit's arrow is stepping: one step each
-  void BuildClipboardMenus();
-  // The panel PopupMenu2 was opened on.
-  TStatusBar* popupBar_ = nullptr;
-  int popupPanel_ = -1;
 };

@@ -39,6 +39,13 @@ class ClientResizes final : public QObject {
   std::function<void()> resized_;
 };
 
+// The corner of a frame of size `framed`, moved as little as it must be to
+// keep the frame on `free`; its top left edges win.
+QPoint KeptOn(const QRect& free, QPoint corner, QSize framed) {
+  return {std::max(free.left(), std::min(corner.x(), free.right() + 1 - framed.width())),
+          std::max(free.top(), std::min(corner.y(), free.bottom() + 1 - framed.height()))};
+}
+
 }  // namespace
 
 void TfrmMain::BuildClientArea() {
@@ -73,8 +80,8 @@ QSize TfrmMain::MinimumClientSize() const {
   return {kClientWidth, kClientHeight - kGridHeight + 2 * dg1->DefaultRowHeight()};
 }
 
-// The screen's free area less the window's frame; until the window manager
-// has framed the window, a frame as wide as the style's title bar.
+// Until the window manager has framed the window, its frame is taken to be
+// the style's title bar and window border.
 QSize TfrmMain::RoomOnScreen() const {
   const QScreen* where = screen();
   if (where == nullptr) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
@@ -105,14 +112,10 @@ void TfrmMain::SizeWindow() {
   if (wantedSize_.boundedTo(room).height() < MinimumWindowSize().height())
     wantedSize_ = wantedSize_.expandedTo({kClientWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0});
   resize(wantedSize_.boundedTo(room));
-  // Centred; move() places the frame's corner, kept on the screen with the
-  // frame's estimate below and right of it.
+  // Centred as the original form is; move() places the frame's corner.
   if (const QScreen* where = screen()) {
     const QRect free = where->availableGeometry();
-    const QSize framed = size() + free.size() - room;
-    const QPoint centred = free.center() - rect().center();
-    move(std::max(free.left(), std::min(centred.x(), free.right() + 1 - framed.width())),
-         std::max(free.top(), std::min(centred.y(), free.bottom() + 1 - framed.height())));
+    move(KeptOn(free, free.center() - rect().center(), size() + free.size() - room));
   }
   if (settings_->WindowMaximized()) setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -130,12 +133,7 @@ void TfrmMain::moveEvent(QMoveEvent* event) {
   const QSize room = RoomOnScreen();
   setMinimumSize(MinimumWindowSize().boundedTo(room));
   resize(wantedSize_.boundedTo(room));
-  const QRect free = where->availableGeometry();
-  const QMargins frame = windowHandle()->frameMargins();
-  const QPoint corner = pos();
-  const QSize framed = size().grownBy(frame);
-  move(std::max(free.left(), std::min(corner.x(), free.right() + 1 - framed.width())),
-       std::max(free.top(), std::min(corner.y(), free.bottom() + 1 - framed.height())));
+  move(KeptOn(where->availableGeometry(), pos(), size().grownBy(windowHandle()->frameMargins())));
 }
 
 void TfrmMain::RememberWindowSize() {
