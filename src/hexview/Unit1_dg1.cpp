@@ -89,7 +89,10 @@ void TfrmMain::dg1SelectCell(QObject*, int ACol, int ARow, bool&) {
   sb2->SetPanelText(1, QString());
   sb2->SetPanelText(2, QString());
   const CellStatus status = AcceptCell(State, State.Buffer.get(), State.Total, ACol, ARow);
-  if (!status.Accepted) return;
+  if (status.Accepted) ShowCellStatus(status);
+}
+
+void TfrmMain::ShowCellStatus(const CellStatus& status) {
   sb2->SetPanelText(1, QString::fromStdString(status.BytePanel));
   sb2->SetPanelText(2, QString::fromStdString(status.AddressPanel));
   sb3->SetPanelText(0, QString::fromStdString(status.SelectionPanel));

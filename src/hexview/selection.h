@@ -55,3 +55,8 @@ struct CellStatus {
 // 0 <= SelStart <= SelEnd < total; `buffer` holds the image's kImageSize bytes.
 CellStatus AcceptCell(GridSelection& selection, const std::uint8_t* buffer, std::int32_t total, std::int32_t ACol,
                       std::int32_t ARow);
+
+// The texts for byte n as the current cell with the selection as it stands
+// (Accepted): what a command that sets the selection itself shows. Needs
+// the same invariant and n below total.
+CellStatus StatusOf(const GridSelection& selection, const std::uint8_t* buffer, std::int32_t n);

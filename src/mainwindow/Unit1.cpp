@@ -8,11 +8,9 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 
 #include "hexview/statustext.h"
 #include "mainwindow/errortext.h"
@@ -32,10 +30,6 @@
 #include "widgets/statusbar.h"
 
 namespace {
-
-constexpr int kClientWidth = 628;
-constexpr int kClientHeight = 428;
-constexpr int kGridHeight = 81;
 
 // Latin and Cyrillic text needs no shaping, and at these sizes unhinted
 // glyphs read as well as hinted ones; shaping and hinting every glyph would
@@ -106,19 +100,16 @@ TfrmMain::TfrmMain(const TfrmMainOptions& options, QWidget* parent)
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromUtf8(kMainCaption));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setFont(WindowFont());
 
-  ClientArea = new QWidget(this);
-  ClientArea->setFixedSize(kClientWidth, kClientHeight);
-  ClientArea->setFocusPolicy(Qt::NoFocus);
-  setCentralWidget(ClientArea);
-
+  BuildClientArea();
   BuildButtons();
   BuildParamControls();
   BuildLowerArea();
   BuildMenu();
   BuildEditMenu();
+  BuildClipboardMenus();
   SetTabOrder();
   WireHandlers();
   WireSafeguards();
@@ -127,13 +118,8 @@ TfrmMain::TfrmMain(const TfrmMainOptions& options, QWidget* parent)
   dialogs_->SetStartFolder(settings_->LastFolder());
   DescribeControls();
 
-  // The client area is fixed; the menu bar sits above it.
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
-  adjustSize();
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
-
   FormCreate();
+  SizeWindow();
   btReadFromFile->setFocus();
 }
 
@@ -216,17 +202,6 @@ void TfrmMain::BuildLowerArea() {
   sb1 = new TStatusBar(1, ClientArea);
   sb1->SetPanelText(0, QStringLiteral("FileName"));
   StackLowerArea();
-}
-
-// Bottom-aligned from the bottom edge up: sb1, sb3, sb2, then dg1.
-void TfrmMain::StackLowerArea() {
-  int bottom = kClientHeight;
-  for (TStatusBar* bar : {sb1, sb3, sb2}) {
-    const int height = bar->height();
-    bottom -= height;
-    bar->setGeometry(0, bottom, kClientWidth, height);
-  }
-  dg1->setGeometry(0, bottom - kGridHeight, kClientWidth, kGridHeight);
 }
 
 void TfrmMain::BuildMenu() {
@@ -393,6 +368,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  Guard([this] { RememberWindowSize(); })();
   Guard([this] { FormClose(); })();
   event->accept();
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window frmMain: the fixed 628 x 428 client area with the command
-// buttons, the parameter controls, the hex grid and three status bars, the
-// menu, and the editor state every command shares.
+// The main window frmMain: the 628 x 428 client area with the command
+// buttons, the parameter controls, the hex grid (which takes whatever height
+// the window gains or loses) and three status bars, the menu, and the editor
+// state every command shares.
 //
 // Controls are public members, as on a VCL form, so that the handlers of
 // every subsystem and the tests reach them. The handlers live in the
@@ -24,6 +25,7 @@
 #include "hexfile/fileidentity.h"
 #include "hexview/changebaseline.h"
 #include "hexview/edithistory.h"
+#include "hexview/selection.h"
 #include "mainwindow/editorstate.h"
 #include "mainwindow/handlerboundary.h"
 #include "params/defaultslocation.h"
@@ -99,6 +101,15 @@ class TfrmMain : public QMainWindow {
   QMenu* N12;  // "Последние файлы" under "Чтение": one item a file, a missing one disabled
   QMenu* N20;          // "Правка", between "Запись" and "?"
   QAction *N21, *N22;  // "Отменить" (Ctrl+Z), "Повторить" (Ctrl+Y, Ctrl+Shift+Z)
+  QAction* N23;        // "Перейти к смещению…" (Ctrl+G), under "Правка"
+  // The grid's context menu: "Копировать байты" (Ctrl+C), "Копировать
+  // адрес", "Копировать длину и CRC", "Вставить байты" (Ctrl+V). The two
+  // keys are the grid's own; its cell editor keeps the text keys.
+  QMenu* PopupMenu1;
+  QAction *N24, *N25, *N26, *N27;
+  // The status bars' context menu: "Копировать" the panel's text.
+  QMenu* PopupMenu2;
+  QAction* N28;
 
   // mainwindow/Unit1.cpp: start and end
   void FormCreate();
@@ -200,6 +211,21 @@ class TfrmMain : public QMainWindow {
   void N21Click(QObject* Sender);  // Undo
   void N22Click(QObject* Sender);  // Redo
 
+  // hexview/Unit1_goto.cpp: going to an offset
+  void N23Click(QObject* Sender);
+  // Bytes first..last become the selection, the cell of `first` the
+  // current one, scrolled into view, and the status line shows them.
+  void SelectBytes(std::int32_t first, std::int32_t last);
+
+  // hexview/Unit1_clipboard.cpp: copying and pasting
+  void dg1ContextPopup(QObject* Sender, QPoint Pos);
+  void sbContextPopup(QObject* Sender, QPoint Pos);
+  void N24Click(QObject* Sender);  // the selected bytes as "02 32 00 4B"
+  void N25Click(QObject* Sender);  // the current cell's address, six hex digits
+  void N26Click(QObject* Sender);  // the selection's length and CRCs
+  void N27Click(QObject* Sender);  // hex pairs from the clipboard at the current cell
+  void N28Click(QObject* Sender);  // the text of the panel the menu was opened on
+
   // hexview/Unit1_marks.cpp: the marks of changed bytes
   // The changed bytes' colour in the grid and in the settings' captions.
   void ShowChangeMarks();
@@ -217,10 +243,13 @@ class TfrmMain : public QMainWindow {
   void dg1MouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
   void dg1MouseWheelDown(QObject* Sender, Qt::KeyboardModifiers Shift, QPoint MousePos, bool& Handled);
   void dg1MouseWheelUp(QObject* Sender, Qt::KeyboardModifiers Shift, QPoint MousePos, bool& Handled);
+  // The texts of an accepted cell into the three panels, then a repaint.
+  void ShowCellStatus(const CellStatus& status);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   // Files dropped anywhere on the window, its edit boxes included, are read.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -250,7 +279,31 @@ class TfrmMain : public QMainWindow {
   void BuildMenu();
   void SetTabOrder();
   void WireHandlers();
+  // mainwindow/Unit1_size.cpp: the window's size
+  // Client-area sizes of the original form; the grid takes every change of
+  // the height.
+  static constexpr int kClientWidth = 628;
+  static constexpr int kClientHeight = 428;
+  static constexpr int kGridHeight = 81;
+  // The client area inside a scroll area, which scrolls only on a screen
+  // too small for the smallest client area: the fixed part and two rows of
+  // the grid.
+  void BuildClientArea();
+  QSize MinimumClientSize() const;
+  QSize MinimumWindowSize() const;
   void StackLowerArea();
+  // The size the window opens at: the remembered one, or the original
+  // form's; never below the minimum nor beyond the screen. Centred.
+  void SizeWindow();
+  void RememberWindowSize();
+  // The screen's free area less the window's frame.
+  QSize RoomOnScreen() const;
+  QSize wantedSize_;     // the size SizeWindow chose before the screen bounded it
+  bool framed_ = false;  // the window manager's frame is known and taken into account
+  // hexview/Unit1_clipboard.cpp
+  void BuildClipboardMenus();
+  TStatusBar* popupBar_ = nullptr;  // the panel PopupMenu2 was opened on
+  int popupPanel_ = -1;
   // Read from file, with the dialog's part given by `choose`.
   void ReadFromFile(const std::function<std::optional<QString>()>& choose);
   void AcceptFileDrops();

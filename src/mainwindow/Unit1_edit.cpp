@@ -59,11 +59,16 @@ void TfrmMain::BuildEditMenu() {
     addAction(action);
     action->setEnabled(false);
   }
+  N20->addSeparator();
+  N23 = N20->addAction(QStringLiteral("Перейти к смещению…"));
+  N23->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  addAction(N23);
 }
 
 void TfrmMain::WireSafeguards() {
   connect(N21, &QAction::triggered, this, Handler(N21, &TfrmMain::N21Click));
   connect(N22, &QAction::triggered, this, Handler(N22, &TfrmMain::N22Click));
+  connect(N23, &QAction::triggered, this, Handler(N23, &TfrmMain::N23Click));
 
   // Leaving a control ends its step. Connected after the controls' own exit
   // handlers, so that a repair on leaving joins the step it repairs.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "hexfile/bufferexchange.h"
+#include "hexview/hexpairs.h"
 #include "params/conversions.h"
 
 namespace {
@@ -97,14 +98,7 @@ void WriteBlock(const ParamControls& controls, char separator, EditBuffer& image
   if (image.HexImage) IncludeInSave(*image.HexImage, kBlockFirst);
 }
 
-std::string BlockText(const std::uint8_t* buffer) {
-  std::string text;
-  for (std::size_t i = kBlockFirst; i <= kBlockLast; ++i) {
-    if (!text.empty()) text += ' ';
-    text += TwoHexDigits(buffer[i]);
-  }
-  return text;
-}
+std::string BlockText(const std::uint8_t* buffer) { return HexPairsText(buffer + kBlockFirst, kBlockSize); }
 
 void DecodeBlock(const std::uint8_t* buffer, char separator, ParamControls& controls) {
   const std::uint8_t table = buffer[kTable];

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/messagebox.h"
 
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <map>
@@ -50,4 +51,16 @@ MsgAnswer QtMessageBoxes::Ask(QWidget* parent, const MsgQuestion& question) {
   box.exec();
   const auto chosen = answers.find(box.clickedButton());
   return chosen != answers.end() ? chosen->second : question.EscapeAnswer;
+}
+
+std::optional<QString> QtMessageBoxes::AskText(QWidget* parent, const QString& title, const QString& label,
+                                               const QString& text) {
+  QInputDialog box(parent);
+  box.setWindowTitle(title);
+  box.setLabelText(label);
+  box.setTextValue(text);
+  box.setOkButtonText(QStringLiteral("ОК"));
+  box.setCancelButtonText(QStringLiteral("Отмена"));
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return box.textValue();
 }

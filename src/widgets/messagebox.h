@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -32,6 +33,12 @@ class IMessageBoxes {
   virtual void Show(QWidget* parent, const QString& title, const QString& text, MsgIcon icon) = 0;
   // A modal question; returns the answer chosen.
   virtual MsgAnswer Ask(QWidget*, const MsgQuestion& question) { return question.Unasked; }
+  // A modal box that asks for one line of text, offered as `text` and
+  // selected, with "ОК" and "Отмена"; nullopt after "Отмена" or Escape.
+  virtual std::optional<QString> AskText(QWidget*, const QString& /*title*/, const QString& /*label*/,
+                                         const QString& /*text*/) {
+    return std::nullopt;
+  }
 };
 
 // The real boxes (QMessageBox).
@@ -39,4 +46,6 @@ class QtMessageBoxes final : public IMessageBoxes {
  public:
   void Show(QWidget* parent, const QString& title, const QString& text, MsgIcon icon) override;
   MsgAnswer Ask(QWidget* parent, const MsgQuestion& question) override;
+  std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& label,
+                                 const QString& text) override;
 };

@@ -31,13 +31,13 @@ class StartUp : public ::testing::TestWithParam<char> {
   TfrmMain* w = nullptr;
 };
 
-TEST_P(StartUp, WindowIsFixedCentredAndCaptioned) {
+TEST_P(StartUp, WindowOpensAtTheFormsSizeCentredAndCaptioned) {
   EXPECT_EQ(w->windowTitle().toStdString(), kMainCaption);
-  EXPECT_EQ(w->centralWidget(), w->ClientArea);
+  EXPECT_TRUE(w->centralWidget()->isAncestorOf(w->ClientArea));
   EXPECT_EQ(w->ClientArea->size(), QSize(628, 428));
   EXPECT_EQ(w->ClientArea->mapTo(w, QPoint(0, 0)), QPoint(0, w->menuBar()->height()));
-  EXPECT_EQ(w->minimumSize(), w->maximumSize());
-  EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(w->size(), QSize(628, 428 + w->menuBar()->height()));
+  EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
   const QPoint screenCentre = w->screen()->availableGeometry().center();
   EXPECT_LE((w->geometry().center() - screenCentre).manhattanLength(), 40);
@@ -239,6 +239,7 @@ TEST_P(StartUp, MenuItemsCarryTheirShortcutsAndStates) {
       {w->N2, "Запись", w->N9, "Перезаписать файл", QKeySequence("Ctrl+S"), false},
       {w->N20, "Правка", w->N21, "Отменить", QKeySequence("Ctrl+Z"), false},
       {w->N20, "Правка", w->N22, "Повторить", QKeySequence("Ctrl+Y"), false},
+      {w->N20, "Правка", w->N23, "Перейти к смещению…", QKeySequence("Ctrl+G"), true},
       {w->N10, "?", w->N11, "О программе", QKeySequence("F1"), true},
   };
   for (const Row& r : rows) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "widgets/messagebox.h"
@@ -27,7 +28,19 @@ class RecordingMessageBoxes final : public IMessageBoxes {
     Answers.pop_front();
     return answer;
   }
+  // A text is asked for: the next of TextAnswers, where a null QString() is
+  // "Отмена"; cancelled too when none is queued.
+  std::optional<QString> AskText(QWidget*, const QString& title, const QString& label, const QString& text) override {
+    AskedTexts.push_back({title, label + " [" + text + "]", MsgIcon::Question});
+    if (TextAnswers.empty()) return std::nullopt;
+    const QString answer = TextAnswers.front();
+    TextAnswers.pop_front();
+    if (answer.isNull()) return std::nullopt;
+    return answer;
+  }
   std::vector<ShownMessage> Shown;
   std::vector<MsgQuestion> Asked;
   std::deque<MsgAnswer> Answers;
+  std::vector<ShownMessage> AskedTexts;  // Text: the label, then the offered text in []
+  std::deque<QString> TextAnswers;
 };
