@@ -2,6 +2,7 @@
 // Keys the window itself answers: Escape only while it holds the focus, and
 // the menu shortcuts only while their items are enabled; and the man page's
 // list of them.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QFile>
 #include <QKeySequence>
@@ -10,7 +11,6 @@
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
 
 #include <set>
 
@@ -109,8 +109,10 @@ std::set<QString> ManPageKeys(const QString& path) {
     if (!inKeys || lines[i] != u".TP" || i + 1 == lines.size()) continue;
     QString tag = lines[i + 1];
     tag.remove(QRegularExpression(QStringLiteral("^\\.BR? ")));
-    for (const QString& word : tag.remove(u'"').split(QRegularExpression(QStringLiteral("[, ]+")), Qt::SkipEmptyParts)) {
-      const QString key = QKeySequence::fromString(word, QKeySequence::PortableText).toString(QKeySequence::PortableText);
+    for (const QString& word :
+         tag.remove(u'"').split(QRegularExpression(QStringLiteral("[, ]+")), Qt::SkipEmptyParts)) {
+      const QString key =
+          QKeySequence::fromString(word, QKeySequence::PortableText).toString(QKeySequence::PortableText);
       keys.insert(key.isEmpty() ? word : key);
     }
   }
