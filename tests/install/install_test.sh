@@ -103,6 +103,32 @@ offered=$(cd "$scratch/files" && bash -c 'shopt -s extglob; source "$1"; COMP_WO
   _cruiseconf; printf "%s\n" "${COMPREPLY[@]}"' _ "$dest/usr/share/bash-completion/completions/cruiseconf" |
   LC_ALL=C sort | tr '\n' ' ')
 [ "$offered" = "UNIT.HEX unit.hex unit.ihex unit.ihx " ] || fail "completion of cruiseconf: '$offered'"
+# cli_offers EXPECTED WORD...: what the completion of cruiseconf-cli offers
+# for the words as bash splits them ("table=" is "table" "="), the last one
+# being completed.
+cli_offers() {
+  local expected=$1
+  shift
+  local got
+  got=$(bash -c 'source "$1"; shift; COMP_WORDS=(cruiseconf-cli "$@"); COMP_CWORD=$#;
+    _cruiseconf_cli; [ ${#COMPREPLY[@]} -eq 0 ] || printf "%s\n" "${COMPREPLY[@]}"' _ "$dest/usr/share/bash-completion/completions/cruiseconf-cli" "$@" |
+    LC_ALL=C sort | tr '\n' ' ')
+  [ "$got" = "$expected" ] || fail "completion of cruiseconf-cli $*: '$got', not '$expected'"
+}
+tables="0 1 2 Динамика Комфорт Норма "
+cli_offers "convert crc " c
+cli_offers "--from --help --to --wait " convert in.hex out.bin --
+cli_offers "table= " set in.hex out.hex ta
+cli_offers "$tables" set in.hex out.hex table =
+cli_offers "$tables" set in.hex out.hex table = ""
+cli_offers "Норма " set in.hex out.hex speed_kmh = 80 table = Н
+cli_offers "off on " set in.hex out.hex phase_approximation = o
+cli_offers "" set in.hex out.hex speed_kmh = ""
+cli_offers "" set in.hex out.hex --byte ""
+cli_offers "bin hex " convert in out --to ""
+cli_offers "hex " convert in out --from h
+cli_offers "bin hex " convert in out --from = ""
+cli_offers "" dump in.hex --from ""
 
 # ---- The installed programs -------------------------------------------------------
 bin=$dest/usr/bin
