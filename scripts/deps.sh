@@ -23,7 +23,7 @@ cruise_test_packages=(
   binutils srecord
   fusefat dosfstools acl
   dpkg-dev file fakeroot
-  desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin groff-base
+  desktop-file-utils appstream libxml2-utils shared-mime-info gtk-update-icon-cache libglib2.0-bin groff-base
 )
 cruise_bench_packages=(
   hyperfine python3 time xvfb linux-perf

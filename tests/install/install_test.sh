@@ -5,7 +5,8 @@
 #   the list of installed files;
 #   the desktop file, the AppStream data, the MIME package and the man pages
 #     with their own validators;
-#   that the desktop, given the MIME package, calls *.hex, *.ihx, *.ihex and a
+#   that an install without DESTDIR refreshes the desktop's caches of its
+#     prefix, and that the desktop then calls *.hex, *.ihx, *.ihex and a
 #     file that only starts like Intel HEX by the new type, plain text not,
 #     and opens the type with the window;
 #   the bash completions;
@@ -58,12 +59,14 @@ done
 grep -q 'defaults\.txt' "$scratch/cruiseconf.1" || fail "cruiseconf.1 says nothing of defaults.txt"
 
 # ---- The type and its application ------------------------------------------
-data=$scratch/data
-mkdir -p "$data/mime/packages" "$data/applications"
-cp "$dest/usr/share/mime/packages/$id.xml" "$data/mime/packages/"
-cp "$dest/usr/share/applications/$id.desktop" "$data/applications/"
-check "update-mime-database" update-mime-database "$data/mime"
-check "update-desktop-database" update-desktop-database "$data/applications"
+# An install without DESTDIR, as into ~/.local, refreshes the prefix's
+# caches itself: the type works with no step of the user's.
+live=$scratch/live
+check "install into a live prefix" env -u DESTDIR cmake --install "$build" --prefix "$live"
+data=$live/share
+for cache in mime/mime.cache applications/mimeinfo.cache icons/hicolor/icon-theme.cache; do
+  [ -s "$data/$cache" ] || fail "install into a live prefix: no $cache"
+done
 mkdir -p "$scratch/files"
 record=':10000000A0A1A2A3A4A5A6A7A8A90232004B00AE56'
 for name in unit.hex UNIT.HEX unit.ihx unit.ihex; do printf '%s\n:00000001FF\n' "$record" >"$scratch/files/$name"; done
@@ -85,7 +88,7 @@ done
 # The desktop lists an application only when its program is on PATH. The
 # window must be the default, and recommended for the type itself (not
 # only as one more editor of text/plain).
-gio_mime() { PATH="$dest/usr/bin:$PATH" XDG_DATA_HOME=$data XDG_DATA_DIRS=/usr/share gio mime "$1" 2>&1; }
+gio_mime() { PATH="$live/bin:$PATH" XDG_DATA_HOME=$data XDG_DATA_DIRS=/usr/share gio mime "$1" 2>&1; }
 for type in text/x-ihex text/x-hex; do
   got=$(gio_mime $type | sed -n 1p)
   [[ $got == *"$id.desktop"* ]] || fail "default application of $type: $got"
