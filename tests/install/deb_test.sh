@@ -4,7 +4,7 @@
 # as dpkg and lintian see them: the two file names, their control fields
 # (dependencies found by shlibdeps), their contents, Debian's hardening in
 # their programs, and their programs run from an extracted copy; lintian
-# --pedantic with info tags finds nothing that is not overridden with a
+# --pedantic --display-info finds nothing that is not overridden with a
 # reason in debian/*.lintian-overrides. Also that the package build looked
 # for neither GoogleTest nor Google Benchmark.
 set -euo pipefail
@@ -85,7 +85,7 @@ done
 
 # Every tag lintian shows, info and pedantic included, fails; a tag kept on
 # purpose is overridden in debian/, with its reason above it.
-lintian_out=$(lintian --pedantic --info --fail-on error,warning,info,pedantic "$debs"/*.deb 2>&1) ||
+lintian_out=$(lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$debs"/*.deb 2>&1) ||
   fail "lintian: $lintian_out"
 lintian_out=$(grep -v '^running with root privileges is not recommended!$' <<<"$lintian_out" || true)
 [ -z "$lintian_out" ] || fail "lintian: $lintian_out"
