@@ -85,11 +85,12 @@ done
 
 # Every tag lintian shows, info and pedantic included, fails; a tag kept on
 # purpose is overridden in debian/, with its reason above it.
-lintian_out=$(lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$debs"/*.deb 2>&1) ||
-  fail "lintian: $lintian_out"
+status=0
+lintian_out=$(lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$debs"/*.deb 2>&1) || status=$?
 lintian_out=$(grep -v '^running with root privileges is not recommended!$' <<<"$lintian_out" || true)
-[ -z "$lintian_out" ] || fail "lintian: $lintian_out"
-for overrides in "$(dirname "$0")"/../../debian/*.lintian-overrides; do
+[ "$status" -eq 0 ] && [ -z "$lintian_out" ] || fail "lintian (exit status $status): $lintian_out"
+debian=$(dirname "$0")/../../debian
+for overrides in "$debian"/*.lintian-overrides "$debian"/source/lintian-overrides; do
   unexplained=$(awk '/^#/ { reason = 1; next } /^[[:space:]]*$/ { reason = 0; next } !reason' "$overrides")
   [ -z "$unexplained" ] || fail "${overrides##*/}: an override without a reason above it: $unexplained"
 done
