@@ -5,7 +5,8 @@
 #   cruise_test_packages   what ./test and ./package add: the second compiler
 #                          and its sanitizer runtimes, GoogleTest, Google
 #                          Benchmark, the peer tools the tests compare with,
-#                          and the validators and tools of the package checks
+#                          debhelper for the packages, and the validators and
+#                          tools of the package checks (lintian among them)
 #   cruise_bench_packages  what bench/ adds: hyperfine, python3 and GNU time
 #                          for whole processes, Xvfb for the window's start,
 #                          perf for where the time goes
@@ -22,8 +23,8 @@ cruise_test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   binutils srecord
   fusefat dosfstools acl
-  dpkg-dev file fakeroot
-  desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin groff-base
+  dpkg-dev debhelper lintian file
+  desktop-file-utils appstream libxml2-utils shared-mime-info gtk-update-icon-cache libglib2.0-bin groff-base
 )
 cruise_bench_packages=(
   hyperfine python3 time xvfb linux-perf

@@ -8,8 +8,8 @@
 # CC0-1.0, as AppStream asks of it. Files that already name a licence in
 # their first lines are left alone, so a second run changes nothing.
 # --check changes nothing: it lists the files that lack the line and fails
-# when there is one. Build folders, .git and data files (test fixtures,
-# images, fuzz corpora) are not touched.
+# when there is one. Build folders (those of debian/ included), .git and
+# data files (test fixtures, images, fuzz corpora) are not touched.
 set -euo pipefail
 check=0
 if [ "${1:-}" = --check ]; then
@@ -67,8 +67,8 @@ while IFS= read -r -d '' path; do
   after=0
   [[ $first == '#!'* || $first == '<?xml'* ]] && after=1
   insert "$path" $after "$(line_for "$style" "${path##*/}")"
-done < <(find "$root" \( -name .git -o -name 'build*' -o -name .cache -o -name _CPack_Packages \) -prune -o \
-  -type f -print0 | LC_ALL=C sort -z)
+done < <(find "$root" \( -name .git -o -name 'build*' -o -name .cache -o -name 'obj-*' \
+  -o -path "$root/debian/*" -type d ! -path "$root/debian/source" \) -prune -o -type f -print0 | LC_ALL=C sort -z)
 
 if [ $check = 1 ] && [ $missing -gt 0 ]; then
   echo "spdx.sh: $missing file(s) without an SPDX line" >&2

@@ -194,7 +194,8 @@ void AtomicFile::CreateTemporary(mode_t mode) {
 void AtomicFile::KeepWhatTheFileCarries(const struct stat& old) {
   // Owner and group where the process may set them (the group alone when
   // only that is permitted); otherwise the file becomes ours.
-  if (::fchown(fd_, old.st_uid, old.st_gid) != 0) static_cast<void>(::fchown(fd_, static_cast<uid_t>(-1), old.st_gid));
+  [[maybe_unused]] const bool owned =
+      ::fchown(fd_, old.st_uid, old.st_gid) == 0 || ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) == 0;
 
   // The old file's attributes, read through a descriptor where it can be
   // opened, else through the folder's entry in /proc.

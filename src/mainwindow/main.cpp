@@ -3,16 +3,15 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "mainwindow/startup.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  SetUpApplication();
-  QApplication::setApplicationVersion(QStringLiteral(CRUISE_VERSION));
+namespace {
 
-  QCommandLineParser parser;
+// The options and the argument, for both parses in main().
+void DescribeArguments(QCommandLineParser& parser) {
   parser.setApplicationDescription(
       QStringLiteral("Configurator for a car cruise-control unit: reads, shows, changes and writes\n"
                      "the unit's memory image as an Intel HEX file."));
@@ -20,6 +19,42 @@ int main(int argc, char** argv) {
   parser.addVersionOption();
   parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Intel HEX file to read once the window shows"),
                                QStringLiteral("[FILE]"));
+}
+
+// Whether the command line only asks for a text (--help, --help-all,
+// --version). A QApplication ends the program where no display can be
+// reached, so those are answered before one exists. A line that does not
+// parse here (Qt's own options such as -platform among it) is left to the
+// QApplication's parse.
+bool AsksOnlyForText(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  QCommandLineParser parser;
+  DescribeArguments(parser);
+  if (!parser.parse(arguments)) return false;
+  const QStringList named = parser.optionNames();
+  return std::any_of(named.begin(), named.end(), [](const QString& name) {
+    return name == u"h" || name == u"help" || name == u"help-all" || name == u"v" || name == u"version";
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication::setApplicationName(QStringLiteral("cruiseconf"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(CRUISE_VERSION));
+  if (AsksOnlyForText(argc, argv)) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    DescribeArguments(parser);
+    parser.process(app);  // prints the text and ends the program
+  }
+
+  QApplication app(argc, argv);
+  SetUpApplication();
+
+  QCommandLineParser parser;
+  DescribeArguments(parser);
   parser.process(app);
   const QStringList files = parser.positionalArguments();
   if (files.size() > 1) {

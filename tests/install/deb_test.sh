@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # deb_test.sh DEB_DIR PACKAGE_BUILD_DIR: the packages that ./package built,
-# as dpkg sees them: the two file names, their control fields (dependencies
-# found by shlibdeps), their contents, and their programs run from an
-# extracted copy. Also that the package build looked for neither GoogleTest
-# nor Google Benchmark.
+# as dpkg and lintian see them: the two file names, their control fields
+# (dependencies found by shlibdeps), their contents, Debian's hardening in
+# their programs, and their programs run from an extracted copy; lintian
+# --pedantic --display-info finds nothing that is not overridden with a
+# reason in debian/*.lintian-overrides. Also that the package build looked
+# for neither GoogleTest nor Google Benchmark.
 set -euo pipefail
 debs=$1
 build=$2
@@ -37,6 +39,10 @@ id=io.github.cruiseconf.Cruiseconf
 expected_gui="./usr/bin/cruiseconf
 ./usr/share/applications/$id.desktop
 ./usr/share/bash-completion/completions/cruiseconf
+./usr/share/doc/cruiseconf/README.md.gz
+./usr/share/doc/cruiseconf/changelog.gz
+./usr/share/doc/cruiseconf/copyright
+./usr/share/lintian/overrides/cruiseconf
 ./usr/share/icons/hicolor/256x256/apps/$id.png
 ./usr/share/icons/hicolor/48x48/apps/$id.png
 ./usr/share/icons/hicolor/scalable/apps/$id.svg
@@ -45,6 +51,10 @@ expected_gui="./usr/bin/cruiseconf
 ./usr/share/mime/packages/$id.xml"
 expected_cli="./usr/bin/cruiseconf-cli
 ./usr/share/bash-completion/completions/cruiseconf-cli
+./usr/share/doc/cruiseconf-cli/README.md.gz
+./usr/share/doc/cruiseconf-cli/changelog.gz
+./usr/share/doc/cruiseconf-cli/copyright
+./usr/share/lintian/overrides/cruiseconf-cli
 ./usr/share/man/man1/cruiseconf-cli.1.gz"
 [ "$(cat "$scratch/cruiseconf.files")" = "$(LC_ALL=C sort <<<"$expected_gui")" ] ||
   fail "cruiseconf contents: $(diff <(LC_ALL=C sort <<<"$expected_gui") "$scratch/cruiseconf.files" || true)"
@@ -58,6 +68,32 @@ got=$("$scratch/root/usr/bin/cruiseconf-cli" --version 2>&1) || true
 [ "$got" = "cruiseconf-cli $version" ] || fail "extracted cruiseconf-cli --version: $got"
 file -b "$scratch/root/usr/bin/cruiseconf-cli" | grep -q "stripped" && ! file -b "$scratch/root/usr/bin/cruiseconf-cli" | grep -q "not stripped" ||
   fail "cruiseconf-cli is not stripped"
+
+# The hardening of dpkg-buildflags (hardening=+all), as readelf sees it:
+# PIE, read-only relocations bound at start, the stack protector and
+# fortified functions.
+for program in cruiseconf cruiseconf-cli; do
+  elf=$scratch/root/usr/bin/$program
+  headers=$(readelf -h -l -d -W "$elf")
+  grep -Eq 'Type: +DYN' <<<"$headers" || fail "$program is not PIE"
+  grep -q GNU_RELRO <<<"$headers" || fail "$program has no RELRO"
+  grep -Eq 'BIND_NOW|FLAGS_1.* NOW' <<<"$headers" || fail "$program is not bound at start (BIND_NOW)"
+  symbols=$(readelf --dyn-syms -W "$elf")
+  grep -q ' __stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
+  grep -Eq ' __[a-z_]+_chk(@| |$)' <<<"$symbols" || fail "$program has no fortified functions"
+done
+
+# Every tag lintian shows, info and pedantic included, fails; a tag kept on
+# purpose is overridden in debian/, with its reason above it.
+status=0
+lintian_out=$(lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$debs"/*.deb 2>&1) || status=$?
+lintian_out=$(grep -v '^running with root privileges is not recommended!$' <<<"$lintian_out" || true)
+[ "$status" -eq 0 ] && [ -z "$lintian_out" ] || fail "lintian (exit status $status): $lintian_out"
+debian=$(dirname "$0")/../../debian
+for overrides in "$debian"/*.lintian-overrides "$debian"/source/lintian-overrides; do
+  unexplained=$(awk '/^#/ { reason = 1; next } /^[[:space:]]*$/ { reason = 0; next } !reason' "$overrides")
+  [ -z "$unexplained" ] || fail "${overrides##*/}: an override without a reason above it: $unexplained"
+done
 
 grep -Eq '^(GTest|benchmark|Qt6Test)_DIR:PATH=/' "$build/CMakeCache.txt" &&
   fail "the package build looked for test libraries: $(grep -E '^(GTest|benchmark|Qt6Test)_DIR' "$build/CMakeCache.txt")"

@@ -5,7 +5,8 @@
 #   the list of installed files;
 #   the desktop file, the AppStream data, the MIME package and the man pages
 #     with their own validators;
-#   that the desktop, given the MIME package, calls *.hex, *.ihx, *.ihex and a
+#   that an install without DESTDIR refreshes the desktop's caches of its
+#     prefix, and that the desktop then calls *.hex, *.ihx, *.ihex and a
 #     file that only starts like Intel HEX by the new type, plain text not,
 #     and opens the type with the window;
 #   the bash completions;
@@ -58,15 +59,22 @@ done
 grep -q 'defaults\.txt' "$scratch/cruiseconf.1" || fail "cruiseconf.1 says nothing of defaults.txt"
 
 # ---- The type and its application ------------------------------------------
-# A MIME database of the test's own: freedesktop.org's base types and ours,
-# so that another program's package on this machine (one that gives
-# text/x-ihex a magic of its own, say) cannot change what the desktop sees.
-data=$scratch/data
-mkdir -p "$data/mime/packages" "$data/applications" "$scratch/no-system-data"
-cp /usr/share/mime/packages/freedesktop.org.xml "$dest/usr/share/mime/packages/$id.xml" "$data/mime/packages/"
-cp "$dest/usr/share/applications/$id.desktop" "$data/applications/"
-check "update-mime-database" update-mime-database "$data/mime"
-check "update-desktop-database" update-desktop-database "$data/applications"
+# An install without DESTDIR, as into ~/.local, refreshes the prefix's
+# caches itself: the type works with no step of the user's.
+live=$scratch/live
+check "install into a live prefix" env -u DESTDIR cmake --install "$build" --prefix "$live"
+data=$live/share
+for cache in mime/mime.cache applications/mimeinfo.cache icons/hicolor/icon-theme.cache; do
+  [ -s "$data/$cache" ] || fail "install into a live prefix: no $cache"
+done
+# Below the prefix, a MIME database of the test's own with freedesktop.org's
+# base types alone, so that another program's package on this machine (one
+# that gives text/x-ihex a magic of its own, say) cannot change what the
+# desktop sees.
+base=$scratch/base
+mkdir -p "$base/mime/packages"
+cp /usr/share/mime/packages/freedesktop.org.xml "$base/mime/packages/"
+check "update-mime-database" update-mime-database "$base/mime"
 mkdir -p "$scratch/files"
 record=':10000000A0A1A2A3A4A5A6A7A8A90232004B00AE56'
 for name in unit.hex UNIT.HEX unit.ihx unit.ihex; do printf '%s\n:00000001FF\n' "$record" >"$scratch/files/$name"; done
@@ -74,7 +82,7 @@ printf '%s\n:00000001FF\n' "$record" >"$scratch/files/unit-without-extension"
 printf ':-) a note, not a record\n' >"$scratch/files/smiley-without-extension"
 printf 'plain words\n' >"$scratch/files/notes-without-extension"
 type_of() {
-  XDG_DATA_HOME=$data XDG_DATA_DIRS=$scratch/no-system-data gio info -a standard::content-type "$1" |
+  XDG_DATA_HOME=$data XDG_DATA_DIRS=$base gio info -a standard::content-type "$1" |
     sed -n 's/^ *standard::content-type: //p'
 }
 for name in unit.hex UNIT.HEX unit.ihx unit.ihex unit-without-extension; do
@@ -88,7 +96,7 @@ done
 # The desktop lists an application only when its program is on PATH. The
 # window must be the default, and recommended for the type itself (not
 # only as one more editor of text/plain).
-gio_mime() { PATH="$dest/usr/bin:$PATH" XDG_DATA_HOME=$data XDG_DATA_DIRS=$scratch/no-system-data gio mime "$1" 2>&1; }
+gio_mime() { PATH="$live/bin:$PATH" XDG_DATA_HOME=$data XDG_DATA_DIRS=$base gio mime "$1" 2>&1; }
 for type in text/x-ihex text/x-hex; do
   got=$(gio_mime $type | sed -n 1p)
   [[ $got == *"$id.desktop"* ]] || fail "default application of $type: $got"
@@ -106,6 +114,32 @@ offered=$(cd "$scratch/files" && bash -c 'shopt -s extglob; source "$1"; COMP_WO
   _cruiseconf; printf "%s\n" "${COMPREPLY[@]}"' _ "$dest/usr/share/bash-completion/completions/cruiseconf" |
   LC_ALL=C sort | tr '\n' ' ')
 [ "$offered" = "UNIT.HEX unit.hex unit.ihex unit.ihx " ] || fail "completion of cruiseconf: '$offered'"
+# cli_offers EXPECTED WORD...: what the completion of cruiseconf-cli offers
+# for the words as bash splits them ("table=" is "table" "="), the last one
+# being completed.
+cli_offers() {
+  local expected=$1
+  shift
+  local got
+  got=$(bash -c 'source "$1"; shift; COMP_WORDS=(cruiseconf-cli "$@"); COMP_CWORD=$#;
+    _cruiseconf_cli; [ ${#COMPREPLY[@]} -eq 0 ] || printf "%s\n" "${COMPREPLY[@]}"' _ "$dest/usr/share/bash-completion/completions/cruiseconf-cli" "$@" |
+    LC_ALL=C sort | tr '\n' ' ')
+  [ "$got" = "$expected" ] || fail "completion of cruiseconf-cli $*: '$got', not '$expected'"
+}
+tables="0 1 2 Динамика Комфорт Норма "
+cli_offers "convert crc " c
+cli_offers "--from --help --to --wait " convert in.hex out.bin --
+cli_offers "table= " set in.hex out.hex ta
+cli_offers "$tables" set in.hex out.hex table =
+cli_offers "$tables" set in.hex out.hex table = ""
+cli_offers "Норма " set in.hex out.hex speed_kmh = 80 table = Н
+cli_offers "off on " set in.hex out.hex phase_approximation = o
+cli_offers "" set in.hex out.hex speed_kmh = ""
+cli_offers "" set in.hex out.hex --byte ""
+cli_offers "bin hex " convert in out --to ""
+cli_offers "hex " convert in out --from h
+cli_offers "bin hex " convert in out --from = ""
+cli_offers "" dump in.hex --from ""
 
 # ---- The installed programs -------------------------------------------------------
 bin=$dest/usr/bin

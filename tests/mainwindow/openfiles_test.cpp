@@ -142,15 +142,30 @@ TEST_F(OpenFiles, ARelativeNameIsReadAsAFullOne) {
   EXPECT_EQ(BlockText(W().State), "02 32 00 4B 00 AE 08 00 00 FF 10 06 25");
 }
 
-// The program itself: --help and --version, and one FILE at most.
+// The program itself: --help and --version, also where no display can be
+// reached (no platform chosen, no X or Wayland display), and one FILE at most.
 TEST(ProgramArguments, HelpVersionAndTooManyFiles) {
-  const ProcessResult version = RunProcess({CRUISE_WINDOW, "--version"});
-  EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, "cruiseconf " CRUISE_VERSION "\n");
-  const ProcessResult help = RunProcess({CRUISE_WINDOW, "--help"});
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.find("[FILE]"), std::string::npos) << help.out;
-  EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
+  for (const bool display : {true, false}) {
+    SCOPED_TRACE(display ? "offscreen" : "no display");
+    std::vector<std::string> run = {"env"};
+    if (!display) run.insert(run.end(), {"-u", "QT_QPA_PLATFORM", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"});
+    run.push_back(CRUISE_WINDOW);
+    for (const char* option : {"--version", "-v"}) {
+      run.push_back(option);
+      const ProcessResult version = RunProcess(run);
+      run.pop_back();
+      EXPECT_EQ(version.exitCode, 0) << option << ": " << version.err;
+      EXPECT_EQ(version.out, "cruiseconf " CRUISE_VERSION "\n") << option;
+    }
+    for (const char* option : {"--help", "-h", "--help-all"}) {
+      run.push_back(option);
+      const ProcessResult help = RunProcess(run);
+      run.pop_back();
+      EXPECT_EQ(help.exitCode, 0) << option << ": " << help.err;
+      EXPECT_NE(help.out.find("[FILE]"), std::string::npos) << option << ": " << help.out;
+      EXPECT_NE(help.out.find("--version"), std::string::npos) << option << ": " << help.out;
+    }
+  }
   const ProcessResult two = RunProcess({CRUISE_WINDOW, "a.hex", "b.hex"});
   EXPECT_EQ(two.exitCode, 2);
   EXPECT_NE(two.err.find("one FILE at most"), std::string::npos) << two.err;
