@@ -51,8 +51,8 @@ class TfrmAbout : public QDialog {
   void lurl4Click();
 
  protected:
-  // The window has no keyboard handling of its own: unlike a plain QDialog,
-  // Escape does not close it.
+  // Escape closes the window as it closes any dialog; the other keys of a
+  // plain QDialog (Enter pressing a default button) do nothing here.
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology is told of a TStatusBar: a status bar with one
 // label a panel, each named by the panel's text and described by the bar's
-// AccessiblePanelDescription. The bar reports a changed
-// text as a name change of its panel (TStatusBar::SetPanelText).
+// AccessiblePanelDescription, then (children PanelCount() on) one label a
+// panel that reads that description, shown only while there is one, so
+// that a screen reader reading the bar out reads it too. The bar reports a
+// changed text as a name change of its panel (TStatusBar::SetPanelText).
 #pragma once
 
 #include <QAccessibleWidget>
