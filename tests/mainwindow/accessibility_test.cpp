@@ -6,6 +6,7 @@
 // reads out, the grid as a table of addressed bytes that follows Total,
 // what is announced (a failed read, a repaired value, a Shift selection),
 // and what the keyboard reaches.
+#include <QAccessibleTableCellInterface>
 #include <QAccessibleTableInterface>
 #include <QAccessibleValueInterface>
 #include <QLabel>
@@ -198,10 +199,14 @@ TEST_F(WindowAccessibility, TheGridIsATableThatFollowsTotal) {
     int bytes, rows;
   };
   EXPECT_EQ(Grid()->rowCount(), 33);  // the default image
-  EXPECT_EQ(Grid()->columnCount(), 17);
-  EXPECT_EQ(Grid()->cellAt(32, 0)->text(QAccessible::Name), "000200");
-  EXPECT_EQ(Grid()->cellAt(32, 1)->text(QAccessible::Name), "");
-  EXPECT_EQ(Grid()->cellAt(0, 11)->text(QAccessible::Name), "00000A: 01");  // a cell says its address
+  EXPECT_EQ(Grid()->columnCount(), 16);  // the bytes of a row; the address heads it
+  EXPECT_EQ(Grid()->rowDescription(32), "000200");
+  EXPECT_EQ(Grid()->cellAt(32, 0)->text(QAccessible::Name), "");
+  QAccessibleInterface* cell = Grid()->cellAt(0, 10);
+  EXPECT_EQ(cell->text(QAccessible::Name), "00000A: 01");  // a cell says its address
+  EXPECT_EQ(cell->tableCellInterface()->columnIndex(), 10);
+  ASSERT_EQ(cell->tableCellInterface()->rowHeaderCells().size(), 1);
+  EXPECT_EQ(cell->tableCellInterface()->rowHeaderCells().front()->text(QAccessible::Name), "000000");
   for (const Case& c : {Case{1, 1}, Case{16, 2}, Case{17, 2}, Case{40, 3}}) {
     SCOPED_TRACE(c.bytes);
     Read(c.bytes);
@@ -209,12 +214,12 @@ TEST_F(WindowAccessibility, TheGridIsATableThatFollowsTotal) {
     EXPECT_EQ(Grid()->rowCount(), c.rows);
     EXPECT_EQ(Accessible(w->dg1)->childCount(), c.rows * 17);
     const int last = c.bytes - 1;
-    EXPECT_EQ(Grid()->cellAt(last / 16, last % 16 + 1)->text(QAccessible::Name),
+    EXPECT_EQ(Grid()->cellAt(last / 16, last % 16)->text(QAccessible::Name),
               QString::asprintf("%06X: %02X", last, (last * 7 + 3) & 0xFF));
     if (c.bytes % 16 != 0) {
-      EXPECT_EQ(Grid()->cellAt(last / 16, last % 16 + 2)->text(QAccessible::Name), "");
+      EXPECT_EQ(Grid()->cellAt(last / 16, last % 16 + 1)->text(QAccessible::Name), "");
     }
-    EXPECT_EQ(Grid()->cellAt(c.rows - 1, 0)->text(QAccessible::Name), QString::asprintf("%06X", (c.rows - 1) * 16));
+    EXPECT_EQ(Grid()->rowDescription(c.rows - 1), QString::asprintf("%06X", (c.rows - 1) * 16));
   }
 }
 
@@ -228,10 +233,10 @@ TEST_F(WindowAccessibility, TheCurrentCellAndTheSelectionFollowTheKeys) {
   EXPECT_EQ(events.Count(QAccessible::SelectionWithin, w->dg1), 2);
   QAccessibleInterface* current = Accessible(w->dg1)->focusChild();
   ASSERT_NE(current, nullptr);
-  EXPECT_EQ(current, Grid()->cellAt(2, 3));
+  EXPECT_EQ(current, Grid()->cellAt(2, 2));
   EXPECT_EQ(current->text(QAccessible::Name), QString::asprintf("000022: %02X", w->State.Buffer[34]));
   EXPECT_EQ(Grid()->selectedCellCount(), 34 - 17 + 1);
-  EXPECT_EQ(Grid()->selectedCells().front(), Grid()->cellAt(1, 2));
+  EXPECT_EQ(Grid()->selectedCells().front(), Grid()->cellAt(1, 1));
   EXPECT_EQ(Panel(w->sb3, 0).left(27), "Selection length (dec): 18 ");
 }
 
@@ -247,7 +252,7 @@ TEST_F(WindowAccessibility, AltReachesTheMenuBar) {
 // What a tooltip shows to the mouse, a screen reader reads as a description.
 TEST_F(WindowAccessibility, TooltipsOfAChangedByteAndOfAFailedReadAreDescriptions) {
   ClickByte(30);  // 0xFF in the default image
-  QAccessibleInterface* cell = Grid()->cellAt(1, 15);
+  QAccessibleInterface* cell = Grid()->cellAt(1, 14);
   EXPECT_EQ(cell->text(QAccessible::Description), "");
   QTest::keyClicks(w->dg1, "7");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
