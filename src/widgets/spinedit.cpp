@@ -95,7 +95,8 @@ void TSpinEdit::Exit() {
   // The focus has gone on: the new value is said, as the field cannot say it.
   if (AccessibilityListening())
     if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this))
-      Announce(this, QStringLiteral("%1: %2 вне пределов, установлено %3").arg(iface->text(QAccessible::Name), was, text()));
+      Announce(this,
+               QStringLiteral("%1: %2 вне пределов, установлено %3").arg(iface->text(QAccessible::Name), was, text()));
 }
 
 void TSpinEdit::SetArrowsOnly(bool arrowsOnly) {

@@ -69,8 +69,8 @@ class AccessibilityEvents {
     const std::vector<Event>& all = Recorded();
     for (std::size_t i = 0; i < all.size(); ++i)
       if (all[i].Type == QAccessible::ObjectShow && all[i].Role == QAccessible::Notification)
-        notices.push_back({all[i].Name, all[i].Description, i > 0 && all[i - 1].Type == QAccessible::Alert &&
-                                                                 all[i - 1].Name == all[i].Name});
+        notices.push_back({all[i].Name, all[i].Description,
+                           i > 0 && all[i - 1].Type == QAccessible::Alert && all[i - 1].Name == all[i].Name});
     return notices;
   }
   // The child of the last event of the type for the object, or -2.

@@ -24,9 +24,9 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace {
 
-constexpr QAccessible::TextBoundaryType kBoundaries[] = {
-    QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
-    QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
+constexpr QAccessible::TextBoundaryType kBoundaries[] = {QAccessible::CharBoundary,     QAccessible::WordBoundary,
+                                                         QAccessible::SentenceBoundary, QAccessible::ParagraphBoundary,
+                                                         QAccessible::LineBoundary,     QAccessible::NoBoundary};
 
 enum class Where { Before, At, After };
 
@@ -38,9 +38,15 @@ struct Answer {
 Answer Ask(QAccessibleTextInterface* text, Where where, int offset, QAccessible::TextBoundaryType boundary) {
   Answer a{{}, -7, -7};
   switch (where) {
-    case Where::Before: a.Text = text->textBeforeOffset(offset, boundary, &a.Start, &a.End); break;
-    case Where::At: a.Text = text->textAtOffset(offset, boundary, &a.Start, &a.End); break;
-    case Where::After: a.Text = text->textAfterOffset(offset, boundary, &a.Start, &a.End); break;
+    case Where::Before:
+      a.Text = text->textBeforeOffset(offset, boundary, &a.Start, &a.End);
+      break;
+    case Where::At:
+      a.Text = text->textAtOffset(offset, boundary, &a.Start, &a.End);
+      break;
+    case Where::After:
+      a.Text = text->textAfterOffset(offset, boundary, &a.Start, &a.End);
+      break;
   }
   return a;
 }
@@ -181,8 +187,8 @@ TEST_F(LineEditText, ItemsAreCharactersWordsAndTheLine) {
   Watchdog dog(std::chrono::seconds(10));
   for (Host& host : Hosts()) {
     for (const Case& c : cases) {
-      const std::string what = std::string(host.Name) + " " + Name(c.where) + " " + std::to_string(c.offset) +
-                               " on \"" + c.text + "\"";
+      const std::string what =
+          std::string(host.Name) + " " + Name(c.where) + " " + std::to_string(c.offset) + " on \"" + c.text + "\"";
       SCOPED_TRACE(what);
       host.Set(QString::fromUtf8(c.text));
       dog.Arm(what);
