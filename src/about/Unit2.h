@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The modal About window: a few lines about the program and four links.
 // A click on a link opens its page in the user's browser and leaves the
-// window open; a click anywhere else but the separator closes it.
+// window open; a click anywhere else but the separator closes it, and so
+// does Escape.
 #pragma once
 
 #include <QDialog>

@@ -74,6 +74,12 @@ QString RangeText(const QLabel* range) {
   return ends.size() == 2 ? QStringLiteral("от %1 до %2").arg(ends[0], ends[1]) : range->text();
 }
 
+// Qt reports every setting of a description as a change: only a new one
+// is set, so that a keystroke does not report the nine fields.
+void Describe(QWidget* field, const QString& description) {
+  if (field->accessibleDescription() != description) field->setAccessibleDescription(description);
+}
+
 }  // namespace
 
 void TfrmMain::DescribeControls() {
@@ -155,9 +161,9 @@ void TfrmMain::DescribeSettings() {
       }
       text += (text.isEmpty() ? QString() : QStringLiteral(". ")) + QStringLiteral("Изменено, было: ") + oldValue;
     }
-    settings[k].field->setAccessibleDescription(text);
+    Describe(settings[k].field, text);
   }
-  udSS->setAccessibleDescription(QStringLiteral("от %1 до %2").arg(udSS->MinValue()).arg(udSS->MaxValue()));
+  Describe(udSS, QStringLiteral("от %1 до %2").arg(udSS->MinValue()).arg(udSS->MaxValue()));
 }
 
 // The texts dg1DrawCell paints: the row's address, a byte in two digits, and

@@ -51,6 +51,7 @@ void TfrmMain::LoadIHexFile() {
     // later save writes.
     sb3->SetPanelText(0, QString::fromLatin1(kReadErrorText));
     readFailure_ = State.SourceName + ": " + ReadFailureText(*image);
+    sb3->ReportPanelDescriptionChanged(0);
     // Said as it appears, with its reason, as the bar alone is not.
     Announce(sb3, sb3->PanelText(0), sb3Hint());
     return;

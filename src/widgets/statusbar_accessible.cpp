@@ -8,8 +8,8 @@
 namespace {
 
 // One panel of a bar: a label with the panel's text, or (detail) a label
-// with its description, there only while the description is not empty. It
-// holds no object of its own, so the bar's interface registers and releases it.
+// with its description, empty while there is none. It holds no object of
+// its own, so the bar's interface registers and releases it.
 class PanelAccessible final : public QAccessibleInterface {
  public:
   PanelAccessible(TStatusBar* bar, int index, bool detail) : bar_(bar), index_(index), detail_(detail) {}
@@ -38,7 +38,7 @@ class PanelAccessible final : public QAccessibleInterface {
   QAccessible::State state() const override {
     QAccessible::State state;
     state.readOnly = true;
-    state.invisible = !bar_ || !bar_->isVisible() || (detail_ && Description().isEmpty());
+    state.invisible = !bar_ || !bar_->isVisible();
     return state;
   }
 

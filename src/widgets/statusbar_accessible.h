@@ -2,8 +2,10 @@
 // What assistive technology is told of a TStatusBar: a status bar with one
 // label a panel, each named by the panel's text and described by the bar's
 // AccessiblePanelDescription, then (children PanelCount() on) one label a
-// panel that reads that description, shown only while there is one, so
-// that a screen reader reading the bar out reads it too. The bar reports a
+// panel named by that description, empty while there is none, so that a
+// screen reader reading the bar out reads it too. A label that changes its
+// name without an event is read stale, so the bar reports each change
+// (TStatusBar::ReportPanelDescriptionChanged). The bar reports a
 // changed text as a name change of its panel (TStatusBar::SetPanelText).
 #pragma once
 

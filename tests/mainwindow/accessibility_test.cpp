@@ -82,11 +82,13 @@ class WindowAccessibility : public ::testing::Test {
     }
     return nullptr;
   }
-  // The texts of its items that are on the screen, as read out.
+  // The texts of its items that are on the screen and say something, as
+  // read out.
   static QStringList ReadOut(QAccessibleInterface* bar) {
     QStringList texts;
     for (int i = 0; i < bar->childCount(); ++i)
-      if (!bar->child(i)->state().invisible) texts << bar->child(i)->text(QAccessible::Name);
+      if (!bar->child(i)->state().invisible && !bar->child(i)->text(QAccessible::Name).isEmpty())
+        texts << bar->child(i)->text(QAccessible::Name);
     return texts;
   }
   void Read(int bytes) {
@@ -298,6 +300,7 @@ TEST_F(WindowAccessibility, AFailedReadIsAnnouncedWithItsReasonAndReadOutWithThe
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->object(), w->sb3);
     EXPECT_EQ(ReadOut(bar), QStringList({"ERROR! Invalid source file!", notice.Detail}));
+    EXPECT_GE(events.Count(QAccessible::NameChanged, w->sb3, 1), 1);  // the reason's label, read anew
   }
   Read(40);  // a good read: nothing is announced, the reason goes
   QTest::qWait(2 * kAnnounceDelay);

@@ -41,8 +41,8 @@ TEST(StatusBarAccessible, IsAStatusBarWithALabelAPanel) {
 }
 
 // A panel's description is its own label after the panels, so that reading
-// the bar out reads it; without one, the label is not on the screen.
-TEST(StatusBarAccessible, APanelsDescriptionIsALabelOfItsOwnWhileThereIsOne) {
+// the bar out reads it, and each change of it is reported.
+TEST(StatusBarAccessible, APanelsDescriptionIsALabelOfItsOwn) {
   AccessibilityEvents events;
   TStatusBar bar(1);
   bar.resize(628, 26);
@@ -55,15 +55,19 @@ TEST(StatusBarAccessible, APanelsDescriptionIsALabelOfItsOwnWhileThereIsOne) {
   ASSERT_EQ(iface->childCount(), 2);
   QAccessibleInterface* detail = iface->child(1);
   EXPECT_EQ(detail->role(), QAccessible::StaticText);
-  EXPECT_TRUE(detail->state().invisible);
   EXPECT_EQ(detail->text(QAccessible::Name), "");
   why = "/tmp/x.hex: line 2: checksum mismatch";
-  EXPECT_FALSE(detail->state().invisible);
+  events.Clear();
+  bar.ReportPanelDescriptionChanged(0);
+  EXPECT_EQ(events.Count(QAccessible::NameChanged, &bar, 1), 1);
+  EXPECT_EQ(events.Count(QAccessible::DescriptionChanged, &bar, 0), 1);
   EXPECT_EQ(detail->text(QAccessible::Name), why);
   EXPECT_EQ(iface->child(0)->text(QAccessible::Name), "ERROR! Invalid source file!");
   EXPECT_EQ(iface->child(0)->text(QAccessible::Description), why);
   EXPECT_EQ(iface->indexOfChild(detail), 1);
   EXPECT_EQ(detail->parent(), iface);
+  bar.SetPanelText(0, "Selection length (dec): 1");  // a new text: the description may differ too
+  EXPECT_EQ(events.Count(QAccessible::NameChanged, &bar, 1), 2);
 }
 
 TEST(StatusBarAccessible, ANewTextIsReportedAsANameChangeOfItsPanel) {
