@@ -157,7 +157,13 @@ void TfrmAbout::setVisible(bool visible) {
   QDialog::setVisible(visible);
 }
 
-void TfrmAbout::keyPressEvent(QKeyEvent* event) { QWidget::keyPressEvent(event); }
+void TfrmAbout::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    FormClick();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
 
 void TfrmAbout::mousePressEvent(QMouseEvent* event) {
   event->accept();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The modal About window: a few lines about the program and four links.
 // A click on a link opens its page in the user's browser and leaves the
-// window open; a click anywhere else but the separator closes it.
+// window open; a click anywhere else but the separator closes it, and so
+// does Escape.
 #pragma once
 
 #include <QDialog>
@@ -51,8 +52,8 @@ class TfrmAbout : public QDialog {
   void lurl4Click();
 
  protected:
-  // The window has no keyboard handling of its own: unlike a plain QDialog,
-  // Escape does not close it.
+  // Escape closes the window as it closes any dialog; the other keys of a
+  // plain QDialog (Enter pressing a default button) do nothing here.
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;

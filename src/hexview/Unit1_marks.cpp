@@ -36,6 +36,7 @@ void TfrmMain::ShowChangeMarks() {
     MarkCaption(captions[k], Baseline.RangeDiffers(State.Buffer.get(), static_cast<std::int32_t>(field.First),
                                                    static_cast<std::int32_t>(field.Last)));
   }
+  DescribeSettings();
   dg1->Invalidate();
 }
 

@@ -132,6 +132,9 @@ class TfrmMain : public QMainWindow {
   // mainwindow/Unit1_accessibility.cpp: captions as the buddies and names of
   // their fields, the grid's texts and selection as a screen reader reads them
   void DescribeControls();
+  // Each setting's accessible description: its range, and its old value
+  // while it differs from the baseline. ShowChangeMarks runs it.
+  void DescribeSettings();
   // The text dg1DrawCell paints in the cell.
   QString dg1CellText(int ACol, int ARow) const;
 

@@ -1,19 +1,86 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window tells assistive technology beyond what its controls
-// say of themselves: each caption names its field, the grid's cells read as
-// they are painted, and the tooltips of a changed byte and of a failed read
-// are descriptions, which a keyboard reaches where a tooltip needs a mouse.
+// say of themselves: each caption names its field and each field's
+// description gives its range and, once changed, its old value; the grid's
+// cells read their address and byte; the tooltips of a changed byte and of
+// a failed read are descriptions, which a keyboard reaches where a tooltip
+// needs a mouse; the selection bar is the status bar a screen reader reads
+// out, and a selection made with Shift and the keys is said once the keys
+// settle.
+#include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <exception>
 
 #include "hexview/selection.h"
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
+#include "params/settingscheck.h"
+#include "widgets/announcer.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
 #include "widgets/drawgrid.h"
 #include "widgets/edit.h"
 #include "widgets/spinedit.h"
 #include "widgets/statusbar.h"
+
+namespace {
+
+// How long the keys must rest before a Shift selection is said: auto-repeat
+// comes faster than this, so a held Shift+arrow is said once, at its end.
+constexpr int kSelectionSettle = 500;  // ms
+
+bool IsNavigationKey(int key) {
+  constexpr int kKeys[] = {Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,   Qt::Key_Down,
+                           Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+  return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
+}
+
+// Says the selection bar after a run of Shift+navigation keys in the grid,
+// when the selection it ends with differs from the one it started with.
+class SelectionSpeaker final : public QObject {
+ public:
+  explicit SelectionSpeaker(TfrmMain* window) : QObject(window), window_(window) {
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSelectionSettle);
+    connect(&settle_, &QTimer::timeout, this, [this] {
+      const std::pair now{window_->State.SelStart, window_->State.SelEnd};
+      if (now != before_) Announce(window_->sb3, window_->sb3->PanelText(0));
+    });
+    window->dg1->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!(key->modifiers() & Qt::ShiftModifier) || !IsNavigationKey(key->key())) return false;
+    if (!settle_.isActive()) before_ = {window_->State.SelStart, window_->State.SelEnd};
+    settle_.start();
+    return false;
+  }
+
+ private:
+  TfrmMain* window_;
+  QTimer settle_;
+  std::pair<std::int32_t, std::int32_t> before_;
+};
+
+// "0..254" as spoken: "от 0 до 254".
+QString RangeText(const QLabel* range) {
+  const QStringList ends = range->text().split(QStringLiteral(".."));
+  return ends.size() == 2 ? QStringLiteral("от %1 до %2").arg(ends[0], ends[1]) : range->text();
+}
+
+// Qt reports every setting of a description as a change: only a new one
+// is set, so that a keystroke does not report the nine fields.
+void Describe(QWidget* field, const QString& description) {
+  if (field->accessibleDescription() != description) field->setAccessibleDescription(description);
+}
+
+}  // namespace
 
 void TfrmMain::DescribeControls() {
   const std::pair<QLabel*, QWidget*> captions[] = {
@@ -23,13 +90,17 @@ void TfrmMain::DescribeControls() {
   };
   for (const auto& [caption, field] : captions) caption->setBuddy(field);
   // A check box and the arrows of udSS name themselves by their own text or
-  // by nothing: their caption is given outright. The box's own text
-  // "Включено" then describes it.
+  // by nothing: their caption is given outright. udSS steps the same
+  // setting as edSS in hundredths, and says so.
   cbAproxOnOff->setAccessibleName(Label6->text());
-  cbAproxOnOff->setAccessibleDescription(cbAproxOnOff->text());
-  udSS->setAccessibleName(Label8->text());
+  udSS->setAccessibleName(Label8->text().trimmed() + QStringLiteral(", в сотых"));
 
-  dg1->AccessibleCellText = [this](int col, int row) { return dg1CellText(col, row); };
+  dg1->AccessibleCellText = [this](int col, int row) {
+    const QString text = dg1CellText(col, row);
+    if (col == 0 || text.isEmpty()) return text;
+    return QString::fromLatin1(HexDigits(static_cast<std::uint32_t>(calc_sel(col, row)), 6)) + QStringLiteral(": ") +
+           text;
+  };
   dg1->AccessibleCellDescription = [this](int col, int row) { return dg1CellHint(col, row); };
   sb3->AccessiblePanelDescription = [this](int) { return sb3Hint(); };
   dg1->AccessibleSelection = [this](QPoint& first, QPoint& last) {
@@ -37,6 +108,62 @@ void TfrmMain::DescribeControls() {
     last = QPoint(State.SelEnd % kDataCols + 1, State.SelEnd / kDataCols);
     return true;
   };
+  // A screen reader reads out the status bar it meets first from the end
+  // of the window: the selection bar, which says the most, comes last.
+  // The bars do not overlap, so this changes nothing on the screen.
+  sb3->raise();
+  new SelectionSpeaker(this);
+}
+
+// Each setting's description: its range, then, while its bytes differ from
+// the image as read, written or built, that it changed and what it was.
+void TfrmMain::DescribeSettings() {
+  // The block as the baseline has it; a byte beyond the baseline never
+  // differs, so the buffer's own stands in for it.
+  std::array<std::uint8_t, kSettingFields[std::size(kSettingFields) - 1].Last + 1> was{};
+  for (std::size_t i = kSettingFields[0].First; i < was.size(); ++i) {
+    const auto at = static_cast<std::int32_t>(i);
+    was[i] = at < Baseline.Size() ? Baseline.Was(at) : State.Buffer[i];
+  }
+  ParamControls old;
+  bool decoded = true;
+  try {
+    DecodeBlock(was.data(), separator_, old);
+  } catch (const std::exception&) {
+    decoded = false;  // not packed BCD: the old bytes say it
+  }
+  const QString tableName = old.TableIndex >= 0 ? QString::fromUtf8(kTableNames[std::size_t(old.TableIndex)]) : "";
+  struct Described {
+    QWidget* field;
+    QString range, old;
+  };
+  const Described settings[] = {
+      {cbCurrentTableSet, {}, tableName},
+      {edSubThrottleDiap, RangeText(Label9), QString::fromStdString(old.SubThrottleDiap)},
+      {edAddThrottleDiap, RangeText(Label10), QString::fromStdString(old.AddThrottleDiap)},
+      {edSpeedUserDefined, RangeText(Label11), QString::fromStdString(old.SpeedUserDefined)},
+      {edThrottleShft_Corr, RangeText(Label12), QString::fromStdString(old.ThrottleShftCorr)},
+      {cbAproxOnOff, cbAproxOnOff->text(), old.AproxOnOff ? QStringLiteral("включено") : QStringLiteral("выключено")},
+      {edICPBaseSet, RangeText(Label13), QString::fromStdString(old.ICPBaseSet)},
+      {edSS, RangeText(Label14), QString::fromStdString(old.SS)},
+  };
+  static_assert(std::size(settings) == std::size(kSettingFields));
+  for (std::size_t k = 0; k < std::size(settings); ++k) {
+    const SettingField& field = kSettingFields[k];
+    QString text = settings[k].range;
+    if (Baseline.RangeDiffers(State.Buffer.get(), static_cast<std::int32_t>(field.First),
+                              static_cast<std::int32_t>(field.Last))) {
+      QString oldValue = settings[k].old;
+      if (!decoded || oldValue.isEmpty()) {
+        oldValue = QStringLiteral("байты");
+        for (std::size_t i = field.First; i <= field.Last; ++i)
+          oldValue += u' ' + QString::fromLatin1(HexDigits(was[i], 2));
+      }
+      text += (text.isEmpty() ? QString() : QStringLiteral(". ")) + QStringLiteral("Изменено, было: ") + oldValue;
+    }
+    Describe(settings[k].field, text);
+  }
+  Describe(udSS, QStringLiteral("от %1 до %2").arg(udSS->MinValue()).arg(udSS->MaxValue()));
 }
 
 // The texts dg1DrawCell paints: the row's address, a byte in two digits, and

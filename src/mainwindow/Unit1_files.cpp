@@ -23,6 +23,7 @@
 #include "mainwindow/localpath.h"
 #include "mainwindow/filenamerules.h"
 #include "mainwindow/windowsettings.h"
+#include "widgets/announcer.h"
 #include "widgets/combobox.h"
 #include "widgets/filedialogs.h"
 #include "widgets/messagebox.h"
@@ -50,6 +51,9 @@ void TfrmMain::LoadIHexFile() {
     // later save writes.
     sb3->SetPanelText(0, QString::fromLatin1(kReadErrorText));
     readFailure_ = State.SourceName + ": " + ReadFailureText(*image);
+    sb3->ReportPanelDescriptionChanged(0);
+    // Said as it appears, with its reason, as the bar alone is not.
+    Announce(sb3, sb3->PanelText(0), sb3Hint());
     return;
   }
   readFailure_.clear();

@@ -9,6 +9,7 @@
 #include "widgets/combobox_accessible.h"
 #include "widgets/drawgrid.h"
 #include "widgets/drawgrid_accessible.h"
+#include "widgets/lineedit_accessibletext.h"
 #include "widgets/link_accessible.h"
 #include "widgets/spinedit.h"
 #include "widgets/spinedit_accessible.h"
@@ -31,8 +32,13 @@ QAccessibleInterface* WidgetsFactory(const QString&, QObject* object) {
   if (auto* bar = qobject_cast<TStatusBar*>(object)) return new TStatusBarAccessible(bar);
   if (auto* spin = qobject_cast<TSpinEdit*>(object)) return new TSpinEditAccessible(spin);
   if (auto* combo = qobject_cast<TComboBox*>(object)) return new TComboBoxAccessible(combo);
-  if (auto* edit = qobject_cast<QLineEdit*>(object))
+  if (auto* edit = qobject_cast<QLineEdit*>(object)) {
     if (TDrawGrid* grid = GridOfEditor(edit)) return new TDrawGridEditorAccessible(edit, grid);
+    // Any other line edit (the plain edit, the combo box's, a dialog's):
+    // Qt's own answers a word query by spinning for ever. A hidden text
+    // (a password) keeps Qt's, which tells nothing of it.
+    if (edit->echoMode() == QLineEdit::Normal) return new TLineEditAccessible(edit, QAccessible::EditableText);
+  }
   if (auto* label = qobject_cast<QLabel*>(object))
     if (auto* link = dynamic_cast<IAccessibleLink*>(object)) return new TLinkAccessible(label, link);
   return nullptr;

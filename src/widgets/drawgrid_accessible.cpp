@@ -88,11 +88,13 @@ class CellAccessible final : public QAccessibleInterface,
     QList<QAccessibleInterface*> headers;
     if (!DataCell()) return headers;
     const TDrawGridAccessible* table = TableOf(grid_);
-    for (int c = 0; table && c < grid_->FixedCols(); ++c) headers.append(table->cellAt(row_, c));
+    for (int c = 0; table && c < grid_->FixedCols(); ++c) headers.append(table->GridCell(row_, c));
     return headers;
   }
-  int columnIndex() const override { return column_; }
+  // The table's columns are the data columns; a row header stands in none.
+  int columnIndex() const override { return DataCell() ? column_ - grid_->FixedCols() : -1; }
   int rowIndex() const override { return row_; }
+  int GridColumn() const { return column_; }
   int columnExtent() const override { return 1; }
   int rowExtent() const override { return 1; }
   QAccessibleInterface* table() const override { return parent(); }
@@ -131,18 +133,23 @@ void* TDrawGridAccessible::interface_cast(QAccessible::InterfaceType t) {
   return QAccessibleWidget::interface_cast(t);
 }
 
-int TDrawGridAccessible::columnCount() const { return Grid()->ColCount(); }
+int TDrawGridAccessible::columnCount() const { return Grid()->ColCount() - Grid()->FixedCols(); }
 int TDrawGridAccessible::rowCount() const { return Grid()->RowCount(); }
-int TDrawGridAccessible::childCount() const { return rowCount() * columnCount(); }
+int TDrawGridAccessible::childCount() const { return rowCount() * Grid()->ColCount(); }
 
 QAccessibleInterface* TDrawGridAccessible::child(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
-  return cellAt(index / columnCount(), index % columnCount());
+  return GridCell(index / Grid()->ColCount(), index % Grid()->ColCount());
 }
 
 QAccessibleInterface* TDrawGridAccessible::cellAt(int row, int column) const {
-  if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
-  const int index = row * columnCount() + column;
+  if (column < 0 || column >= columnCount()) return nullptr;
+  return GridCell(row, Grid()->FixedCols() + column);
+}
+
+QAccessibleInterface* TDrawGridAccessible::GridCell(int row, int column) const {
+  if (row < 0 || row >= rowCount() || column < 0 || column >= Grid()->ColCount()) return nullptr;
+  const int index = row * Grid()->ColCount() + column;
   auto found = cells_.find(index);
   if (found == cells_.end())
     found = cells_.emplace(index, QAccessible::registerAccessibleInterface(new CellAccessible(Grid(), column, row))).first;
@@ -151,21 +158,21 @@ QAccessibleInterface* TDrawGridAccessible::cellAt(int row, int column) const {
 
 int TDrawGridAccessible::indexOfChild(const QAccessibleInterface* child) const {
   if (child == nullptr) return -1;
-  QAccessibleTableCellInterface* cell = const_cast<QAccessibleInterface*>(child)->tableCellInterface();
+  const auto* cell = dynamic_cast<const CellAccessible*>(child);
   if (cell == nullptr || cell->table() != this) return -1;
-  return cell->rowIndex() * columnCount() + cell->columnIndex();
+  return cell->rowIndex() * Grid()->ColCount() + cell->GridColumn();
 }
 
 QAccessibleInterface* TDrawGridAccessible::childAt(int x, int y) const {
   const QPoint cell = Grid()->MouseCoord(Grid()->viewport()->mapFromGlobal(QPoint(x, y)));
-  return cell.x() < 0 ? nullptr : cellAt(cell.y(), cell.x());
+  return cell.x() < 0 ? nullptr : GridCell(cell.y(), cell.x());
 }
 
 QAccessibleInterface* TDrawGridAccessible::focusChild() const {
   TDrawGrid* grid = Grid();
   if (grid->EditorMode() && grid->InplaceEditor()->hasFocus())
     return QAccessible::queryAccessibleInterface(grid->InplaceEditor());
-  return grid->hasFocus() ? cellAt(grid->Row(), grid->Col()) : nullptr;
+  return grid->hasFocus() ? GridCell(grid->Row(), grid->Col()) : nullptr;
 }
 
 QString TDrawGridAccessible::rowDescription(int row) const {
@@ -202,22 +209,23 @@ int TDrawGridAccessible::selectedCellCount() const {
 QList<QAccessibleInterface*> TDrawGridAccessible::selectedCells() const {
   QList<QAccessibleInterface*> cells;
   const Run run = SelectedRun();
-  const int dataCols = columnCount() - Grid()->FixedCols();
+  const int dataCols = columnCount();
   for (long long at = run.First; at <= run.Last && cells.size() < kListedSelectedCells; ++at)
-    cells.append(cellAt(static_cast<int>(at / dataCols), Grid()->FixedCols() + static_cast<int>(at % dataCols)));
+    cells.append(cellAt(static_cast<int>(at / dataCols), static_cast<int>(at % dataCols)));
   return cells;
 }
 
 bool TDrawGridAccessible::isRowSelected(int row) const {
   if (row < 0 || row >= rowCount()) return false;
   const Run run = SelectedRun();
-  return run.First <= Position(Grid()->FixedCols(), row) && Position(columnCount() - 1, row) <= run.Last;
+  return run.First <= Position(Grid()->FixedCols(), row) && Position(Grid()->ColCount() - 1, row) <= run.Last;
 }
 
 bool TDrawGridAccessible::isColumnSelected(int column) const {
-  if (column < Grid()->FixedCols() || column >= columnCount()) return false;
+  if (column < 0 || column >= columnCount()) return false;
   const Run run = SelectedRun();
-  return run.First <= Position(column, 0) && Position(column, rowCount() - 1) <= run.Last;
+  const int at = Grid()->FixedCols() + column;
+  return run.First <= Position(at, 0) && Position(at, rowCount() - 1) <= run.Last;
 }
 
 // The whole rows within the run: from the first that starts in it to the
@@ -225,7 +233,7 @@ bool TDrawGridAccessible::isColumnSelected(int column) const {
 TDrawGridAccessible::Run TDrawGridAccessible::SelectedRowRange() const {
   const Run run = SelectedRun();
   if (run.First > run.Last) return {};
-  const long long dataCols = columnCount() - Grid()->FixedCols();
+  const long long dataCols = columnCount();
   return {(run.First + dataCols - 1) / dataCols, (run.Last + 1) / dataCols - 1};
 }
 
@@ -246,8 +254,10 @@ QList<int> TDrawGridAccessible::selectedRows() const {
 QList<int> TDrawGridAccessible::selectedColumns() const {
   QList<int> columns;
   const Run run = SelectedRun();
-  for (int c = Grid()->FixedCols(); c < columnCount(); ++c)
-    if (run.First <= Position(c, 0) && Position(c, rowCount() - 1) <= run.Last) columns.append(c);
+  for (int c = 0; c < columnCount(); ++c) {
+    const int at = Grid()->FixedCols() + c;
+    if (run.First <= Position(at, 0) && Position(at, rowCount() - 1) <= run.Last) columns.append(c);
+  }
   return columns;
 }
 
@@ -257,7 +267,7 @@ TDrawGridEditorAccessible::TDrawGridEditorAccessible(QLineEdit* editor, TDrawGri
     : TLineEditAccessible(editor, QAccessible::EditableText), grid_(grid) {}
 
 QAccessibleInterface* TDrawGridEditorAccessible::parent() const {
-  return TableOf(grid_)->cellAt(grid_->Row(), grid_->Col());
+  return TableOf(grid_)->GridCell(grid_->Row(), grid_->Col());
 }
 
 QString TDrawGridEditorAccessible::text(QAccessible::Text t) const {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology is told of a TDrawGrid: a table of RowCount rows
-// and ColCount columns, as shown. Each cell is a child at row * ColCount +
-// column, named by the grid's AccessibleCellText and described by its
-// AccessibleCellDescription; the cells of the fixed
-// columns are row headers, and each data cell names its row's headers. The
+// and one column a data column (ColCount - FixedCols), so that a cell's
+// column is its place in the row. Each grid cell is a child at row *
+// ColCount + grid column, named by the grid's AccessibleCellText and
+// described by its AccessibleCellDescription; the cells of the fixed
+// columns are row headers outside the table's columns, and each data cell
+// names its row's headers. The
 // run of AccessibleSelection gives the selected cells, the current cell is
 // the focused one, and while the cell editor is open it is the current
 // cell's one child, an editable text.
@@ -70,6 +72,8 @@ class TDrawGridAccessible : public QAccessibleWidget, public QAccessibleTableInt
   bool IsCellSelected(int column, int row) const;
 
   TDrawGrid* Grid() const;
+  // The cell in the grid's own column (fixed columns counted), or null.
+  QAccessibleInterface* GridCell(int row, int column) const;
 
  private:
   long long Position(int column, int row) const;

@@ -72,6 +72,30 @@ QString TLineEditText::attributes(int offset, int* startOffset, int* endOffset) 
   return {};
 }
 
+QString TLineEditText::Item(int offset, QAccessible::TextBoundaryType boundaryType, TextItemWhere where,
+                            int* startOffset, int* endOffset) const {
+  const QString all = edit_ ? edit_->text() : QString();
+  const TextRange range = TextItemAt(all, cursorPosition(), offset, boundaryType, where);
+  *startOffset = range.Start;
+  *endOffset = range.End;
+  return range.Start < range.End ? all.mid(range.Start, range.End - range.Start) : QString();
+}
+
+QString TLineEditText::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                        int* endOffset) const {
+  return Item(offset, boundaryType, TextItemWhere::Before, startOffset, endOffset);
+}
+
+QString TLineEditText::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                       int* endOffset) const {
+  return Item(offset, boundaryType, TextItemWhere::After, startOffset, endOffset);
+}
+
+QString TLineEditText::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                    int* endOffset) const {
+  return Item(offset, boundaryType, TextItemWhere::At, startOffset, endOffset);
+}
+
 void TLineEditText::deleteText(int startOffset, int endOffset) { replaceText(startOffset, endOffset, QString()); }
 
 void TLineEditText::insertText(int offset, const QString& text) { replaceText(offset, offset, text); }

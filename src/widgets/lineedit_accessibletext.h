@@ -15,6 +15,8 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 
+#include "widgets/textboundaries.h"
+
 class QLineEdit;
 
 class TLineEditText : public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
@@ -34,12 +36,22 @@ class TLineEditText : public QAccessibleTextInterface, public QAccessibleEditabl
   int offsetAtPoint(const QPoint& point) const override;
   void scrollToSubstring(int startIndex, int endIndex) override;
   QString attributes(int offset, int* startOffset, int* endOffset) const override;
+  // Answered here for every boundary and offset (widgets/textboundaries.h).
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                           int* endOffset) const override;
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                          int* endOffset) const override;
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                       int* endOffset) const override;
 
   void deleteText(int startOffset, int endOffset) override;
   void insertText(int offset, const QString& text) override;
   void replaceText(int startOffset, int endOffset, const QString& text) override;
 
  private:
+  QString Item(int offset, QAccessible::TextBoundaryType boundaryType, TextItemWhere where, int* startOffset,
+               int* endOffset) const;
+
   QPointer<QLineEdit> edit_;
 };
 

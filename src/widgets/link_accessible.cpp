@@ -10,7 +10,15 @@ QString TLinkAccessible::text(QAccessible::Text t) const {
   switch (t) {
     case QAccessible::Name: {
       const QString name = widget()->accessibleName();
-      return name.isEmpty() ? static_cast<QLabel*>(widget())->text() : name;
+      if (!name.isEmpty()) return name;
+      // A line that ends in the link ("Сайт ...: ссылка") names it, less its colon.
+      const auto labels = relations(QAccessible::Label);
+      if (!labels.isEmpty()) {
+        QString line = labels.front().first->text(QAccessible::Name).trimmed();
+        if (line.endsWith(u':')) line.chop(1);
+        if (!line.trimmed().isEmpty()) return line.trimmed();
+      }
+      return static_cast<QLabel*>(widget())->text();
     }
     case QAccessible::Description: return link_->LinkTarget();
     default: return QAccessibleWidget::text(t);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology is told of a label that acts as a link: a link
-// named by its text, its target address as its description, and a press
-// action that follows it. A label class takes part by inheriting
-// IAccessibleLink next to QLabel.
+// named by its accessible name, or by the label whose buddy it is (the text
+// of the line it ends, without the closing colon), or else by its text; its
+// target address as its description, and a press action that follows it. A
+// label class takes part by inheriting IAccessibleLink next to QLabel.
 #pragma once
 
 #include <QAccessibleActionInterface>

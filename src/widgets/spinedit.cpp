@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "widgets/accessibilityreport.h"
+#include "widgets/announcer.h"
 #include "widgets/exitnotifier.h"
 
 namespace {
@@ -88,7 +89,14 @@ void TSpinEdit::StepDown() { Step(-1); }
 void TSpinEdit::Exit() {
   if (OnExit) OnExit();
   const int value = Value();
-  if (CheckValue(value) != value) SetValue(value);
+  if (CheckValue(value) == value) return;
+  const QString was = text();
+  SetValue(value);
+  // The focus has gone on: the new value is said, as the field cannot say it.
+  if (AccessibilityListening())
+    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this))
+      Announce(this,
+               QStringLiteral("%1: %2 вне пределов, установлено %3").arg(iface->text(QAccessible::Name), was, text()));
 }
 
 void TSpinEdit::SetArrowsOnly(bool arrowsOnly) {

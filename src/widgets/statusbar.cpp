@@ -28,7 +28,20 @@ void TStatusBar::SetPanelText(int index, const QString& text) {
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     changed.setChild(index);
     ReportAccessibility(changed);
+    if (AccessiblePanelDescription) ReportPanelDescriptionChanged(index);
   }
+}
+
+// The description is the panel's and the name of its detail label
+// (widgets/statusbar_accessible.h).
+void TStatusBar::ReportPanelDescriptionChanged(int index) {
+  if (!AccessibilityListening()) return;
+  QAccessibleEvent description(this, QAccessible::DescriptionChanged);
+  description.setChild(index);
+  ReportAccessibility(description);
+  QAccessibleEvent detail(this, QAccessible::NameChanged);
+  detail.setChild(PanelCount() + index);
+  ReportAccessibility(detail);
 }
 
 void TStatusBar::SetPanelWidth(int index, int width) {

@@ -27,8 +27,10 @@ class TStatusBar : public QWidget {
   QRect PanelRect(int index) const;
 
   // What assistive technology reads of a panel besides its text (its
-  // tooltip, say); may be empty.
+  // tooltip, say); may be empty. A new text of the panel reports it anew;
+  // when it changes alone, its owner calls ReportPanelDescriptionChanged.
   std::function<QString(int Index)> AccessiblePanelDescription;
+  void ReportPanelDescriptionChanged(int index);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -7,11 +7,12 @@
 
 namespace {
 
-// One panel of a bar: a label with the panel's text. It holds no object of
+// One panel of a bar: a label with the panel's text, or (detail) a label
+// with its description, empty while there is none. It holds no object of
 // its own, so the bar's interface registers and releases it.
 class PanelAccessible final : public QAccessibleInterface {
  public:
-  PanelAccessible(TStatusBar* bar, int index) : bar_(bar), index_(index) {}
+  PanelAccessible(TStatusBar* bar, int index, bool detail) : bar_(bar), index_(index), detail_(detail) {}
 
   bool isValid() const override { return bar_ && index_ < bar_->PanelCount(); }
   QObject* object() const override { return nullptr; }
@@ -23,9 +24,8 @@ class PanelAccessible final : public QAccessibleInterface {
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text t) const override {
     if (!isValid()) return {};
-    if (t == QAccessible::Name) return bar_->PanelText(index_);
-    if (t == QAccessible::Description && bar_->AccessiblePanelDescription)
-      return bar_->AccessiblePanelDescription(index_);
+    if (t == QAccessible::Name) return detail_ ? Description() : bar_->PanelText(index_);
+    if (t == QAccessible::Description && !detail_) return Description();
     return {};
   }
   void setText(QAccessible::Text, const QString&) override {}
@@ -43,8 +43,13 @@ class PanelAccessible final : public QAccessibleInterface {
   }
 
  private:
+  QString Description() const {
+    return bar_->AccessiblePanelDescription ? bar_->AccessiblePanelDescription(index_) : QString();
+  }
+
   QPointer<TStatusBar> bar_;
   int index_;
+  bool detail_;
 };
 
 }  // namespace
@@ -58,13 +63,15 @@ TStatusBarAccessible::~TStatusBarAccessible() {
 
 TStatusBar* TStatusBarAccessible::Bar() const { return static_cast<TStatusBar*>(widget()); }
 
-int TStatusBarAccessible::childCount() const { return Bar()->PanelCount(); }
+int TStatusBarAccessible::childCount() const { return 2 * Bar()->PanelCount(); }
 
 QAccessibleInterface* TStatusBarAccessible::child(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
   if (panels_.size() < std::size_t(childCount())) panels_.resize(std::size_t(childCount()), 0);
   QAccessible::Id& id = panels_[std::size_t(index)];
-  if (id == 0) id = QAccessible::registerAccessibleInterface(new PanelAccessible(Bar(), index));
+  const int panels = Bar()->PanelCount();
+  if (id == 0)
+    id = QAccessible::registerAccessibleInterface(new PanelAccessible(Bar(), index % panels, index >= panels));
   return QAccessible::accessibleInterface(id);
 }
 
@@ -78,7 +85,7 @@ int TStatusBarAccessible::indexOfChild(const QAccessibleInterface* child) const 
 
 QAccessibleInterface* TStatusBarAccessible::childAt(int x, int y) const {
   const QPoint local = Bar()->mapFromGlobal(QPoint(x, y));
-  for (int i = 0; i < childCount(); ++i)
+  for (int i = 0; i < Bar()->PanelCount(); ++i)
     if (Bar()->PanelRect(i).contains(local)) return child(i);
   return nullptr;
 }

@@ -308,10 +308,13 @@ TEST(AboutWindow, AClickEndsTheModalShowing) {
   EXPECT_EQ(window.result(), QDialog::Rejected);
 }
 
-TEST(AboutWindow, EscapeDoesNotClose) {
+// Escape closes it as any dialog, the one key it takes; Enter does not.
+TEST(AboutWindow, EscapeCloses) {
   AboutUnderTest about;
-  QTest::keyClick(&about.window, Qt::Key_Escape);
+  QTest::keyClick(&about.window, Qt::Key_Return);
   EXPECT_TRUE(about.window.isVisible());
+  QTest::keyClick(&about.window, Qt::Key_Escape);
+  EXPECT_FALSE(about.window.isVisible());
 }
 
 TEST(AboutWindow, LinkColoursStayWhileTheWindowIsHidden) {
@@ -424,7 +427,8 @@ TEST(AboutWindow, LinksReadAsLinksToTheirPages) {
     TLinkLabel* link = about.window.*c.link;
     QAccessibleInterface* iface = Accessible(link);
     EXPECT_EQ(iface->role(), QAccessible::Link);
-    EXPECT_EQ(iface->text(QAccessible::Name), link->text());
+    // Named by the line it ends, not "ссылка" three times.
+    EXPECT_EQ(iface->text(QAccessible::Name), captions[i] ? captions[i]->text().trimmed().chopped(1) : link->text());
     EXPECT_EQ(iface->text(QAccessible::Description), QString::fromUtf8(kAboutLinks.*c.address));
     // The line a link ends tells the three "ссылка" apart.
     const auto labels = iface->relations(QAccessible::Label);

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a screen reader reads it: every field named by its
-// caption, the spin edits' values, the arrows named, the status bars'
-// texts after a click, a Shift+click and a read, the grid as a table that
-// follows Total, and what the keyboard reaches.
+// caption and described by its range and its change, the spin edits'
+// values, the arrows named, the status bars' texts after a click, a
+// Shift+click and a read, the selection bar as the one a screen reader
+// reads out, the grid as a table of addressed bytes that follows Total,
+// what is announced (a failed read, a repaired value, a Shift selection),
+// and what the keyboard reaches.
+#include <QAccessibleTableCellInterface>
 #include <QAccessibleTableInterface>
 #include <QAccessibleValueInterface>
 #include <QLabel>
@@ -15,6 +19,7 @@
 #include "mainwindow/window_fixture.h"
 #include "support/accessibility_events.h"
 #include "support/scripted_filedialogs.h"
+#include "widgets/announcer.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
 #include "widgets/drawgrid.h"
@@ -61,6 +66,31 @@ class WindowAccessibility : public ::testing::Test {
                       w->dg1->CellRect(col, row).center());
     if (shift) QTest::keyRelease(w->dg1, Qt::Key_Shift, Qt::ShiftModifier);
   }
+  // Keys as the user presses them: to whichever control has the focus.
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(w->windowHandle(), key, mods);
+  }
+  // The status bar a screen reader reads out: the first showing one met
+  // from the window's last child backwards, depth first.
+  static QAccessibleInterface* ReadOutBar(QAccessibleInterface* root) {
+    if (root->role() == QAccessible::StatusBar) return root;
+    if (root->role() == QAccessible::Table) return nullptr;
+    for (int i = root->childCount() - 1; i >= 0; --i) {
+      QAccessibleInterface* child = root->child(i);
+      if (child == nullptr || child->state().invisible) continue;
+      if (QAccessibleInterface* bar = ReadOutBar(child)) return bar;
+    }
+    return nullptr;
+  }
+  // The texts of its items that are on the screen and say something, as
+  // read out.
+  static QStringList ReadOut(QAccessibleInterface* bar) {
+    QStringList texts;
+    for (int i = 0; i < bar->childCount(); ++i)
+      if (!bar->child(i)->state().invisible && !bar->child(i)->text(QAccessible::Name).isEmpty())
+        texts << bar->child(i)->text(QAccessible::Name);
+    return texts;
+  }
   void Read(int bytes) {
     const QString path = files.filePath(QString("image%1.hex").arg(bytes));
     WriteFile(path, HexOf(bytes));
@@ -104,7 +134,8 @@ TEST_F(WindowAccessibility, EachFieldIsNamedByItsCaption) {
   EXPECT_EQ(Accessible(w->cbAproxOnOff)->text(QAccessible::Description), "Включено");
   EXPECT_EQ(Accessible(w->edSS)->text(QAccessible::Value), "6,00");
   EXPECT_EQ(Accessible(w->udSS)->role(), QAccessible::SpinBox);
-  EXPECT_EQ(Accessible(w->udSS)->text(QAccessible::Name), w->Label8->text());
+  // The arrows of edSS are a field of their own, in hundredths.
+  EXPECT_EQ(Accessible(w->udSS)->text(QAccessible::Name), w->Label8->text().trimmed() + ", в сотых");
 }
 
 TEST_F(WindowAccessibility, SpinEditsOfferValueRangeAndStep) {
@@ -139,7 +170,7 @@ TEST_F(WindowAccessibility, StatusBarsReadWhatTheyShowAfterAClickAShiftClickAndA
     for (TStatusBar* bar : {w->sb1, w->sb2, w->sb3}) {
       QAccessibleInterface* iface = Accessible(bar);
       EXPECT_EQ(iface->role(), QAccessible::StatusBar);
-      ASSERT_EQ(iface->childCount(), bar->PanelCount());
+      ASSERT_EQ(iface->childCount(), 2 * bar->PanelCount());  // the panels, then their details
       for (int i = 0; i < bar->PanelCount(); ++i) EXPECT_EQ(Panel(bar, i), bar->PanelText(i));
     }
   };
@@ -170,9 +201,14 @@ TEST_F(WindowAccessibility, TheGridIsATableThatFollowsTotal) {
     int bytes, rows;
   };
   EXPECT_EQ(Grid()->rowCount(), 33);  // the default image
-  EXPECT_EQ(Grid()->columnCount(), 17);
-  EXPECT_EQ(Grid()->cellAt(32, 0)->text(QAccessible::Name), "000200");
-  EXPECT_EQ(Grid()->cellAt(32, 1)->text(QAccessible::Name), "");
+  EXPECT_EQ(Grid()->columnCount(), 16);  // the bytes of a row; the address heads it
+  EXPECT_EQ(Grid()->rowDescription(32), "000200");
+  EXPECT_EQ(Grid()->cellAt(32, 0)->text(QAccessible::Name), "");
+  QAccessibleInterface* cell = Grid()->cellAt(0, 10);
+  EXPECT_EQ(cell->text(QAccessible::Name), "00000A: 01");  // a cell says its address
+  EXPECT_EQ(cell->tableCellInterface()->columnIndex(), 10);
+  ASSERT_EQ(cell->tableCellInterface()->rowHeaderCells().size(), 1);
+  EXPECT_EQ(cell->tableCellInterface()->rowHeaderCells().front()->text(QAccessible::Name), "000000");
   for (const Case& c : {Case{1, 1}, Case{16, 2}, Case{17, 2}, Case{40, 3}}) {
     SCOPED_TRACE(c.bytes);
     Read(c.bytes);
@@ -180,12 +216,12 @@ TEST_F(WindowAccessibility, TheGridIsATableThatFollowsTotal) {
     EXPECT_EQ(Grid()->rowCount(), c.rows);
     EXPECT_EQ(Accessible(w->dg1)->childCount(), c.rows * 17);
     const int last = c.bytes - 1;
-    EXPECT_EQ(Grid()->cellAt(last / 16, last % 16 + 1)->text(QAccessible::Name),
-              QString::asprintf("%02X", (last * 7 + 3) & 0xFF));
+    EXPECT_EQ(Grid()->cellAt(last / 16, last % 16)->text(QAccessible::Name),
+              QString::asprintf("%06X: %02X", last, (last * 7 + 3) & 0xFF));
     if (c.bytes % 16 != 0) {
-      EXPECT_EQ(Grid()->cellAt(last / 16, last % 16 + 2)->text(QAccessible::Name), "");
+      EXPECT_EQ(Grid()->cellAt(last / 16, last % 16 + 1)->text(QAccessible::Name), "");
     }
-    EXPECT_EQ(Grid()->cellAt(c.rows - 1, 0)->text(QAccessible::Name), QString::asprintf("%06X", (c.rows - 1) * 16));
+    EXPECT_EQ(Grid()->rowDescription(c.rows - 1), QString::asprintf("%06X", (c.rows - 1) * 16));
   }
 }
 
@@ -199,10 +235,10 @@ TEST_F(WindowAccessibility, TheCurrentCellAndTheSelectionFollowTheKeys) {
   EXPECT_EQ(events.Count(QAccessible::SelectionWithin, w->dg1), 2);
   QAccessibleInterface* current = Accessible(w->dg1)->focusChild();
   ASSERT_NE(current, nullptr);
-  EXPECT_EQ(current, Grid()->cellAt(2, 3));
-  EXPECT_EQ(current->text(QAccessible::Name), QString::asprintf("%02X", w->State.Buffer[34]));
+  EXPECT_EQ(current, Grid()->cellAt(2, 2));
+  EXPECT_EQ(current->text(QAccessible::Name), QString::asprintf("000022: %02X", w->State.Buffer[34]));
   EXPECT_EQ(Grid()->selectedCellCount(), 34 - 17 + 1);
-  EXPECT_EQ(Grid()->selectedCells().front(), Grid()->cellAt(1, 2));
+  EXPECT_EQ(Grid()->selectedCells().front(), Grid()->cellAt(1, 1));
   EXPECT_EQ(Panel(w->sb3, 0).left(27), "Selection length (dec): 18 ");
 }
 
@@ -218,11 +254,11 @@ TEST_F(WindowAccessibility, AltReachesTheMenuBar) {
 // What a tooltip shows to the mouse, a screen reader reads as a description.
 TEST_F(WindowAccessibility, TooltipsOfAChangedByteAndOfAFailedReadAreDescriptions) {
   ClickByte(30);  // 0xFF in the default image
-  QAccessibleInterface* cell = Grid()->cellAt(1, 15);
+  QAccessibleInterface* cell = Grid()->cellAt(1, 14);
   EXPECT_EQ(cell->text(QAccessible::Description), "");
   QTest::keyClicks(w->dg1, "7");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(cell->text(QAccessible::Name), "07");
+  EXPECT_EQ(cell->text(QAccessible::Name), "00001E: 07");
   EXPECT_EQ(cell->text(QAccessible::Description), "Было: FF");
 
   const QString bad = files.filePath("bad.hex");
@@ -232,4 +268,119 @@ TEST_F(WindowAccessibility, TooltipsOfAChangedByteAndOfAFailedReadAreDescription
   ASSERT_EQ(Panel(w->sb3, 0), "ERROR! Invalid source file!");
   const QString why = Accessible(w->sb3)->child(0)->text(QAccessible::Description);
   EXPECT_TRUE(why.startsWith(bad)) << why.toStdString();
+}
+
+// A failed read is said as it appears, with its reason, however it came
+// (the dialog, Re-read, a name from the command line or a drop); reading
+// the status bar out then gives both.
+TEST_F(WindowAccessibility, AFailedReadIsAnnouncedWithItsReasonAndReadOutWithTheBar) {
+  const QString bad = files.filePath("bad.hex");
+  WriteFile(bad, ":0100000001FF\r\n");  // a wrong checksum
+  const std::function<void()> reads[] = {
+      [&] {
+        dialogs.OpenAnswers.push_back(bad);
+        w->btReadFromFile->click();
+      },
+      [&] { Key(Qt::Key_R, Qt::ControlModifier); },  // Re-read, once a read chose the file
+      [&] { w->OpenFile(bad); },
+  };
+  for (std::size_t i = 0; i < std::size(reads); ++i) {
+    SCOPED_TRACE(i);
+    events.Clear();
+    reads[i]();
+    ASSERT_EQ(Panel(w->sb3, 0), "ERROR! Invalid source file!");
+    EXPECT_TRUE(events.Notices().empty());  // after the focus has settled
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.Notices().size() == 1; }, 3000));
+    const AccessibilityEvents::Notice notice = events.Notices().front();
+    EXPECT_EQ(notice.Text, "ERROR! Invalid source file!");
+    EXPECT_TRUE(notice.Detail.startsWith(bad)) << notice.Detail.toStdString();
+    EXPECT_TRUE(notice.Detail.endsWith("checksum mismatch")) << notice.Detail.toStdString();
+    EXPECT_TRUE(notice.Alerted);
+    QAccessibleInterface* bar = ReadOutBar(Accessible(w));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->object(), w->sb3);
+    EXPECT_EQ(ReadOut(bar), QStringList({"ERROR! Invalid source file!", notice.Detail}));
+    EXPECT_GE(events.Count(QAccessible::NameChanged, w->sb3, 1), 1);  // the reason's label, read anew
+  }
+  Read(40);  // a good read: nothing is announced, the reason goes
+  QTest::qWait(2 * kAnnounceDelay);
+  EXPECT_EQ(events.Notices().size(), 1u);
+}
+
+// The bar read out is the selection bar: length and both CRCs after a click.
+// A selection made with Shift and the keys is said once, when they rest,
+// however many auto-repeated presses made it; plain moves say nothing.
+TEST_F(WindowAccessibility, TheSelectionIsReadOutAndSaidOnceTheShiftKeysSettle) {
+  ClickByte(17);
+  QAccessibleInterface* bar = ReadOutBar(Accessible(w));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->object(), w->sb3);
+  EXPECT_EQ(ReadOut(bar), QStringList({Panel(w->sb3, 0)}));
+  EXPECT_TRUE(Panel(w->sb3, 0).startsWith("Selection length (dec): 1 "));
+
+  events.Clear();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(w->dg1, Qt::Key_Right, Qt::ShiftModifier);
+  for (int i = 0; i < 5; ++i) QTest::keyPress(w->dg1, Qt::Key_Right, Qt::ShiftModifier, 20);  // auto-repeat
+  QTest::keyRelease(w->dg1, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_TRUE(events.Notices().empty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return events.Notices().size() == 1; }, 3000));
+  EXPECT_TRUE(Panel(w->sb3, 0).startsWith("Selection length (dec): 9 "));
+  EXPECT_EQ(events.Notices().front().Text, Panel(w->sb3, 0));
+  EXPECT_EQ(ReadOut(bar), QStringList({Panel(w->sb3, 0)}));
+
+  events.Clear();
+  QTest::keyClick(w->dg1, Qt::Key_Right);
+  QTest::keyClick(w->dg1, Qt::Key_Down);
+  QTest::qWait(1500);
+  EXPECT_TRUE(events.Notices().empty());
+}
+
+// Each field says its range; a changed one says so with its old value,
+// and stops once it is back. udSS, the arrows of edSS, says it counts
+// hundredths.
+TEST_F(WindowAccessibility, FieldsDescribeTheirRangeAndTheirChange) {
+  struct Field {
+    QWidget* field;
+    const char* description;
+  };
+  const Field fields[] = {
+      {w->edSubThrottleDiap, "от 0 до 254"}, {w->edAddThrottleDiap, "от 0 до 254"},
+      {w->edSpeedUserDefined, "от 25 до 180"}, {w->edThrottleShft_Corr, "от -50 до +50"},
+      {w->edICPBaseSet, "от 1 до 50"},       {w->edSS, "от 1,00 до 50,00"},
+      {w->udSS, "от 100 до 5000"},           {w->cbAproxOnOff, "Включено"},
+      {w->cbCurrentTableSet, ""},
+  };
+  for (const Field& f : fields) EXPECT_EQ(Accessible(f.field)->text(QAccessible::Description), f.description);
+
+  w->edSubThrottleDiap->setText("80");
+  w->edSS->setText("7,5");
+  w->cbAproxOnOff->click();
+  w->cbCurrentTableSet->setFocus();
+  QTest::keyClick(w->cbCurrentTableSet, Qt::Key_Down);  // "Норма" to "Динамика"
+  ASSERT_EQ(w->cbCurrentTableSet->ItemIndex(), 2);
+  EXPECT_EQ(Accessible(w->edSubThrottleDiap)->text(QAccessible::Description), "от 0 до 254. Изменено, было: 50");
+  EXPECT_EQ(Accessible(w->edSS)->text(QAccessible::Description), "от 1,00 до 50,00. Изменено, было: 6,00");
+  EXPECT_EQ(Accessible(w->cbAproxOnOff)->text(QAccessible::Description), "Включено. Изменено, было: включено");
+  EXPECT_EQ(Accessible(w->cbCurrentTableSet)->text(QAccessible::Description), "Изменено, было: Норма");
+  EXPECT_EQ(Accessible(w->edAddThrottleDiap)->text(QAccessible::Description), "от 0 до 254");
+  w->edSubThrottleDiap->setText("50");
+  EXPECT_EQ(Accessible(w->edSubThrottleDiap)->text(QAccessible::Description), "от 0 до 254");
+}
+
+// A value clamped as its field is left is said after the next field's own
+// announcement; a value in range, or one repaired with a message box, is not.
+TEST_F(WindowAccessibility, AValueRepairedOnLeavingIsSaid) {
+  w->edSubThrottleDiap->setFocus();
+  w->edSubThrottleDiap->setText("300");
+  events.Clear();
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(w->edSubThrottleDiap->text(), "254");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return events.Notices().size() == 1; }, 3000));
+  EXPECT_EQ(events.Notices().front().Text,
+            "Диапазон хода дросселя на закрытие: 300 вне пределов, установлено 254");
+  events.Clear();
+  w->edAddThrottleDiap->setText("100");
+  Key(Qt::Key_Tab);
+  QTest::qWait(2 * kAnnounceDelay);
+  EXPECT_TRUE(events.Notices().empty());
 }

@@ -7,6 +7,7 @@
 //   AccessibilityEvents events;      // one at a time
 //   ...act on the widgets...
 //   events.Count(QAccessible::Focus, grid, 17)
+//   events.Notices()                 // what was announced (widgets/announcer.h)
 #pragma once
 
 #include <QAccessible>
@@ -21,9 +22,18 @@
 class AccessibilityEvents {
  public:
   struct Event {
-    QAccessible::Event Type;
+    QAccessible::Event Type = QAccessible::InvalidEvent;
     QPointer<QObject> Object;
-    int Child;
+    int Child = -1;
+    // For an event of an interface without an object (a notice): what it
+    // said when the event came.
+    QAccessible::Role Role = QAccessible::NoRole;
+    QString Name, Description;
+  };
+  struct Notice {
+    QString Text, Detail;
+    bool Alerted;  // also reported as an alert
+    bool operator==(const Notice&) const = default;
   };
 
   AccessibilityEvents() {
@@ -53,6 +63,16 @@ class AccessibilityEvents {
       if (e.Type == type && e.Object == object) children.push_back(e.Child);
     return children;
   }
+  // The notifications shown, in order.
+  std::vector<Notice> Notices() const {
+    std::vector<Notice> notices;
+    const std::vector<Event>& all = Recorded();
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i].Type == QAccessible::ObjectShow && all[i].Role == QAccessible::Notification)
+        notices.push_back({all[i].Name, all[i].Description,
+                           i > 0 && all[i - 1].Type == QAccessible::Alert && all[i - 1].Name == all[i].Name});
+    return notices;
+  }
   // The child of the last event of the type for the object, or -2.
   int LastChild(QAccessible::Event type, const QObject* object) const {
     for (auto e = Recorded().rbegin(); e != Recorded().rend(); ++e)
@@ -66,7 +86,17 @@ class AccessibilityEvents {
     return events;
   }
   static void Record(QAccessibleEvent* event) {
-    Recorded().push_back({event->type(), event->object(), event->child()});
+    Event e;
+    e.Type = event->type();
+    e.Object = event->object();
+    e.Child = event->child();
+    if (event->object() == nullptr)
+      if (QAccessibleInterface* iface = event->accessibleInterface()) {
+        e.Role = iface->role();
+        e.Name = iface->text(QAccessible::Name);
+        e.Description = iface->text(QAccessible::Description);
+      }
+    Recorded().push_back(e);
   }
 };
 

@@ -76,7 +76,10 @@ struct Rig {
 
   QAccessibleInterface* Table() const { return Accessible(grid); }
   QAccessibleTableInterface* TableOf() const { return Table()->tableInterface(); }
-  QAccessibleInterface* Cell(int col, int row) const { return TableOf()->cellAt(row, col); }
+  // A cell by the grid's own column, the address column 0 included.
+  QAccessibleInterface* Cell(int col, int row) const {
+    return static_cast<TDrawGridAccessible*>(TableOf())->GridCell(row, col);
+  }
   int Index(int col, int row) const { return row * kCols + col; }
   void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), key, mods);
@@ -85,7 +88,9 @@ struct Rig {
 
 }  // namespace
 
-TEST(DrawGridAccessible, IsATableOfTheRowsAndColumnsShown) {
+// The table's columns are the sixteen data columns; the address column
+// holds the rows' headers.
+TEST(DrawGridAccessible, IsATableOfTheRowsAndDataColumnsShown) {
   struct Case {
     int total, rows;
   };
@@ -95,11 +100,14 @@ TEST(DrawGridAccessible, IsATableOfTheRowsAndColumnsShown) {
     ASSERT_NE(rig.TableOf(), nullptr);
     EXPECT_EQ(rig.Table()->role(), QAccessible::Table);
     EXPECT_EQ(rig.TableOf()->rowCount(), c.rows);
-    EXPECT_EQ(rig.TableOf()->columnCount(), kCols);
+    EXPECT_EQ(rig.TableOf()->columnCount(), kCols - 1);
     EXPECT_EQ(rig.Table()->childCount(), c.rows * kCols);
     EXPECT_EQ(rig.Cell(0, c.rows - 1)->text(QAccessible::Name), QString::asprintf("%06X", (c.rows - 1) * 16));
+    EXPECT_EQ(rig.TableOf()->cellAt(0, 0), rig.Cell(1, 0));
+    EXPECT_EQ(rig.TableOf()->cellAt(c.rows - 1, kCols - 2), rig.Cell(kCols - 1, c.rows - 1));
     EXPECT_EQ(rig.TableOf()->cellAt(c.rows, 1), nullptr);
-    EXPECT_EQ(rig.TableOf()->cellAt(0, kCols), nullptr);
+    EXPECT_EQ(rig.TableOf()->cellAt(0, kCols - 1), nullptr);
+    EXPECT_EQ(rig.TableOf()->cellAt(0, -1), nullptr);
   }
 }
 
@@ -117,10 +125,11 @@ TEST(DrawGridAccessible, CellsAreNamedByTheirTextWithTheAddressAsRowHeader) {
   QAccessibleTableCellInterface* tableCell = cell->tableCellInterface();
   ASSERT_NE(tableCell, nullptr);
   EXPECT_EQ(tableCell->rowIndex(), 1);
-  EXPECT_EQ(tableCell->columnIndex(), 3);
+  EXPECT_EQ(tableCell->columnIndex(), 2);  // the third byte of its row
   EXPECT_EQ(tableCell->table(), rig.Table());
   EXPECT_EQ(tableCell->rowHeaderCells(), QList<QAccessibleInterface*>{header});
   EXPECT_TRUE(header->tableCellInterface()->rowHeaderCells().isEmpty());
+  EXPECT_EQ(header->tableCellInterface()->columnIndex(), -1);  // in no column of the table
 
   // One interface a cell, the same by every road.
   EXPECT_EQ(cell->parent(), rig.Table());
@@ -169,8 +178,9 @@ TEST(DrawGridAccessible, ALongSelectionIsCountedWholeAndListedFromItsStart) {
   rig.selEnd = 0x100000;
   EXPECT_EQ(rig.TableOf()->selectedCellCount(), 0x100001);
   EXPECT_EQ(rig.TableOf()->selectedCells().size(), TDrawGridAccessible::kListedSelectedCells);
-  EXPECT_TRUE(rig.TableOf()->isColumnSelected(1));  // the one byte of the last row is in column 1
-  EXPECT_FALSE(rig.TableOf()->isColumnSelected(2));
+  EXPECT_TRUE(rig.TableOf()->isColumnSelected(0));  // the one byte of the last row is in the first column
+  EXPECT_FALSE(rig.TableOf()->isColumnSelected(1));
+  EXPECT_EQ(rig.TableOf()->selectedColumns(), QList<int>{0});
 }
 
 TEST(DrawGridAccessible, AMoveFocusesTheNewCellAndReportsTheNewSelection) {
