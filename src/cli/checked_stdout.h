@@ -31,5 +31,7 @@ class CheckedStdout {
 
 // Descriptors 0, 1 and 2 that a caller closed are opened on /dev/null for
 // reading only: no file the program opens can take their place (and receive
-// its output), and a write to them still fails (EBADF).
+// its output), and a write to them still fails (EBADF). On Windows, where
+// a missing one is opened on NUL, all three are put in binary mode, so that
+// the bytes written are the bytes that arrive.
 void HoldStandardDescriptors();
