@@ -23,15 +23,24 @@ if(CRUISE_TESTS)
   set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${CRUISE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  # GoogleTest's own build names them GTest::gtest, GTest::gmock, ...
   foreach(lib gtest gtest_main gmock gmock_main)
     target_compile_options(${lib} PRIVATE -w)
-    add_library(GTest::${lib} ALIAS ${lib})
   endforeach()
 
   # Where wine64 finds libstdc++-6.dll, libgcc_s_seh-1.dll and
-  # libwinpthread-1.dll, as Windows paths of the Z: drive.
+  # libwinpthread-1.dll, as Windows paths of the Z: drive; the ";" is kept
+  # escaped, for the list of a test's ENVIRONMENT.
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
     OUTPUT_VARIABLE cruise_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
   get_filename_component(cruise_gcc_dlls ${cruise_libstdcxx} DIRECTORY)
-  set(CRUISE_WINEPATH "Z:${cruise_gcc_dlls};Z:/usr/x86_64-w64-mingw32/lib")
+  set(CRUISE_WINEPATH "Z:${cruise_gcc_dlls}\\;Z:/usr/x86_64-w64-mingw32/lib")
+  if(CRUISE_GUI)
+    get_filename_component(cruise_qt_bin "${Qt6_DIR}/../../../bin" ABSOLUTE)
+    string(APPEND CRUISE_WINEPATH "\\;Z:${cruise_qt_bin}")
+  endif()
 endif()
+
+# GCC 12 reports std::string's operator+ as an overlapping memcpy at -O2
+# (GCC bug 105651, a false positive); the native build's gcc does not.
+add_compile_options(-Wno-restrict)
