@@ -35,10 +35,12 @@ if(CRUISE_TESTS)
     OUTPUT_VARIABLE cruise_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
   get_filename_component(cruise_gcc_dlls ${cruise_libstdcxx} DIRECTORY)
   set(CRUISE_WINEPATH "Z:${cruise_gcc_dlls}\\;Z:/usr/x86_64-w64-mingw32/lib")
-  if(CRUISE_GUI)
-    get_filename_component(cruise_qt_bin "${Qt6_DIR}/../../../bin" ABSOLUTE)
-    string(APPEND CRUISE_WINEPATH "\\;Z:${cruise_qt_bin}")
-  endif()
+  # And the Windows Qt's DLLs, from the prefix it was given by.
+  foreach(prefix ${CMAKE_PREFIX_PATH})
+    if(EXISTS ${prefix}/bin/Qt6Core.dll)
+      string(APPEND CRUISE_WINEPATH "\\;Z:${prefix}/bin")
+    endif()
+  endforeach()
 endif()
 
 # GCC 12 reports std::string's operator+ as an overlapping memcpy at -O2

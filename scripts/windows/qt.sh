@@ -16,7 +16,9 @@ compiler=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
 # Everything that is not needed is off; tabletevent because Debian's tarball
 # drops wintab.h, directwrite3 because qwindows.dll does not link with it
 # when direct2d is off. zlib, pcre2, libpng (the window's icon), double-conversion
-# are Qt's bundled copies; the fonts come from Windows itself.
+# and FreeType are Qt's bundled copies: the offscreen platform, which the
+# window's tests run on, draws text with FreeType (the windows platform uses
+# the system's fonts).
 options=(
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DBUILD_SHARED_LIBS=ON
   -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF
@@ -24,7 +26,8 @@ options=(
   -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_vulkan=OFF
   -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF -DFEATURE_tabletevent=OFF
   -DFEATURE_icu=OFF -DFEATURE_glib=OFF -DFEATURE_zstd=OFF -DFEATURE_fontconfig=OFF
-  -DFEATURE_system_pcre2=OFF -DFEATURE_jpeg=OFF -DFEATURE_freetype=OFF -DFEATURE_harfbuzz=OFF
+  -DFEATURE_system_pcre2=OFF -DFEATURE_jpeg=OFF -DFEATURE_harfbuzz=OFF
+  -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_png=ON -DFEATURE_system_png=OFF
   -DFEATURE_doubleconversion=ON -DFEATURE_system_doubleconversion=OFF
   -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_style_windowsvista=ON
@@ -33,7 +36,11 @@ key=$(printf '%s\n' "$version" "$compiler" "${options[@]}" "$(cat "$here/mingw-t
   sha256sum | cut -c1-12)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/cruiseconf
 prefix=$cache/qt-${version%%+*}-mingw${compiler}-$key
+# Qt's Russian texts for its standard dialogs, where the program looks for
+# them (QLibraryInfo's translations folder), from qt6-translations-l10n.
+russian() { mkdir -p "$prefix/translations" && cp /usr/share/qt6/translations/qtbase_ru.qm "$prefix/translations/"; }
 if [ -f "$prefix/.complete" ]; then
+  russian
   echo "$prefix"
   exit 0
 fi
@@ -63,6 +70,7 @@ cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   "${options[@]}" >&2
 cmake --build "$work/build" -j "$jobs" >&2
 cmake --install "$work/build" >&2
+russian
 touch "$prefix/.complete"
 rm -rf "$work"
 echo "$prefix"

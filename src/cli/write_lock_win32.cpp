@@ -3,9 +3,9 @@
 // save replace it (a file open without FILE_SHARE_DELETE cannot be renamed
 // over, and on older systems one open at all cannot), so the lock is a
 // named mutex whose name is derived from the file's final path (links
-// resolved, case folded): every run on the same file meets the same mutex,
-// whatever file stands at the name after a save. The system releases it
-// when its holder ends, also by a crash.
+// resolved, case folded): every run of the same login session on the same
+// file meets the same mutex, whatever file stands at the name after a save.
+// The system releases it when its holder ends, also by a crash.
 #include <algorithm>
 #include <cstdint>
 #include <sstream>

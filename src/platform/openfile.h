@@ -3,8 +3,9 @@
 // without waiting (a FIFO opens at once and is then refused by the caller
 // as not a regular file), not inherited by child processes, and on Windows
 // by its wide-character name, in binary mode (no CR LF folding, Ctrl+Z is a
-// byte like any other) and shared, so that a save may replace it meanwhile;
-// a folder there fails with EISDIR.
+// byte like any other) and shared, so that a save may replace it meanwhile.
+// A folder opens on POSIX; on Windows it fails with EISDIR, since the C
+// runtime's fstat would call it a regular file.
 #pragma once
 
 #include <string>

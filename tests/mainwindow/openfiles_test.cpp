@@ -146,7 +146,11 @@ TEST_F(OpenFiles, ARelativeNameIsReadAsAFullOne) {
 TEST(ProgramArguments, HelpVersionAndTooManyFiles) {
   const ProcessResult version = RunProcess({CRUISE_WINDOW, "--version"});
   EXPECT_EQ(version.exitCode, 0);
+#if defined(_WIN32)
+  EXPECT_EQ(version.out, "cruiseconf " CRUISE_VERSION "\r\n");  // Qt prints in the console's text mode
+#else
   EXPECT_EQ(version.out, "cruiseconf " CRUISE_VERSION "\n");
+#endif
   const ProcessResult help = RunProcess({CRUISE_WINDOW, "--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("[FILE]"), std::string::npos) << help.out;
