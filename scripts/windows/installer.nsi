@@ -4,7 +4,9 @@
 ; entry, an uninstaller in Apps & features, and cruiseconf offered for
 ; *.hex, *.ihx and *.ihex files (the default where no other program is).
 ; /S installs silently.
-Unicode true
+; A 64-bit installer, like the programs (wine64 and 64-bit Windows run it
+; without a 32-bit layer).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 !include "LogicLib.nsh"
