@@ -39,7 +39,8 @@ cat "$results"/*.xml | awk '
   /<testsuites / { for (i = 1; i <= NF; ++i) if ($i ~ /^tests=/) { gsub(/[^0-9]/, "", $i); tests += $i } }
   /<testcase / && /result="skipped"/ { ++skipped }
   END { printf "wine64: %d test cases, %d passed, %d skipped\n", tests, tests - skipped, skipped }'
-grep -ho '<skipped message="[^"]*"' "$results"/*.xml | sed 's/<skipped message="/  skipped: /; s/"$//' | sort | uniq -c
+grep -ho '<skipped message="[^"]*"' "$results"/*.xml |
+  sed 's/<skipped message="/  skipped: /; s/"$//; s/&#x0A;/: /g; s/&apos;/'"'"'/g; s/&quot;/"/g' | sort | uniq -c
 
 # The folder: both programs, the Qt and MinGW runtime DLLs they load, the
 # platform and style plugins, and Qt's Russian texts for its standard dialogs.
