@@ -5,13 +5,19 @@
 #   cruise_test_packages   what ./test and ./package add: the second compiler
 #                          and its sanitizer runtimes, GoogleTest, Google
 #                          Benchmark, the peer tools the tests compare with,
-#                          debhelper for the packages, and the validators and
-#                          tools of the package checks (lintian among them)
+#                          debhelper for the packages, the validators and
+#                          tools of the package checks (lintian among them),
+#                          and MinGW-w64 with wine64 for the Windows build of
+#                          the core and the CLI and its tests
 #   cruise_bench_packages  what bench/ adds: hyperfine, python3 and GNU time
 #                          for whole processes, Xvfb for the window's start,
 #                          perf for where the time goes
+#   cruise_windows_packages  what ./package windows adds: Qt's source package
+#                          tools, NSIS for the installer, zip, and Xvfb with
+#                          xdotool for the acceptance run of the window
 # Set CRUISE_DEPS=test before sourcing to install the first two lists,
-# CRUISE_DEPS=bench for all three.
+# CRUISE_DEPS=bench for those and the bench list, CRUISE_DEPS=windows for
+# those and the Windows list.
 # CRUISE_SKIP_DEPS=1 installs nothing, for a machine set up by other means.
 cruise_build_packages=(
   g++ cmake ninja-build
@@ -25,9 +31,13 @@ cruise_test_packages=(
   fusefat dosfstools acl
   dpkg-dev debhelper lintian file
   desktop-file-utils appstream libxml2-utils shared-mime-info gtk-update-icon-cache libglib2.0-bin groff-base
+  g++-mingw-w64-x86-64-posix wine64
 )
 cruise_bench_packages=(
   hyperfine python3 time xvfb linux-perf
+)
+cruise_windows_packages=(
+  qt6-base-dev-tools dpkg-dev nsis zip xvfb xdotool
 )
 
 cruise_install() {
@@ -47,5 +57,6 @@ cruise_install() {
 case "${CRUISE_DEPS:-build}" in
   test) cruise_install "${cruise_build_packages[@]}" "${cruise_test_packages[@]}" ;;
   bench) cruise_install "${cruise_build_packages[@]}" "${cruise_test_packages[@]}" "${cruise_bench_packages[@]}" ;;
+  windows) cruise_install "${cruise_build_packages[@]}" "${cruise_test_packages[@]}" "${cruise_windows_packages[@]}" ;;
   *) cruise_install "${cruise_build_packages[@]}" ;;
 esac

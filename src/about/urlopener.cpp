@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/urlopener.h"
 
+#if !defined(_WIN32)  // urlopener_win32.cpp
 #include <QDesktopServices>
 
 void DesktopUrlOpener::Open(const QUrl& url) { QDesktopServices::openUrl(url); }
+#endif
 
 QUrl WebAddress(const QString& address) {
   const QUrl url(address, QUrl::StrictMode);

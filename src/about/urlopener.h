@@ -12,7 +12,7 @@ class IUrlOpener {
   virtual void Open(const QUrl& url) = 0;
 };
 
-// The real browser (QDesktopServices::openUrl).
+// The real browser (QDesktopServices::openUrl; ShellExecuteW on Windows).
 class DesktopUrlOpener final : public IUrlOpener {
  public:
   void Open(const QUrl& url) override;

@@ -72,6 +72,8 @@ int CheckedStdout::Finish() {
   return 0;
 }
 
+#if !defined(_WIN32)  // checked_stdout_win32.cpp
+
 void HoldStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -83,3 +85,5 @@ void HoldStandardDescriptors() {
     }
   }
 }
+
+#endif

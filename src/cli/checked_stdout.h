@@ -33,4 +33,6 @@ class CheckedStdout {
 // for writing only and 1 and 2 for reading only: no file the program opens
 // can take their place (and feed it input or receive its output), and a
 // read of 0 or a write to 1 or 2 still fails (EBADF).
+// On Windows, where a missing one is opened on NUL, all three are put in
+// binary mode, so that the bytes written are the bytes that arrive.
 void HoldStandardDescriptors();

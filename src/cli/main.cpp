@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/checked_stdout.h"
+#include "cli/program_arguments.h"
 #include "cli/report.h"
 #include "cli/verbs.h"
 #include "hexfile/inouterror.h"
@@ -95,6 +96,8 @@ int RunVerb(CLI::App& app, const std::vector<Verb>& verbs, int argc, char** argv
 }  // namespace
 
 int main(int argc, char** argv) {
+  ProgramArguments arguments(argc, argv);
+  argv = arguments.Argv();
   // A size limit (ulimit -f) is then the error "File too large" of the write
   // that meets it, and the save removes its temporary file.
   IgnoreFileSizeSignal();

@@ -7,12 +7,14 @@
 #include <sstream>
 #include <thread>
 
+#include "cli/report.h"
+
+#if !defined(_WIN32)  // write_lock_win32.cpp
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "cli/report.h"
 
 namespace {
 
@@ -92,6 +94,8 @@ bool WriteLock::Acquire(const std::string& name, double waitSeconds) {
     ::close(fd);
   }
 }
+
+#endif
 
 void WriteLock::NoteSplitLinks() const {
   if (links_ <= 1) return;

@@ -13,13 +13,19 @@
 // of a file no longer at the name: it then starts again with the file that
 // is there now. A name that cannot be opened (missing, no access, not a
 // regular file) is not locked; the read or the save reports it. Neither is
-// a file on a file system without locks.
+// a file on a file system without locks. On Windows the lock is a named
+// mutex for the file's final path (write_lock_win32.cpp).
 #pragma once
 
 #include <chrono>
 #include <string>
 
 #include <sys/types.h>
+
+#if defined(_WIN32)
+// The C runtime has no link count type; GetFileInformationByHandle's.
+using nlink_t = unsigned long;
+#endif
 
 #include <CLI/CLI.hpp>
 
@@ -49,6 +55,9 @@ class WriteLock {
 
  private:
   int fd_ = -1;
+#if defined(_WIN32)
+  void* mutex_ = nullptr;  // the named mutex held (write_lock_win32.cpp)
+#endif
   std::string name_;
   nlink_t links_ = 0;  // of the file locked, when it was locked
 };

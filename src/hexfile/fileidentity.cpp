@@ -8,17 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace {
+#include "hexfile/contentdigest.h"
 
-constexpr std::uint64_t kFnvOffset = 0xCBF29CE484222325ull;
-constexpr std::uint64_t kFnvPrime = 0x100000001B3ull;
-
-std::uint64_t Digest(std::uint64_t digest, const unsigned char* bytes, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i) digest = (digest ^ bytes[i]) * kFnvPrime;
-  return digest;
-}
-
-}  // namespace
+#if !defined(_WIN32)  // fileidentity_win32.cpp
 
 FileIdentity IdentifyOpenFile(int fd) {
   FileIdentity id;
@@ -31,7 +23,7 @@ FileIdentity IdentifyOpenFile(int fd) {
   // deliver more than its size (/proc/self/pagemap: size 0, gigabytes
   // readable) is taken as far as the reader takes it.
   const auto size = static_cast<std::uint64_t>(st.st_size);
-  std::uint64_t digest = kFnvOffset;
+  std::uint64_t digest = kContentDigestStart;
   std::uint64_t offset = 0;
   unsigned char chunk[65536];
   while (offset < size) {
@@ -42,7 +34,7 @@ FileIdentity IdentifyOpenFile(int fd) {
       return FileIdentity{};
     }
     if (n == 0) break;
-    digest = Digest(digest, chunk, static_cast<std::size_t>(n));
+    digest = ContentDigest(digest, chunk, static_cast<std::size_t>(n));
     offset += static_cast<std::uint64_t>(n);
   }
   id.Size = offset;
@@ -61,6 +53,8 @@ FileIdentity IdentifyFile(const std::string& path) {
   return id;
 }
 
+#endif
+
 FileChange CompareIdentity(const FileIdentity& then, const FileIdentity& now) {
   if (!now.Exists) return then.Exists ? FileChange::Removed : FileChange::Same;
   if (!then.Exists || now.Device != then.Device || now.Inode != then.Inode) return FileChange::Replaced;
@@ -75,7 +69,7 @@ FileIdentity IdentityOfRead(const FileIdentity& before, const FileIdentity& afte
 FileIdentity IdentityOfWrite(const std::string& path, std::string_view written) {
   FileIdentity id = IdentifyFile(path);
   if (!id.Exists) return id;
-  const std::uint64_t digest = Digest(kFnvOffset, reinterpret_cast<const unsigned char*>(written.data()), written.size());
+  const std::uint64_t digest = ContentDigest(kContentDigestStart, reinterpret_cast<const unsigned char*>(written.data()), written.size());
   if (id.Size != written.size() || id.Digest != digest) {
     id.Size = written.size();
     id.Digest = digest;

@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/openfile.h"
+
 ReadOnlyFile::ReadOnlyFile(const std::string& name) {
-  // O_NONBLOCK makes the open of a FIFO return at once instead of waiting for
-  // a writer; for a regular file it changes nothing.
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // The open of a FIFO returns at once instead of waiting for a writer
+  // (platform/openfile.h); the FIFO is then refused below.
+  const int fd = OpenForReading(name);
   if (fd < 0) {
     error_ = errno;
     return;

@@ -19,9 +19,14 @@
 // a write; IgnoreFileSizeSignal() makes that write fail with EFBIG instead
 // ("File too large"), which the save reports like a full disk. Each program
 // calls it once at start.
+//
+// On Windows the events are Ctrl+C, Ctrl+Break and the console's closing,
+// and the block is a lock the handler also takes (savesignals_win32.cpp).
 #pragma once
 
+#if !defined(_WIN32)
 #include <signal.h>
+#endif
 
 class SaveSignalsBlocked {
  public:
@@ -31,7 +36,9 @@ class SaveSignalsBlocked {
   SaveSignalsBlocked& operator=(const SaveSignalsBlocked&) = delete;
 
  private:
+#if !defined(_WIN32)
   sigset_t previous_;
+#endif
 };
 
 // A slot for a temporary file about to be made, or -1 when every slot is in

@@ -14,6 +14,8 @@
 #include "hexfile/atomicfile.h"
 #include "params/conversions.h"
 #include "params/defaultslocation.h"
+#include "platform/fspath.h"
+#include "platform/openfile.h"
 
 namespace {
 
@@ -77,7 +79,7 @@ class LineEndCounter {
 // half-written defaults.txt is ever seen, and no temporary file is left,
 // also when a signal ends the program meanwhile.
 void CreateBuiltInFile(const std::string& path, char separator) {
-  const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+  const std::filesystem::path dir = FsPath(path).parent_path();
   if (!dir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -126,7 +128,7 @@ std::vector<std::string> SplitDefaultsLines(const std::string& text) {
 std::vector<std::string> ReadDefaultsFile(const std::string& path) {
   // O_NONBLOCK keeps a FIFO at the name from blocking the open; only a
   // regular file is read, so a device cannot feed an endless line.
-  FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  FileHandle file(OpenForReading(path));
   if (file.get() < 0) ThrowOpen(path, std::strerror(errno));
   struct stat st;
   if (::fstat(file.get(), &st) != 0) ThrowOpen(path, std::strerror(errno));

@@ -11,6 +11,8 @@
 // its file there while that folder is writable. An installed program never
 // writes beside itself, even as root: it uses the user's file, else the
 // first system-wide one of $XDG_CONFIG_DIRS, else it creates the user's.
+// On Windows the user's folder is %APPDATA%\cruiseconf, and the system-wide
+// one %PROGRAMDATA%\cruiseconf (defaultslocation_win32.cpp).
 #pragma once
 
 #include <string>
@@ -58,6 +60,12 @@ DefaultsPlaces DefaultsPlacesOf(const std::string& exeDir);
 // The path of defaults.txt by the rule above; creates nothing. Raises
 // ENoConfigDir when the user's file would be used but no folder is known.
 std::string LocateDefaults(const DefaultsPlaces& places);
+
+// `name` inside the folder `dir`, with the system's separator.
+std::string InFolder(const std::string& dir, const char* name);
+
+// Whether the program may create files in the folder.
+bool FolderTakesFiles(const std::string& dir);
 
 // Whether anything stands at the name, a folder or a dangling link
 // included: such a defaults.txt is reported rather than passed over or

@@ -77,7 +77,7 @@ TEST_P(ParamsVerb, BadFilesFailEveryVerbThatReadsThem) {
   } files[] = {
       {missing, 0, "No such file or directory", false},
       {badFormat, 1, "checksum mismatch", false},
-      {folder, 0, "not a regular file", false},
+      {folder, 0, kFolderReadReason, false},
       {eofOnly, 0, "'FF' is not a valid integer value", true},
       {HexFile("base.hex", ImageWithBlock(base0A)), 0, "'0A' is not a valid integer value", true},
       {HexFile("units.hex", ImageWithBlock(pulses1F)), 0, "'1F' is not a valid integer value", true},
@@ -88,7 +88,7 @@ TEST_P(ParamsVerb, BadFilesFailEveryVerbThatReadsThem) {
     const std::string where = f.line != 0 ? "line " + std::to_string(f.line) + ": " : "";
     const std::string line = f.line != 0 ? std::to_string(f.line) : "null";
     const std::string json =
-        R"({"error":{"file":")" + f.file + R"(","line":)" + line + R"(,"reason":")" + f.reason + "\"}}\n";
+        R"({"error":{"file":")" + JsonEscaped(f.file) + R"(","line":)" + line + R"(,"reason":")" + f.reason + "\"}}\n";
     const std::vector<std::vector<std::string>> commands = {
         {"params", f.file}, {"set", f.file, out, "speed_kmh=80"}, {"set", f.file, out, "--byte", "0=0"},
         {"crc", f.file, "0", "0"}, {"dump", f.file}};

@@ -318,6 +318,9 @@ TEST(IhexReaderFile, ReadsPastTwoGiB) {
 }
 
 TEST(IhexReaderFile, RefusesWhatIsNotAReadableRegularFile) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "FIFOs, /dev/zero and alarm() are POSIX's";
+#else
   TempDir dir;
   const std::string fifo = dir / "fifo.hex";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -346,6 +349,7 @@ TEST(IhexReaderFile, RefusesWhatIsNotAReadableRegularFile) {
     EXPECT_EQ(img->Data[5], 0x42);
     EXPECT_EQ(img->MinAddr, 0xFFFFFFFFu);
   }
+#endif
 }
 
 }  // namespace

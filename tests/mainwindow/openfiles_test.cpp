@@ -145,17 +145,25 @@ TEST_F(OpenFiles, ARelativeNameIsReadAsAFullOne) {
 // The program itself: --help and --version, also where no display can be
 // reached (no platform chosen, no X or Wayland display), and one FILE at most.
 TEST(ProgramArguments, HelpVersionAndTooManyFiles) {
+#if defined(_WIN32)
+  const std::string newline = "\r\n";  // Qt prints in the console's text mode
+#else
+  const std::string newline = "\n";
+#endif
   for (const bool display : {true, false}) {
+#if defined(_WIN32)
+    if (!display) continue;  // no env(1) to take the display away
+#endif
     SCOPED_TRACE(display ? "offscreen" : "no display");
-    std::vector<std::string> run = {"env"};
-    if (!display) run.insert(run.end(), {"-u", "QT_QPA_PLATFORM", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"});
+    std::vector<std::string> run;
+    if (!display) run = {"env", "-u", "QT_QPA_PLATFORM", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"};
     run.push_back(CRUISE_WINDOW);
     for (const char* option : {"--version", "-v"}) {
       run.push_back(option);
       const ProcessResult version = RunProcess(run);
       run.pop_back();
       EXPECT_EQ(version.exitCode, 0) << option << ": " << version.err;
-      EXPECT_EQ(version.out, "cruiseconf " CRUISE_VERSION "\n") << option;
+      EXPECT_EQ(version.out, "cruiseconf " CRUISE_VERSION + newline) << option;
     }
     for (const char* option : {"--help", "-h", "--help-all"}) {
       run.push_back(option);

@@ -3,6 +3,7 @@
 // their controls (Write to file and Rewrite file), and a file that another
 // program changed after this one last read or wrote it (Rewrite file).
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "mainwindow/errortext.h"
@@ -111,7 +112,8 @@ const DiskCase kDiskCases[] = {
      [](WriteChecks& t, const QString& p) {
        const QByteArray same = ReadAll(p);
        WriteFile(t.Path("other.hex"), same);
-       std::rename(QFile::encodeName(t.Path("other.hex")).constData(), QFile::encodeName(p).constData());
+       // std::filesystem::rename replaces the target on Windows too (std::rename does not there).
+       std::filesystem::rename(QFile::encodeName(t.Path("other.hex")).toStdString(), QFile::encodeName(p).toStdString());
      },
      true},
     {"removed", [](WriteChecks&, const QString& p) { QFile::remove(p); }, true},

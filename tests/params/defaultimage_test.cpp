@@ -39,9 +39,13 @@ TEST(DefaultImage, LinesAtAPathCreateNothing) {
   EXPECT_EQ(DefaultLinesAt(path, ','), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7"}));
 
   // Something at the name that cannot be read is reported, not passed over.
-  std::filesystem::create_symlink(dir / "nowhere", dir / "dangling.txt");
   std::filesystem::create_directory(dir / "folder.txt");
-  for (const std::string& name : {dir / "dangling.txt", dir / "folder.txt"}) {
+  std::vector<std::string> unreadable = {dir / "folder.txt"};
+#if !defined(_WIN32)  // Windows lets only some users make symbolic links
+  std::filesystem::create_symlink(dir / "nowhere", dir / "dangling.txt");
+  unreadable.push_back(dir / "dangling.txt");
+#endif
+  for (const std::string& name : unreadable) {
     SCOPED_TRACE(name);
     EXPECT_THROW(DefaultLinesAt(name, ','), EFOpenError);
   }

@@ -9,6 +9,11 @@
 
 namespace {
 
+#if defined(_WIN32)
+// The C runtime's form; "" removes the variable, which reads as unset.
+int setenv(const char* name, const char* value, int) { return ::_putenv_s(name, value); }
+#endif
+
 char QtSeparator(const QString& name) { return QLocale(name).decimalPoint().startsWith(u',') ? ',' : '.'; }
 
 TEST(LocaleSeparator, AgreesWithQtForEveryLocaleAndItsEnvironmentForms) {

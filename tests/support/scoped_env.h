@@ -6,6 +6,10 @@
 #include <optional>
 #include <string>
 
+#if defined(_WIN32)
+#include "platform/widepath.h"
+#endif
+
 // Sets an environment variable for a scope and puts back what was there.
 class ScopedEnv {
  public:
@@ -19,11 +23,17 @@ class ScopedEnv {
 
  private:
   void Put(const std::optional<std::string>& value) {
+#if defined(_WIN32)
+    // The wide environment, so that values outside the ANSI code page
+    // arrive as they are; "" removes the variable.
+    ::_wputenv_s(Widen(name_).c_str(), value ? Widen(*value).c_str() : L"");
+#else
     if (value) {
       ::setenv(name_, value->c_str(), 1);
     } else {
       ::unsetenv(name_);
     }
+#endif
   }
   const char* name_;
   std::optional<std::string> old_;
