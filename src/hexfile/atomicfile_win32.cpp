@@ -161,19 +161,24 @@ void AtomicFile::Commit() {
 void AtomicFile::Fail(int code) { Fail(std::generic_category().message(code), code); }
 
 void AtomicFile::Fail(const std::string& reason, int code) {
-  Discard();
-  throw EInOutError(name_ + ": " + reason, code);
+  const std::string left = Discard();
+  throw EInOutError(name_ + ": " + reason + left, code);
 }
 
-void AtomicFile::Discard() {
+std::string AtomicFile::Discard() {
   if (fd_ >= 0) ::_close(fd_);
   fd_ = -1;
+  std::string left;
   {
     SaveSignalsBlocked blocked;
-    if (!temp_.empty()) ::DeleteFileW(Widen(temp_).c_str());
+    if (!temp_.empty() && !::DeleteFileW(Widen(temp_).c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
+      left = "; the temporary file " + temp_ + " could not be removed (" +
+             std::generic_category().message(ErrnoOfWin32(::GetLastError())) + ")";
+    }
     ForgetTemporary(slot_);
     slot_ = -1;
     temp_.clear();
   }
   folderFd_ = -1;
+  return left;
 }

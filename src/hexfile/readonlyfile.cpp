@@ -6,6 +6,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(_WIN32)
+#include <io.h>
+#endif
 
 #include "platform/openfile.h"
 
@@ -32,8 +35,15 @@ ReadOnlyFile::ReadOnlyFile(const std::string& name) {
 }
 
 ReadOnlyFile ReadOnlyFile::StandardInput() {
+#if defined(_WIN32)
+  // A descriptor with no handle behind it is a closed one.
+  const bool open = ::_get_osfhandle(STDIN_FILENO) != -1;
+  const int error = open ? 0 : EBADF;
+#else
   const bool open = ::fcntl(STDIN_FILENO, F_GETFL) != -1;
-  return ReadOnlyFile(open ? STDIN_FILENO : -1, open ? 0 : errno, kUnknownSize, false);
+  const int error = open ? 0 : errno;
+#endif
+  return ReadOnlyFile(open ? STDIN_FILENO : -1, error, kUnknownSize, false);
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
