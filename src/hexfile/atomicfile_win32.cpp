@@ -147,8 +147,8 @@ void AtomicFile::Commit() {
     SaveSignalsBlocked blocked;
     const std::wstring target = Widen(base_);
     const std::wstring temp = Widen(temp_);
-    bool moved = folderFd_ == 1 &&
-                 ::ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+    bool moved = folderFd_ == 1 && ::ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
+                                                  REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
     if (!moved) moved = ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!moved) Fail(ErrnoOfWin32(::GetLastError()));
     ForgetTemporary(slot_);

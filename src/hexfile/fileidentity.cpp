@@ -69,7 +69,8 @@ FileIdentity IdentityOfRead(const FileIdentity& before, const FileIdentity& afte
 FileIdentity IdentityOfWrite(const std::string& path, std::string_view written) {
   FileIdentity id = IdentifyFile(path);
   if (!id.Exists) return id;
-  const std::uint64_t digest = ContentDigest(kContentDigestStart, reinterpret_cast<const unsigned char*>(written.data()), written.size());
+  const std::uint64_t digest =
+      ContentDigest(kContentDigestStart, reinterpret_cast<const unsigned char*>(written.data()), written.size());
   if (id.Size != written.size() || id.Digest != digest) {
     id.Size = written.size();
     id.Digest = digest;

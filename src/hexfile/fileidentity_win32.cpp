@@ -30,9 +30,8 @@ FileIdentity IdentifyOpenFile(int fd) {
     return id;
   id.Device = info.dwVolumeSerialNumber;
   id.Inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
-  const std::int64_t ticks =
-      static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
-                                info.ftLastWriteTime.dwLowDateTime);
+  const std::int64_t ticks = static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                                       info.ftLastWriteTime.dwLowDateTime);
   id.ModifiedNs = (ticks - kEpochTicks) * 100;
 
   LARGE_INTEGER position{};

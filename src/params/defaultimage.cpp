@@ -18,7 +18,6 @@ std::vector<std::string> DefaultLinesAt(const std::string& path, char separator)
   // As in LoadOrCreateDefaults, a dangling link or a directory at the name is
   // reported by the read, not passed over; so is a name that cannot be looked
   // at (a folder without search permission).
-  if (!NameExists(path) && (errno == ENOENT || errno == ENOTDIR))
-    return BuiltInDefaultLines(separator);
+  if (!NameExists(path) && (errno == ENOENT || errno == ENOTDIR)) return BuiltInDefaultLines(separator);
   return ReadDefaultsFile(path);
 }

@@ -65,8 +65,9 @@ std::string InFolder(const std::string& dir, const char* name) {
 // the read-only attribute says nothing of the ACL that decides.
 bool FolderTakesFiles(const std::string& dir) {
   const std::wstring probe = Widen(InFolder(dir, ".cruiseconf-probe-")) + std::to_wstring(::GetCurrentProcessId());
-  const HANDLE handle = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  const HANDLE handle =
+      ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_FILE_EXISTS;
   ::CloseHandle(handle);
   return true;

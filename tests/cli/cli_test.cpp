@@ -43,16 +43,18 @@ TEST_F(Cli, InfoReportsTheRead) {
        ""},
       {bad, 1,
        R"({"status":2,"min_addr":0,"max_addr":5,"total":0,"start_seg":0,"start_ofs":0,"start_linear":0,)"
-       R"("error":{"file":")" + JsonEscaped(bad) + R"(","line":2,"reason":"checksum mismatch"}})",
+       R"("error":{"file":")" +
+           JsonEscaped(bad) + R"(","line":2,"reason":"checksum mismatch"}})",
        bad + ": line 2: checksum mismatch\n"},
       {missing, 1,
        R"({"status":1,"min_addr":4294967295,"max_addr":0,"total":0,"start_seg":0,"start_ofs":0,)"
-       R"("start_linear":0,"error":{"file":")" + JsonEscaped(missing) + R"(","line":null,"reason":"No such file or directory"}})",
+       R"("start_linear":0,"error":{"file":")" +
+           JsonEscaped(missing) + R"(","line":null,"reason":"No such file or directory"}})",
        missing + ": No such file or directory\n"},
       {dir_.path().string(), 1,
        R"({"status":1,"min_addr":4294967295,"max_addr":0,"total":0,"start_seg":0,"start_ofs":0,)"
-       R"("start_linear":0,"error":{"file":")" + JsonEscaped(dir_.path().string()) + R"(","line":null,"reason":")" +
-           kFolderReadReason + R"("}})",
+       R"("start_linear":0,"error":{"file":")" +
+           JsonEscaped(dir_.path().string()) + R"(","line":null,"reason":")" + kFolderReadReason + R"("}})",
        dir_.path().string() + ": " + kFolderReadReason + "\n"},
   };
   for (const auto& c : cases) {

@@ -36,9 +36,9 @@ class TempDir {
   TempDir() {
 #if defined(_WIN32)
     for (unsigned attempt = 0;; ++attempt) {
-      const auto path = std::filesystem::temp_directory_path() /
-                        ("cruise-" + std::to_string(::GetCurrentProcessId()) + "-" +
-                         std::to_string(::GetTickCount64()) + "-" + std::to_string(attempt));
+      const auto path =
+          std::filesystem::temp_directory_path() / ("cruise-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                                                    std::to_string(::GetTickCount64()) + "-" + std::to_string(attempt));
       if (::CreateDirectoryW(path.c_str(), nullptr)) {
         path_ = path;
         return;
@@ -147,8 +147,8 @@ inline ProcessResult RunProcess(const std::vector<std::string>& argv) {
   std::wstring line;
   for (const auto& a : argv) line += (line.empty() ? L"" : L" ") + QuotedArgument(Widen(a));
   PROCESS_INFORMATION process{};
-  const bool started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                        &process);
+  const bool started =
+      ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
   for (const HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) ::CloseHandle(h);
   ProcessResult result;
   if (!started) return result;

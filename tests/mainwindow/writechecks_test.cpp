@@ -105,15 +105,15 @@ struct DiskCase {
 
 const DiskCase kDiskCases[] = {
     {"untouched", [](WriteChecks&, const QString&) {}, false},
-    {"rewritten with the same bytes",
-     [](WriteChecks&, const QString& p) { WriteFile(p, ReadAll(p)); }, false},
+    {"rewritten with the same bytes", [](WriteChecks&, const QString& p) { WriteFile(p, ReadAll(p)); }, false},
     {"other contents", [](WriteChecks&, const QString& p) { WriteFile(p, ":00000001FF\r\n"); }, true},
     {"replaced",
      [](WriteChecks& t, const QString& p) {
        const QByteArray same = ReadAll(p);
        WriteFile(t.Path("other.hex"), same);
        // std::filesystem::rename replaces the target on Windows too (std::rename does not there).
-       std::filesystem::rename(QFile::encodeName(t.Path("other.hex")).toStdString(), QFile::encodeName(p).toStdString());
+       std::filesystem::rename(QFile::encodeName(t.Path("other.hex")).toStdString(),
+                               QFile::encodeName(p).toStdString());
      },
      true},
     {"removed", [](WriteChecks&, const QString& p) { QFile::remove(p); }, true},

@@ -51,7 +51,8 @@ class PlatformFiles : public testing::Test {
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(FsPath(folder_))) names.push_back(PathText(e.path().filename()));
+    for (const auto& e : std::filesystem::directory_iterator(FsPath(folder_)))
+      names.push_back(PathText(e.path().filename()));
     return names;
   }
   void MakeReadOnly(const std::string& path) {
