@@ -26,14 +26,14 @@ for package in cruiseconf cruiseconf-cli; do
   [ "$(field $package Package)" = $package ] || fail "$package: Package"
   [ "$(field $package Version)" = "$version" ] || fail "$package: Version"
   [ "$(field $package Architecture)" = amd64 ] || fail "$package: Architecture"
-  field $package Depends | grep -q 'libc6 (>= ' || fail "$package: no libc6 from shlibdeps: $(field $package Depends)"
-  field $package Description | head -n1 | grep -q "^Co" || fail "$package: synopsis: $(field $package Description | head -n1)"
+  field $package Depends | grep 'libc6 (>= ' >/dev/null || fail "$package: no libc6 from shlibdeps: $(field $package Depends)"
+  field $package Description | sed -n 1p | grep "^Co" >/dev/null || fail "$package: synopsis: $(field $package Description | sed -n 1p)"
   [ "$(field $package Description | wc -l)" -ge 3 ] || fail "$package: no long description"
   dpkg-deb -c "$debs/${package}_${version}_amd64.deb" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort >"$scratch/$package.files"
 done
-field cruiseconf Depends | grep -q 'libqt6widgets6' || fail "cruiseconf: no Qt from shlibdeps"
-field cruiseconf Depends | grep -q 'fonts-liberation2' || fail "cruiseconf: fonts-liberation2"
-field cruiseconf-cli Depends | grep -q 'qt6' && fail "cruiseconf-cli depends on Qt"
+field cruiseconf Depends | grep 'libqt6widgets6' >/dev/null || fail "cruiseconf: no Qt from shlibdeps"
+field cruiseconf Depends | grep 'fonts-liberation2' >/dev/null || fail "cruiseconf: fonts-liberation2"
+field cruiseconf-cli Depends | grep 'qt6' >/dev/null && fail "cruiseconf-cli depends on Qt"
 
 id=io.github.cruiseconf.Cruiseconf
 expected_gui="./usr/bin/cruiseconf
@@ -66,7 +66,7 @@ got=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch" "$scratch/root/usr/bi
 [ "$got" = "cruiseconf $version" ] || fail "extracted cruiseconf --version: $got"
 got=$("$scratch/root/usr/bin/cruiseconf-cli" --version 2>&1) || true
 [ "$got" = "cruiseconf-cli $version" ] || fail "extracted cruiseconf-cli --version: $got"
-file -b "$scratch/root/usr/bin/cruiseconf-cli" | grep -q "stripped" && ! file -b "$scratch/root/usr/bin/cruiseconf-cli" | grep -q "not stripped" ||
+file -b "$scratch/root/usr/bin/cruiseconf-cli" | grep "stripped" >/dev/null && ! file -b "$scratch/root/usr/bin/cruiseconf-cli" | grep "not stripped" >/dev/null ||
   fail "cruiseconf-cli is not stripped"
 
 # The hardening of dpkg-buildflags (hardening=+all), as readelf sees it:
