@@ -29,7 +29,7 @@ cruise_test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   binutils srecord
   fusefat dosfstools acl
-  dpkg-dev debhelper lintian file
+  dpkg-dev build-essential debhelper lintian file
   desktop-file-utils appstream libxml2-utils shared-mime-info gtk-update-icon-cache libglib2.0-bin groff-base
   g++-mingw-w64-x86-64-posix wine64
 )
