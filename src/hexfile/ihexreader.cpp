@@ -63,9 +63,14 @@ void Refuse(Tihr& img, const ReadOnlyFile& file) {
   img.OpenError = file.Error();
 }
 
-// The scan of LoadFromFile over an open file or standard input, a window at
-// a time, never holding more than one window of text.
+// The scan of LoadFromFile over a file or standard input, a window at a
+// time, never holding more than one window of text; one that did not open
+// is refused.
 void ScanWindows(Tihr& img, ReadOnlyFile& file) {
+  if (!file.IsOpen()) {
+    Refuse(img, file);
+    return;
+  }
   unsigned char* block = TextBlock();
   if (img.Status != kStatusGood) return;
   img.ErrorLine = 0;
@@ -96,18 +101,10 @@ void ScanWindows(Tihr& img, ReadOnlyFile& file) {
 void Tihr::LoadFromFile(const std::string& name) {
   FileName = name;
   ReadOnlyFile file(name);
-  if (file.IsOpen()) {
-    ScanWindows(*this, file);
-  } else {
-    Refuse(*this, file);
-  }
+  ScanWindows(*this, file);
 }
 
 void LoadIhexStdin(Tihr& img) {
   ReadOnlyFile in = ReadOnlyFile::StandardInput();
-  if (in.IsOpen()) {
-    ScanWindows(img, in);
-  } else {
-    Refuse(img, in);
-  }
+  ScanWindows(img, in);
 }

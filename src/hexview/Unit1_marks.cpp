@@ -8,6 +8,7 @@
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
 #include "params/settingscheck.h"
+#include "widgets/accessibilityreport.h"
 #include "widgets/changecolour.h"
 #include "widgets/drawgrid.h"
 #include "widgets/statusbar.h"
@@ -36,7 +37,7 @@ void TfrmMain::ShowChangeMarks() {
     MarkCaption(captions[k], Baseline.RangeDiffers(State.Buffer.get(), static_cast<std::int32_t>(field.First),
                                                    static_cast<std::int32_t>(field.Last)));
   }
-  DescribeSettings();
+  if (AccessibilityListening()) DescribeSettings();
   dg1->Invalidate();
 }
 

@@ -133,7 +133,8 @@ class TfrmMain : public QMainWindow {
   // their fields, the grid's texts and selection as a screen reader reads them
   void DescribeControls();
   // Each setting's accessible description: its range, and its old value
-  // while it differs from the baseline. ShowChangeMarks runs it.
+  // while it differs from the baseline. ShowChangeMarks runs it while
+  // assistive technology listens, and it runs once that starts.
   void DescribeSettings();
   // The text dg1DrawCell paints in the cell.
   QString dg1CellText(int ACol, int ARow) const;

@@ -7,6 +7,7 @@
 // needs a mouse; the selection bar is the status bar a screen reader reads
 // out, and a selection made with Shift and the keys is said once the keys
 // settle.
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
@@ -68,6 +69,24 @@ class SelectionSpeaker final : public QObject {
   std::pair<std::int32_t, std::int32_t> before_;
 };
 
+// The settings' descriptions are kept only while assistive technology
+// listens, so that an edit pays nothing for them otherwise; they are made
+// afresh once it starts listening.
+class SettingsDescriber final : public QObject, public QAccessible::ActivationObserver {
+ public:
+  SettingsDescriber(QObject* window, std::function<void()> describe) : QObject(window), describe_(std::move(describe)) {
+    QAccessible::installActivationObserver(this);
+  }
+  ~SettingsDescriber() override { QAccessible::removeActivationObserver(this); }
+
+  void accessibilityActiveChanged(bool active) override {
+    if (active) describe_();
+  }
+
+ private:
+  std::function<void()> describe_;
+};
+
 // "0..254" as spoken: "от 0 до 254".
 QString RangeText(const QLabel* range) {
   const QStringList ends = range->text().split(QStringLiteral(".."));
@@ -113,6 +132,7 @@ void TfrmMain::DescribeControls() {
   // The bars do not overlap, so this changes nothing on the screen.
   sb3->raise();
   new SelectionSpeaker(this);
+  new SettingsDescriber(this, Guard([this] { DescribeSettings(); }));
 }
 
 // Each setting's description: its range, then, while its bytes differ from

@@ -49,9 +49,13 @@ void TfrmMain::LoadIHexFile() {
   if (image->Status != kStatusGood) {
     // The fresh record goes; HexImage still describes the buffer, which a
     // later save writes.
-    sb3->SetPanelText(0, QString::fromLatin1(kReadErrorText));
+    // The reason first, so that the bar's report of its new text carries
+    // it; a text already shown is not set again, and only the reason is new.
+    const QString errorText = QString::fromLatin1(kReadErrorText);
+    const bool shown = sb3->PanelText(0) == errorText;
     readFailure_ = State.SourceName + ": " + ReadFailureText(*image);
-    sb3->ReportPanelDescriptionChanged(0);
+    sb3->SetPanelText(0, errorText);
+    if (shown) sb3->ReportPanelDescriptionChanged(0);
     // Said as it appears, with its reason, as the bar alone is not.
     Announce(sb3, sb3->PanelText(0), sb3Hint());
     return;
