@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // An unmarked caption goes back to the palette it inherits.
 void MarkCaption(QLabel* label, bool changed) {
   if (!changed) {
