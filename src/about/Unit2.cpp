@@ -32,9 +32,12 @@ QRect FitText(const QLabel* label, QRect box) {
 
 }  // namespace
 
-TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent), opener_(&desktopOpener_) { Build(kAboutLinks); }
+TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent), opener_(&desktopOpener_) {
+  Build(kAboutLinks);
+}
 
-TfrmAbout::TfrmAbout(QWidget* parent, IUrlOpener& opener, const AboutLinks& links) : QDialog(parent), opener_(&opener) {
+TfrmAbout::TfrmAbout(QWidget* parent, IUrlOpener& opener, const AboutLinks& links)
+    : QDialog(parent), opener_(&opener) {
   Build(links);
 }
 
@@ -94,10 +97,8 @@ void TfrmAbout::Build(const AboutLinks& links) {
   connect(lurl4, &TLinkLabel::clicked, this, &TfrmAbout::lurl4Click);
 
   const std::pair<QWidget*, const char*> names[] = {
-      {StaticText2, "StaticText2"}, {StaticText1, "StaticText1"},
-      {Label1, "Label1"},           {lurl1, "lurl1"},
-      {Label2, "Label2"},           {lurl2, "lurl2"},
-      {Label3, "Label3"},           {lurl3, "lurl3"},
+      {StaticText2, "StaticText2"}, {StaticText1, "StaticText1"}, {Label1, "Label1"}, {lurl1, "lurl1"},
+      {Label2, "Label2"},           {lurl2, "lurl2"},             {Label3, "Label3"}, {lurl3, "lurl3"},
       {Label4, "Label4"},           {lurl4, "lurl4"},
   };
   for (const auto& [widget, name] : names) widget->setObjectName(QLatin1String(name));

@@ -22,7 +22,6 @@ void TLinkLabel::keyPressEvent(QKeyEvent* event) {
       if (!event->isAutoRepeat()) ActivateLink();
       event->accept();
       break;
-    default:
-      TClickLabel::keyPressEvent(event);
+    default: TClickLabel::keyPressEvent(event);
   }
 }

@@ -27,7 +27,8 @@ bool ReadImage(const std::string& file, EditBuffer& state, bool dashIsStdin) {
   return true;
 }
 
-std::string BeyondImage(const std::string& what, const std::string& text, std::int64_t index, std::int32_t total) {
+std::string BeyondImage(const std::string& what, const std::string& text, std::int64_t index,
+                        std::int32_t total) {
   if (index >= 0 && index < total) return {};
   return what + " " + text + " lies beyond the image's " + std::to_string(total) + " bytes";
 }

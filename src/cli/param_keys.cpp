@@ -37,43 +37,50 @@ const ParamKey kTable{
       return true;
     }};
 
-const ParamKey kCloseRange{"close_range", "0..254", [](const ParamControls& c, char) { return c.SubThrottleDiap; },
-                           [](const ParamControls& c, char) { return Number(c.SubThrottleDiap); },
-                           [](std::string_view value, char, ParamControls& c) {
-                             return SetNumber(value, kSubThrottleRange, c.SubThrottleDiap);
-                           }};
+const ParamKey kCloseRange{
+    "close_range", "0..254", [](const ParamControls& c, char) { return c.SubThrottleDiap; },
+    [](const ParamControls& c, char) { return Number(c.SubThrottleDiap); },
+    [](std::string_view value, char, ParamControls& c) {
+      return SetNumber(value, kSubThrottleRange, c.SubThrottleDiap);
+    }};
 
-const ParamKey kOpenRange{"open_range", "0..254", [](const ParamControls& c, char) { return c.AddThrottleDiap; },
-                          [](const ParamControls& c, char) { return Number(c.AddThrottleDiap); },
-                          [](std::string_view value, char, ParamControls& c) {
-                            return SetNumber(value, kAddThrottleRange, c.AddThrottleDiap);
-                          }};
+const ParamKey kOpenRange{
+    "open_range", "0..254", [](const ParamControls& c, char) { return c.AddThrottleDiap; },
+    [](const ParamControls& c, char) { return Number(c.AddThrottleDiap); },
+    [](std::string_view value, char, ParamControls& c) {
+      return SetNumber(value, kAddThrottleRange, c.AddThrottleDiap);
+    }};
 
 const ParamKey kSpeed{
     "speed_kmh", "25..180", [](const ParamControls& c, char) { return c.SpeedUserDefined; },
     [](const ParamControls& c, char) { return Number(c.SpeedUserDefined); },
-    [](std::string_view value, char, ParamControls& c) { return SetNumber(value, kSpeedRange, c.SpeedUserDefined); }};
+    [](std::string_view value, char, ParamControls& c) {
+      return SetNumber(value, kSpeedRange, c.SpeedUserDefined);
+    }};
 
-const ParamKey kCorrection{"throttle_correction", "-50..+50",
-                           [](const ParamControls& c, char) { return c.ThrottleShftCorr; },
-                           [](const ParamControls& c, char) { return Number(c.ThrottleShftCorr); },
-                           [](std::string_view value, char, ParamControls& c) {
-                             return SetNumber(value, kCorrectionRange, c.ThrottleShftCorr);
-                           }};
+const ParamKey kCorrection{
+    "throttle_correction", "-50..+50", [](const ParamControls& c, char) { return c.ThrottleShftCorr; },
+    [](const ParamControls& c, char) { return Number(c.ThrottleShftCorr); },
+    [](std::string_view value, char, ParamControls& c) {
+      return SetNumber(value, kCorrectionRange, c.ThrottleShftCorr);
+    }};
 
-const ParamKey kAprox{"phase_approximation", "on, off, 1 or 0",
-                      [](const ParamControls& c, char) { return std::string(c.AproxOnOff ? "on" : "off"); },
-                      [](const ParamControls& c, char) { return nlohmann::ordered_json(c.AproxOnOff); },
-                      [](std::string_view value, char, ParamControls& c) {
-                        if (value != "on" && value != "off" && value != "1" && value != "0") return false;
-                        c.AproxOnOff = value == "on" || value == "1";
-                        return true;
-                      }};
+const ParamKey kAprox{
+    "phase_approximation", "on, off, 1 or 0",
+    [](const ParamControls& c, char) { return std::string(c.AproxOnOff ? "on" : "off"); },
+    [](const ParamControls& c, char) { return nlohmann::ordered_json(c.AproxOnOff); },
+    [](std::string_view value, char, ParamControls& c) {
+      if (value != "on" && value != "off" && value != "1" && value != "0") return false;
+      c.AproxOnOff = value == "on" || value == "1";
+      return true;
+    }};
 
 const ParamKey kICPBase{
     "measurement_base", "1..50", [](const ParamControls& c, char) { return c.ICPBaseSet; },
     [](const ParamControls& c, char) { return Number(c.ICPBaseSet); },
-    [](std::string_view value, char, ParamControls& c) { return SetNumber(value, kICPBaseRange, c.ICPBaseSet); }};
+    [](std::string_view value, char, ParamControls& c) {
+      return SetNumber(value, kICPBaseRange, c.ICPBaseSet);
+    }};
 
 // edSS's text with "." whatever the locale, as scripts read it.
 std::string PulsesText(const ParamControls& c, char separator) {

@@ -46,7 +46,8 @@ int RunCrc(const Arguments& args) {
   }
 
   GridSelection selection;
-  const CellStatus status = Select(state, selection, static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
+  const CellStatus status =
+      Select(state, selection, static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
   if (!args.json) {
     std::cout << status.SelectionPanel << '\n';
     return kExitOk;

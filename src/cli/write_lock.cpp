@@ -105,7 +105,9 @@ void WriteLock::NoteSplitLinks() const {
 }
 
 void AddWaitOption(CLI::App& command, double& seconds) {
-  command.add_option("--wait", seconds, "Seconds to wait while another run holds the output file's lock (default 10)")
+  command
+      .add_option("--wait", seconds,
+                  "Seconds to wait while another run holds the output file's lock (default 10)")
       ->type_name("SECONDS")
       ->check(CLI::NonNegativeNumber);
 }

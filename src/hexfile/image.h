@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-inline constexpr std::uint32_t kImageLast = 0x100000;      // last index of Data
+inline constexpr std::uint32_t kImageLast = 0x100000;     // last index of Data
 inline constexpr std::size_t kImageSize = kImageLast + 1;  // 1,048,577 bytes
 
 // Values of Tihr::Status.
@@ -28,13 +28,13 @@ inline constexpr std::uint8_t kStatusFormatError = 2;  // a record broke the for
 // shows its own fixed text). IhexErrorText (hexfile/ihexreader.h) words it.
 enum class IhexError : std::uint8_t {
   None,
-  BadHexDigit,        // "bad hex digit"
-  ChecksumMismatch,   // "checksum mismatch"
-  EmptyDataRecord,    // "data record with count 0"
-  AddressTooHigh,     // "address above 0x100000"
-  BadEofRecord,       // "bad end-of-file record"
-  BadExtendedRecord,  // "bad extended or start record"
-  UnknownType,        // "unknown record type"
+  BadHexDigit,       // "bad hex digit"
+  ChecksumMismatch,  // "checksum mismatch"
+  EmptyDataRecord,   // "data record with count 0"
+  AddressTooHigh,    // "address above 0x100000"
+  BadEofRecord,      // "bad end-of-file record"
+  BadExtendedRecord, // "bad extended or start record"
+  UnknownType,       // "unknown record type"
 };
 
 class Tihr {
@@ -52,7 +52,7 @@ class Tihr {
                                  // 0 when the name is not a regular file
   mutable std::uint32_t Filled;  // Data[0..Filled) is written; see ClearOnDemand and Reach
   // Last, so that the fields above never share a page with it.
-  std::uint8_t Data[kImageSize];  // the image; the index is the address
+  std::uint8_t Data[kImageSize]; // the image; the index is the address
 
   // Every record lives in a block of its own, with Data at the start of a
   // span that can be one transparent huge page (hexfile/imagememory.h):

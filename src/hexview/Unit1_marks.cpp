@@ -15,6 +15,7 @@
 
 namespace {
 
+
 // An unmarked caption goes back to the palette it inherits.
 void MarkCaption(QLabel* label, bool changed) {
   if (!changed) {

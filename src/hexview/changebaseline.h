@@ -42,6 +42,6 @@ class ChangeBaseline {
 
  private:
   std::vector<std::uint8_t> bytes_;
-  std::vector<bool> written_;         // by index
-  std::vector<std::int32_t> writes_;  // the written indices, each once
+  std::vector<bool> written_;          // by index
+  std::vector<std::int32_t> writes_;   // the written indices, each once
 };

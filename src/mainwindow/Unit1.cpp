@@ -14,10 +14,10 @@
 
 #include "hexview/statustext.h"
 #include "mainwindow/errortext.h"
-#include "mainwindow/localpath.h"
-#include "mainwindow/windowsettings.h"
 #include "params/conversions.h"
 #include "params/localeseparator.h"
+#include "mainwindow/localpath.h"
+#include "mainwindow/windowsettings.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
 #include "widgets/drawgrid.h"
@@ -230,23 +230,12 @@ void TfrmMain::BuildMenu() {
 }
 
 void TfrmMain::SetTabOrder() {
-  QWidget* const order[] = {btReadFromFile,
-                            cbCurrentTableSet,
-                            edSubThrottleDiap,
-                            edAddThrottleDiap,
-                            edSpeedUserDefined,
-                            edThrottleShft_Corr,
-                            cbAproxOnOff,
-                            edICPBaseSet,
-                            edSS,
-                            btSaveToFile,
-                            btDefaults,
-                            btEmpty,
-                            btReReadFromFile,
-                            btReWriteFile,
-                            dg1,
-                            udSS};
-  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  QWidget* const order[] = {btReadFromFile,      cbCurrentTableSet, edSubThrottleDiap, edAddThrottleDiap,
+                            edSpeedUserDefined,  edThrottleShft_Corr, cbAproxOnOff,    edICPBaseSet,
+                            edSS,                btSaveToFile,      btDefaults,        btEmpty,
+                            btReReadFromFile,    btReWriteFile,     dg1,               udSS};
+  for (std::size_t i = 1; i < std::size(order); ++i)
+    setTabOrder(order[i - 1], order[i]);
 }
 
 void TfrmMain::WireHandlers() {
@@ -267,15 +256,16 @@ void TfrmMain::WireHandlers() {
 
   // Every change of a parameter control rewrites the block.
   connect(cbCurrentTableSet, &TComboBox::Changed, this, Handler(cbCurrentTableSet, &TfrmMain::ChangeParams));
-  for (TSpinEdit* edit : {edSubThrottleDiap, edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr, edICPBaseSet})
+  for (TSpinEdit* edit : {edSubThrottleDiap, edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr,
+                          edICPBaseSet})
     connect(edit, &QLineEdit::textChanged, this, Handler(edit, &TfrmMain::ChangeParams));
   connect(cbAproxOnOff, &QCheckBox::toggled, this, Handler(cbAproxOnOff, &TfrmMain::ChangeParams));
   connect(edSS, &QLineEdit::textChanged, this, Handler(edSS, &TfrmMain::ChangeParams));
   connect(udSS, &QLineEdit::textChanged, this, Handler(udSS, &TfrmMain::udSSChange));
 
   // Input rules.
-  for (TSpinEdit* edit :
-       {edSubThrottleDiap, edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr, edICPBaseSet, udSS})
+  for (TSpinEdit* edit : {edSubThrottleDiap, edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr,
+                          edICPBaseSet, udSS})
     edit->CharFilter = SpinEditTypingFilter(QChar(separator_));
   edSubThrottleDiap->OnExit = Handler(edSubThrottleDiap, &TfrmMain::edSubThrottleDiapExit);
   edSS->OnExit = Handler(edSS, &TfrmMain::edSSExit);
@@ -343,9 +333,9 @@ void TfrmMain::RefreshGrid() {
 }
 
 void TfrmMain::SetParamControlsEnabled(bool enabled) {
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{cbCurrentTableSet, cbAproxOnOff, edSubThrottleDiap, edAddThrottleDiap,
-                                       edSpeedUserDefined, edThrottleShft_Corr, edICPBaseSet, edSS, udSS})
+  for (QWidget* control : std::initializer_list<QWidget*>{cbCurrentTableSet, cbAproxOnOff, edSubThrottleDiap,
+                                                          edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr,
+                                                          edICPBaseSet, edSS, udSS})
     control->setEnabled(enabled);
 }
 

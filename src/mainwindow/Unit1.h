@@ -87,7 +87,7 @@ class TfrmMain : public QMainWindow {
   QWidget* ClientArea;
   QPushButton *btReadFromFile, *btReReadFromFile, *btDefaults, *btEmpty, *btSaveToFile, *btReWriteFile;
   QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8;  // captions
-  QLabel *Label9, *Label10, *Label11, *Label12, *Label13, *Label14;               // ranges
+  QLabel *Label9, *Label10, *Label11, *Label12, *Label13, *Label14;              // ranges
   TComboBox* cbCurrentTableSet;
   TSpinEdit *edSubThrottleDiap, *edAddThrottleDiap, *edSpeedUserDefined, *edThrottleShft_Corr;
   TCheckBox* cbAproxOnOff;
@@ -98,7 +98,7 @@ class TfrmMain : public QMainWindow {
   TStatusBar *sb2, *sb3, *sb1;
   QMenu *N3, *N1, *N2, *N10;
   QAction *N4, *N5, *N6, *N7, *N8, *N9, *N11;
-  QMenu* N12;          // "Последние файлы" under "Чтение": one item a file, a missing one disabled
+  QMenu* N12;  // "Последние файлы" under "Чтение": one item a file, a missing one disabled
   QMenu* N20;          // "Правка", between "Запись" and "?"
   QAction *N21, *N22;  // "Отменить" (Ctrl+Z), "Повторить" (Ctrl+Y, Ctrl+Shift+Z)
   QAction* N23;        // "Перейти к смещению…" (Ctrl+G), under "Правка"
@@ -234,7 +234,7 @@ class TfrmMain : public QMainWindow {
   // The changed bytes' colour in the grid and in the settings' captions.
   void ShowChangeMarks();
   QString dg1CellHint(int ACol, int ARow) const;  // "Было: XX" for a changed byte
-  QString sb3Hint() const;                        // why the last read failed, while the panel says so
+  QString sb3Hint() const;  // why the last read failed, while the panel says so
 
   // hexview/Unit1_dg1.cpp: the hex grid
   void dg1DrawCell(QObject* Sender, int ACol, int ARow, const QRect& Rect, QPainter& Canvas);
@@ -335,6 +335,6 @@ class TfrmMain : public QMainWindow {
   void WireSafeguards();
   void ApplyHistoryMove(const EditStep& step, std::uint32_t minAddr);
   std::map<std::string, FileIdentity> knownFiles_;  // by the name read or written
-  std::string readFailure_;                         // "name: reason" of the last failed read
-  bool arrowStep_ = false;                          // a spin edit's arrow is stepping: one step each
+  std::string readFailure_;  // "name: reason" of the last failed read
+  bool arrowStep_ = false;   // a spin edit's arrow is stepping: one step each
 };

@@ -103,9 +103,8 @@ void Describe(QWidget* field, const QString& description) {
 
 void TfrmMain::DescribeControls() {
   const std::pair<QLabel*, QWidget*> captions[] = {
-      {Label1, cbCurrentTableSet},   {Label2, edSubThrottleDiap},
-      {Label3, edAddThrottleDiap},   {Label4, edSpeedUserDefined},
-      {Label5, edThrottleShft_Corr}, {Label6, cbAproxOnOff},
+      {Label1, cbCurrentTableSet},   {Label2, edSubThrottleDiap}, {Label3, edAddThrottleDiap},
+      {Label4, edSpeedUserDefined},  {Label5, edThrottleShft_Corr}, {Label6, cbAproxOnOff},
       {Label7, edICPBaseSet},        {Label8, edSS},
   };
   for (const auto& [caption, field] : captions) caption->setBuddy(field);

@@ -73,14 +73,14 @@ void TfrmMain::WireSafeguards() {
   // Leaving a control ends its step. Connected after the controls' own exit
   // handlers, so that a repair on leaving joins the step it repairs.
   connect(qApp, &QApplication::focusChanged, this, Guard<QWidget*, QWidget*>([this](QWidget*, QWidget* now) {
-            if (now == nullptr || now->window() != this || qobject_cast<QMenuBar*>(now)) return;
-            if (!History.IsOpen()) return;
-            // Focus within the control of the open step (or the grid and its cell
-            // editor, for a cell's step) keeps the step open.
-            for (QObject* o = now; o; o = o->parent())
-              if (History.OpenControl() == o) return;
-            CommitEdit();
-          }));
+    if (now == nullptr || now->window() != this || qobject_cast<QMenuBar*>(now)) return;
+    if (!History.IsOpen()) return;
+    // Focus within the control of the open step (or the grid and its cell
+    // editor, for a cell's step) keeps the step open.
+    for (QObject* o = now; o; o = o->parent())
+      if (History.OpenControl() == o) return;
+    CommitEdit();
+  }));
 
   ProvideToolTips(dg1->viewport(), [this](QPoint pos) {
     const QPoint cell = dg1->MouseCoord(pos);
@@ -89,20 +89,20 @@ void TfrmMain::WireSafeguards() {
   ProvideToolTips(sb3, [this](QPoint pos) { return sb3->PanelRect(0).contains(pos) ? sb3Hint() : QString(); });
 
   auto* keySteps = new ArrowKeySteps(*this, arrowStep_);
-  for (TSpinEdit* edit :
-       {edSubThrottleDiap, edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr, edICPBaseSet, udSS}) {
+  for (TSpinEdit* edit : {edSubThrottleDiap, edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr,
+                          edICPBaseSet, udSS}) {
     edit->installEventFilter(keySteps);
     for (QToolButton* arrow : {edit->UpButton(), edit->DownButton()}) {
       // Each press and each auto-repeat emits pressed before the click that
       // steps; this click handler runs after the edit's own.
       connect(arrow, &QToolButton::pressed, this, Guard([this] {
-                arrowStep_ = true;
-                CommitEdit();
-              }));
+        arrowStep_ = true;
+        CommitEdit();
+      }));
       connect(arrow, &QToolButton::clicked, this, Guard([this] {
-                arrowStep_ = false;
-                CommitEdit();
-              }));
+        arrowStep_ = false;
+        CommitEdit();
+      }));
     }
   }
 }

@@ -43,9 +43,8 @@ bool TfrmMain::ConfirmOverwriteChanged(const std::string& name) {
   const auto known = knownFiles_.find(name);
   if (known == knownFiles_.end()) return true;
   if (CompareIdentity(known->second, IdentifyFile(name)) == FileChange::Same) return true;
-  const QString text = QStringLiteral(
-                           "Файл %1 изменён другой программой после последнего чтения или записи. "
-                           "Перезаписать его?")
+  const QString text = QStringLiteral("Файл %1 изменён другой программой после последнего чтения или записи. "
+                                      "Перезаписать его?")
                            .arg(DisplayPath(name));
   return boxes_->Ask(this, YesNoWarning(text)) == MsgAnswer::Yes;
 }

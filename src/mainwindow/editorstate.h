@@ -11,8 +11,8 @@
 #include "hexview/selection.h"
 
 struct EditorState : EditBuffer, GridSelection {
-  std::string SourceName;  // full path of the file last chosen to read
-  bool Updating = false;   // controls are being filled: changes write nothing
+  std::string SourceName;           // full path of the file last chosen to read
+  bool Updating = false;            // controls are being filled: changes write nothing
 };
 
 // Sets a guard flag for a scope and clears it on every way out.

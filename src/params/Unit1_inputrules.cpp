@@ -29,7 +29,8 @@ constexpr char16_t kEnter = u'\r';
 constexpr char16_t kBackspace = u'\b';
 
 void ShowRangeError(TfrmMain& window, const char* text) {
-  window.MessageBoxes().Show(&window, QString::fromUtf8(kRangeErrorCaption), QString::fromUtf8(text), MsgIcon::None);
+  window.MessageBoxes().Show(&window, QString::fromUtf8(kRangeErrorCaption), QString::fromUtf8(text),
+                             MsgIcon::None);
 }
 
 bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }

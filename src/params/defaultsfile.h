@@ -71,3 +71,4 @@ std::vector<std::string> ReadDefaultsFile(const std::string& path);
 // for a line 1 or 7 that is not an integer and EListError when a line is
 // missing; lines applied before the failure keep their effect.
 void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& controls, char separator);
+

@@ -12,8 +12,9 @@
 namespace {
 
 // Offsets of the fields.
-constexpr std::size_t kTable = 10, kSubThrottle = 11, kAddThrottle = 13, kSpeed = 15, kCorrection = 17, kAprox = 19,
-                      kICPBase = 20, kSSUnits = 21, kSSHundredths = 22;
+constexpr std::size_t kTable = 10, kSubThrottle = 11, kAddThrottle = 13, kSpeed = 15,
+                      kCorrection = 17, kAprox = 19, kICPBase = 20, kSSUnits = 21,
+                      kSSHundredths = 22;
 
 std::int64_t IntOrZero(const std::string& text) {
   std::int32_t value = 0;
@@ -28,7 +29,9 @@ void Put16(std::uint8_t* buffer, std::size_t offset, std::int64_t v) {
   buffer[offset + 1] = static_cast<std::uint8_t>((bits >> 8) & 0xFF);
 }
 
-unsigned Get16(const std::uint8_t* buffer, std::size_t offset) { return buffer[offset] + 256u * buffer[offset + 1]; }
+unsigned Get16(const std::uint8_t* buffer, std::size_t offset) {
+  return buffer[offset] + 256u * buffer[offset + 1];
+}
 
 // Packed BCD of the last two decimal digits of a magnitude.
 std::uint8_t ToBCD(std::uint64_t magnitude) {
@@ -112,10 +115,12 @@ void DecodeBlock(const std::uint8_t* buffer, char separator, ParamControls& cont
 
   // Negative only when the top hexadecimal digit is F, not the top bit.
   const int correction = static_cast<int>(Get16(buffer, kCorrection));
-  controls.ThrottleShftCorr = std::to_string(buffer[kCorrection + 1] >= 0xF0 ? correction - 65536 : correction);
+  controls.ThrottleShftCorr =
+      std::to_string(buffer[kCorrection + 1] >= 0xF0 ? correction - 65536 : correction);
   controls.AproxOnOff = buffer[kAprox] != 0;
 
-  controls.ICPBaseSet = std::to_string(std::clamp(FromBCD(buffer[kICPBase]), kICPBaseRange.Min, kICPBaseRange.Max));
+  controls.ICPBaseSet =
+      std::to_string(std::clamp(FromBCD(buffer[kICPBase]), kICPBaseRange.Min, kICPBaseRange.Max));
 
   const int units = FromBCD(buffer[kSSUnits]);
   FromBCD(buffer[kSSHundredths]);
@@ -124,7 +129,8 @@ void DecodeBlock(const std::uint8_t* buffer, char separator, ParamControls& cont
 
 long long HundredthsFromText(const std::string& text, char separator) {
   DecimalParts p;
-  if (!ParseDecimal(text, separator, p)) throw EConvertError("'" + text + "' is not a valid floating point value");
+  if (!ParseDecimal(text, separator, p))
+    throw EConvertError("'" + text + "' is not a valid floating point value");
 
   constexpr long long kLimit = 2147483647;
   const std::string_view whole = p.IntDigits;
@@ -134,7 +140,8 @@ long long HundredthsFromText(const std::string& text, char separator) {
 
   // value x 100 = digits x 10^shift; a negative shift drops that many digits.
   const long long shift = p.Exponent + 2 - static_cast<long long>(frac.size());
-  const long long kept = std::min<long long>(static_cast<long long>(count), static_cast<long long>(count) + shift);
+  const long long kept = std::min<long long>(static_cast<long long>(count),
+                                             static_cast<long long>(count) + shift);
   long long result = 0;
   for (long long k = 0; k < kept && result <= kLimit; ++k)
     result = result * 10 + (digitAt(static_cast<std::size_t>(k)) - '0');

@@ -68,8 +68,7 @@ std::vector<std::string> OutOfRangeSettings(const std::uint8_t* buffer, char sep
     undecodable(f[7]);
   } else {
     const int value = FromBCD(units) * 100 + FromBCD(hundredths);
-    if (value < kSSArrowRange.Min || value > kSSArrowRange.Max)
-      outside(f[7], HundredthsToText(value, separator), "1,00..50,00");
+    if (value < kSSArrowRange.Min || value > kSSArrowRange.Max) outside(f[7], HundredthsToText(value, separator), "1,00..50,00");
   }
   return lines;
 }

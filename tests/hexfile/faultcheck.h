@@ -92,8 +92,8 @@ inline std::string LoadAndDescribe(const std::string& name) {
     outcome = "replaced";
   }
   char line[160];
-  std::snprintf(line, sizeof line, "status %u error %d min %X max %X digest %016llX buffer %s", unsigned{img->Status},
-                img->Status == 1 ? img->OpenError : 0, img->MinAddr, img->MaxAddr,
+  std::snprintf(line, sizeof line, "status %u error %d min %X max %X digest %016llX buffer %s",
+                unsigned{img->Status}, img->Status == 1 ? img->OpenError : 0, img->MinAddr, img->MaxAddr,
                 static_cast<unsigned long long>(Digest(img->Data, kImageSize)), outcome);
   return line;
 }
@@ -147,10 +147,8 @@ inline std::string TreeDiff(const Tree& before, const Tree& after) {
   std::string diff;
   for (const auto& [path, what] : before) {
     const auto now = after.find(path);
-    if (now == after.end())
-      diff += "gone: " + path + "; ";
-    else if (now->second != what)
-      diff += "changed: " + path + " (" + what + " -> " + now->second + "); ";
+    if (now == after.end()) diff += "gone: " + path + "; ";
+    else if (now->second != what) diff += "changed: " + path + " (" + what + " -> " + now->second + "); ";
   }
   for (const auto& [path, what] : after)
     if (before.count(path) == 0) diff += "new: " + path + " (" + what + "); ";

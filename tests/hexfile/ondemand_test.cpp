@@ -111,13 +111,14 @@ TEST_P(OnDemand, ReadsAndSavesAsAWholeClearedRecord) {
   EXPECT_EQ(std::memcmp(reused->Data, whole->Data, kImageSize), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, OnDemand, testing::ValuesIn(kCases), [](const testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (const char* c = info.param.name; *c != '\0'; ++c) {
-    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-  }
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Images, OnDemand, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c != '\0'; ++c) {
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           }
+                           return name;
+                         });
 
 // A range set by hand, past what was reached, is saved with its unset bytes
 // as 0xFF.

@@ -92,10 +92,8 @@ TEST(IntegerConversion, ErrorQuotesTheWholeText) {
 std::string Localised(std::string text, char separator) {
   const char other = separator == ',' ? '.' : ',';
   for (char& c : text) {
-    if (c == ',')
-      c = separator;
-    else if (c == '~')
-      c = other;
+    if (c == ',') c = separator;
+    else if (c == '~') c = other;
   }
   return text;
 }

@@ -4,7 +4,6 @@
 // focus, controls are left with Tab, Enter or a click, text is pasted from
 // the clipboard. Each case checks the text, the block at offsets 10..22 and
 // the boxes shown, with what the window showed when each box came up.
-#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,8 +54,8 @@ class SeeingBoxes final : public IMessageBoxes {
  public:
   void Show(QWidget* parent, const QString& title, const QString& text, MsgIcon icon) override {
     const auto* window = qobject_cast<TfrmMain*>(parent);
-    Seen.push_back(
-        {title, text, icon, Watched ? Watched->text() : QString(), window ? BlockText(window->State) : std::string()});
+    Seen.push_back({title, text, icon, Watched ? Watched->text() : QString(),
+                    window ? BlockText(window->State) : std::string()});
     if (WhileShown) WhileShown();
   }
   QLineEdit* Watched = nullptr;
@@ -78,7 +78,9 @@ class RulesTest : public ::testing::Test {
   static QWidget* Focused() { return QApplication::focusWidget(); }
 
   // Keys as the user presses them: to whichever control has the focus.
-  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(w->windowHandle(), key, mods); }
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(w->windowHandle(), key, mods);
+  }
   void Press(Qt::Key key) { QTest::keyPress(w->windowHandle(), key); }
   void Release(Qt::Key key) { QTest::keyRelease(w->windowHandle(), key); }
   void Type(const QString& text) {
@@ -234,14 +236,10 @@ TEST_P(SeparatorRules, EdSSResetsAnOutOfRangeValueOnLeavingWithOneMessage) {
     Box Shown;
     int UdSS;  // follows edSS's text wherever it converts
   } cases[] = {
-      {"", false, "6,00", "06 00", Range, 600},
-      {"0,5", false, "6,00", "06 00", Range, 600},
-      {"50,01", false, "6,00", "06 00", Range, 600},
-      {"50", false, "50", "50 00", None, 5000},
-      {"1", false, "1", "01 00", None, 100},
-      {"-3", true, "6,00", "06 00", Range, 600},
-      {"6?5", true, "6,5", "06 50", None, 650},
-      {"abc", true, "abc", "00 00", Conversion, 0},
+      {"", false, "6,00", "06 00", Range, 600},     {"0,5", false, "6,00", "06 00", Range, 600},
+      {"50,01", false, "6,00", "06 00", Range, 600}, {"50", false, "50", "50 00", None, 5000},
+      {"1", false, "1", "01 00", None, 100},         {"-3", true, "6,00", "06 00", Range, 600},
+      {"6?5", true, "6,5", "06 50", None, 650},      {"abc", true, "abc", "00 00", Conversion, 0},
       {"6.5,1", true, "6,5,1", "00 00", Conversion, 0},
   };
   for (const Case& c : cases) {
@@ -284,8 +282,7 @@ TEST_F(CommaRules, ArrowKeysStepByTheIncrementWithinTheRange) {
     Qt::Key Arrow;
     const char* After;
     const char* Bytes;  // offsets 17, 18
-  } cases[] = {
-      {"48", Qt::Key_Up, "50", "32 00"}, {"-47", Qt::Key_Down, "-50", "CE FF"}, {"3", Qt::Key_Up, "8", "08 00"}};
+  } cases[] = {{"48", Qt::Key_Up, "50", "32 00"}, {"-47", Qt::Key_Down, "-50", "CE FF"}, {"3", Qt::Key_Up, "8", "08 00"}};
   for (const Case& c : cases) {
     ASSERT_NO_FATAL_FAILURE(Replace(w->edThrottleShft_Corr, c.Before));
     Key(c.Arrow);

@@ -3,7 +3,6 @@
 // remember, and the replace question.
 #include "widgets/filedialogs.h"
 
-#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -11,6 +10,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <functional>
 
