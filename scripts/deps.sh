@@ -3,7 +3,8 @@
 # are not installed yet (apt-get update first, sudo when not root).
 #   cruise_build_packages  building and running the two programs (./run)
 #   cruise_test_packages   what ./test and ./package add: the second compiler
-#                          and its sanitizer runtimes, GoogleTest, Google
+#                          and its sanitizer runtimes, clang-format for the
+#                          format check, GoogleTest, Google
 #                          Benchmark, the peer tools the tests compare with,
 #                          debhelper for the packages, the validators and
 #                          tools of the package checks (lintian among them),
@@ -25,7 +26,7 @@ cruise_build_packages=(
   libcli11-dev nlohmann-json3-dev
 )
 cruise_test_packages=(
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
   libgtest-dev libgmock-dev libbenchmark-dev
   binutils srecord
   fusefat dosfstools acl

@@ -4,9 +4,9 @@
 // that failed (a full disk, /dev/full, a closed descriptor, a pipe whose
 // reader left while SIGPIPE is ignored); later output is dropped.
 //
-//   CheckedStdout out;          // first thing in main
-//   ...                         // verbs write to std::cout
-//   if (const int e = out.Finish()) ...   // flushed and closed; errno or 0
+//   CheckedStdout out;  // first thing in main
+//   std::cout << "the verbs write to std::cout\n";
+//   if (const int e = out.Finish()) return e;  // flushed and closed; errno or 0
 #pragma once
 
 #include <memory>

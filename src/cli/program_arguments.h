@@ -4,7 +4,7 @@
 // the ANSI code page, which has no room for most names, so they are taken
 // again from the wide-character command line.
 //
-//   ProgramArguments arguments(argc, argv);   // first thing in main
+//   ProgramArguments arguments(argc, argv);  // first thing in main
 //   argv = arguments.Argv();
 #pragma once
 

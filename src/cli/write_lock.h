@@ -4,9 +4,9 @@
 // change:
 //
 //   WriteLock lock;
-//   if (!lock.Acquire(out, wait)) return kExitFailed;   // reported
-//   ... read, change, save out ...
-//   lock.NoteSplitLinks();                               // after the save
+//   if (!lock.Acquire(out, wait)) return kExitFailed;  // reported
+//   // ... read, change, save out ...
+//   lock.NoteSplitLinks();  // after the save
 //
 // The lock is flock(2) on the file the name leads to. A save replaces that
 // file by renaming a new one over it, so a run that waited may hold the lock

@@ -5,8 +5,8 @@
 // or destruction without Commit(), removes the temporary file, and so does
 // SIGINT, SIGTERM or SIGHUP meanwhile (hexfile/savesignals.h).
 //
-//   AtomicFile file(name);      // EInOutError when the folder cannot take it
-//   file.Write(text, size);     // as often as needed
+//   AtomicFile file(name);   // EInOutError when the folder cannot take it
+//   file.Write(text, size);  // as often as needed
 //   file.Commit();
 //
 // The temporary file is made, renamed and synced relative to the folder's

@@ -3,9 +3,9 @@
 // the edit buffer, which always has the record's size (kImageSize bytes):
 //
 //   auto img = LoadIntoBuffer(name, buffer, total);
-//   if (img->Status == 0) held = std::move(img);   // else show the read error
-//   ...
-//   StoreByte(image, index, value);                 // an edit, kept in the next save
+//   if (img->Status == 0) held = std::move(img);  // else show the read error
+//   // ...
+//   StoreByte(image, index, value);  // an edit, kept in the next save
 //   SaveFromBuffer(buffer, *held, name);
 #pragma once
 

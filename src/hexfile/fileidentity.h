@@ -2,9 +2,12 @@
 // What a file at a name was when it was last read or written, so that a
 // later write can tell whether another program has touched it since:
 //
-//   FileIdentity seen = IdentifyFile(name);      // right after the read
-//   ...
-//   switch (CompareIdentity(seen, IdentifyFile(name))) { case FileChange::Same: ... }
+//   const FileIdentity before = IdentifyFile(name);  // just before the read
+//   img->LoadFromFile(name);
+//   FileIdentity seen = IdentityOfRead(before, IdentifyFile(name));
+//   // ...
+//   const bool touched = CompareIdentity(seen, IdentifyFile(name)) != FileChange::Same;  // since, by another program
+//   if (!touched && img->SaveToFile(name)) seen = IdentityOfWrite(name, IhexText(*img));
 //
 // The digest is taken over the whole contents, so a file rewritten in place
 // with other bytes of the same size within the same clock tick still shows

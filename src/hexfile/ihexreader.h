@@ -3,7 +3,7 @@
 //
 //   std::unique_ptr<Tihr> img = ClearedImage();
 //   img->LoadFromFile(path);
-//   if (img->Status != kStatusGood) ... IhexErrorText(img->ErrorReason), img->ErrorLine
+//   if (img->Status != kStatusGood) Show(IhexErrorText(img->ErrorReason), img->ErrorLine);
 //
 // Tihr::LoadFromFile(name): reads an Intel HEX file on top of what the record
 // holds. kStatusNotOpened when the file is not a regular file or cannot be

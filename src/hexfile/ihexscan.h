@@ -5,7 +5,7 @@
 // pieces.
 //
 //   IhexScan scan(img);
-//   std::size_t keep = scan.Feed(text, size, more);   // until scan.Ended()
+//   std::size_t keep = scan.Feed(text, size, more);  // until scan.Ended()
 //
 // Every rule of the reader is here: the pair reader and the end test, the
 // checksum test, what survives each format error, the bases, the index wrap

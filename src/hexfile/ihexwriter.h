@@ -3,8 +3,8 @@
 // Tihr::SaveToFile, or as text for callers that want it without a file
 // (tests, benchmarks).
 //
-//   if (img->SaveToFile(path)) ...   // false: nothing to write, nothing created
-//   WriteIhexText(img, [&](const char* p, std::size_t n) { out.append(p, n); });
+//   const bool written = img->SaveToFile(path);  // false: nothing to write, nothing created
+//   WriteIhexText(*img, [&](const char* p, std::size_t n) { out.append(p, n); });
 //
 // Tihr::SaveToFile(name) writes MinAddr..MaxAddr of Data atomically: a
 // temporary file in the target's folder is written, synced and renamed over

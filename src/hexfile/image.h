@@ -3,8 +3,8 @@
 // holds data, and the outcome of the last read.
 //
 //   std::unique_ptr<Tihr> img = ClearedImage();
-//   img->LoadFromFile(path);               // then look at Status (hexfile/ihexreader.h)
-//   if (img->SaveToFile(path)) ...         // true when a file was written (hexfile/ihexwriter.h)
+//   img->LoadFromFile(path);                     // then look at Status (hexfile/ihexreader.h)
+//   const bool written = img->SaveToFile(path);  // true when a file was written (hexfile/ihexwriter.h)
 //
 // The record is a plain class with public fields and no constructor of its
 // own; every creator calls Clear() (or ClearOnDemand()) right after making

@@ -8,11 +8,11 @@
 // before the file is made, and the handler waits for the name of a claimed
 // slot, so that a file just made is removed too.
 //
-//   SaveSignalsBlocked blocked;         // in this thread, for a scope
+//   SaveSignalsBlocked blocked;  // in this thread, for a scope
 //   const int slot = ClaimTemporary();
-//   ... make the file ...
-//   NameTemporary(slot, folderFd, name);   // or ForgetTemporary(slot) if none was made
-//   ...
+//   // ... make the file ...
+//   NameTemporary(slot, folderFd, name);  // or ForgetTemporary(slot) if none was made
+//   // ...
 //   ForgetTemporary(slot);
 //
 // SIGXFSZ (a size limit, ulimit -f) would end the process in the middle of

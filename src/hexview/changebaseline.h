@@ -3,10 +3,11 @@
 // Defaults or Empty: what the grid and the captions mark changes against,
 // and what tells whether anything is unsaved.
 //
-//   baseline.Take(buffer, total);            // after a read, write, Defaults, Empty
-//   baseline.NoteWrites(first, last);        // before an edit, undo or redo writes bytes
-//   if (baseline.Differs(buffer, i)) ... baseline.Was(i) ...
-//   if (baseline.AnyDiffers(buffer)) ask before the command goes on
+//   baseline.Take(buffer, total);      // after a read, write, Defaults, Empty
+//   baseline.NoteWrites(first, last);  // before an edit, undo or redo writes bytes
+//   buffer[i] = 7;
+//   if (baseline.Differs(buffer, i)) was = baseline.Was(i);  // the cell's mark and old value
+//   if (baseline.AnyDiffers(buffer)) ask = true;             // ask before the command goes on
 //
 // A byte counts as changed when an edit wrote it since the baseline was
 // taken and it now differs from the baseline's. Only bytes 0..Total-1 of

@@ -3,11 +3,13 @@
 // changed: the digits typed into one cell, the changes made in one setting
 // control between entering and leaving it, one step of a spin edit's arrows.
 //
-//   history.Begin(source, minAddr);    // before a gesture's first write; ends an
-//                                      // open step of another source first
-//   history.Touch(buffer, i);          // before each byte the gesture writes
-//   history.Commit(buffer, minAddr);   // when the gesture ends
-//   if (history.CanUndo()) minAddr = history.Undo(buffer);
+//   history.Begin(source, buffer, minAddr);  // before a gesture's first write; ends an
+//                                            // open step of another source first
+//   history.Touch(buffer, i);                // before each byte the gesture writes
+//   buffer[i] = 0x5A;
+//   minAddr = i;
+//   history.Commit(buffer, minAddr);  // when the gesture ends
+//   if (history.CanUndo()) minAddr = history.Undo(buffer).MinAddrBefore;
 //
 // A step keeps each byte's value before and after, and the image's lowest
 // saved address around it (a typed byte may lower it). A step whose bytes

@@ -6,8 +6,12 @@
 // into the panels and, when Accepted, repaints the grid at once:
 //
 //   CellStatus st = AcceptCell(selection, buffer, total, ACol, ARow);
-//   bytePanel = st.BytePanel; addressPanel = st.AddressPanel;
-//   if (st.Accepted) { selectionPanel = st.SelectionPanel; grid.Repaint(); }
+//   bytePanel = st.BytePanel;
+//   addressPanel = st.AddressPanel;
+//   if (st.Accepted) {
+//     selectionPanel = st.SelectionPanel;
+//     ++repaints;  // the grid, at once
+//   }
 #pragma once
 
 #include <cstdint>

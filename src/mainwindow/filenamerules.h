@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The two rules the file commands apply to the names they are given.
 //
-//   if (IsReadableName(name)) ...     // Read from file, Re-read file
-//   name = WithHexExtension(name);    // Write to file, Rewrite file
+//   const bool readable = IsReadableName(name);  // Read from file, Re-read file
+//   name = WithHexExtension(name);               // Write to file, Rewrite file
 //
 // Names are the file system's bytes (UTF-8 on Linux).
 #pragma once

@@ -3,8 +3,8 @@
 // of defaults.txt that Defaults puts into its parameter block.
 //
 //   FreshImage(buffer, total, image);
-//   ApplyDefaultLines(lines, controls, ',');      // params/defaultsfile.h
-//   EncodeBlock(controls, separator, buffer);     // params/paramblock.h
+//   ApplyDefaultLines(lines, controls, ',');   // params/defaultsfile.h
+//   EncodeBlock(controls, separator, buffer);  // params/paramblock.h
 #pragma once
 
 #include <cstdint>

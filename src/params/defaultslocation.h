@@ -2,9 +2,9 @@
 // Where the Defaults command finds defaults.txt.
 //
 //   const DefaultsPlaces places = DefaultsPlacesOf(ExecutableDir());
-//   const std::string path = LocateDefaults(places);   // may raise ENoConfigDir
-//   LoadOrCreateDefaults(path, separator);             // the window: creates a missing one
-//   DefaultLinesAt(path, separator);                   // the CLI: creates nothing
+//   const std::string path = LocateDefaults(places);  // may raise ENoConfigDir
+//   LoadOrCreateDefaults(path, separator);            // the window: creates a missing one
+//   DefaultLinesAt(path, separator);                  // the CLI: creates nothing
 //
 // A defaults.txt beside the executable always wins, so that a build tree or
 // an unpacked copy carries its own. A program that is not installed keeps

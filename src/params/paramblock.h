@@ -7,9 +7,9 @@
 // WriteBlock:
 //
 //   ParamControls controls;
-//   DecodeBlock(image.Buffer.get(), separator, controls);   // EConvertError on a non-BCD byte
+//   DecodeBlock(image.Buffer.get(), separator, controls);  // EConvertError on a non-BCD byte
 //   controls.SpeedUserDefined = "80";
-//   WriteBlock(controls, separator, image);                  // bytes 10..22, and kept in the next save
+//   WriteBlock(controls, separator, image);  // bytes 10..22, and kept in the next save
 #pragma once
 
 #include <array>

@@ -5,7 +5,7 @@
 // outside those ranges into a file:
 //
 //   std::vector<std::string> lines = OutOfRangeSettings(buffer, separator);
-//   if (!lines.empty()) ask, listing the lines
+//   const bool ask = !lines.empty();  // before the write, listing the lines
 #pragma once
 
 #include <cstddef>

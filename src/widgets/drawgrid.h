@@ -5,13 +5,13 @@
 // reacts to the other events.
 //
 //   auto* grid = new TDrawGrid(parent);
-//   grid->setFont(font);                 // the grid font, also the editor's
-//   grid->SetColCount(17);               // FixedCols stays 1
-//   grid->SetDefaultColWidth(w);         // resets every column ...
-//   grid->SetColWidth(0, w0);            // ... so per-column widths come after
+//   grid->setFont(font);          // the grid font, also the editor's
+//   grid->SetColCount(17);        // FixedCols stays 1
+//   grid->SetDefaultColWidth(w);  // resets every column ...
+//   grid->SetColWidth(0, w0);     // ... so per-column widths come after
 //   grid->SetDefaultRowHeight(h);
 //   grid->SetRowCount(n);
-//   grid->OnDrawCell = [](int c, int r, const QRect& rect, QPainter& p) { ... };
+//   grid->OnDrawCell = [](int, int, const QRect& rect, QPainter& p) { p.drawRect(rect); };
 //
 // Columns 0 .. FixedCols-1 are fixed: they stay at the left when the view
 // scrolls sideways and never become current. There are no fixed rows: row 0

@@ -4,8 +4,8 @@
 // reaches them through IFileDialogs, so that tests answer them without a
 // modal loop.
 //
-//   if (std::optional<QString> name = dialogs.OpenDialog1(this)) ...
-//   dialogs.SetSaveFileName(longer);          // what Rewrite file uses
+//   if (std::optional<QString> name = dialogs.OpenDialog1(this)) Read(*name);
+//   dialogs.SetSaveFileName(longer);  // what Rewrite file uses
 //   if (!dialogs.ConfirmReplace(this, longer)) return;
 //
 // Each dialog keeps the name last confirmed in it and opens on that name

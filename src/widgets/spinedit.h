@@ -2,19 +2,19 @@
 // An integer edit box with up and down arrow buttons that behaves as the
 // VCL spin edit the parameter controls rely on (QSpinBox does not):
 //
-//   - any text can stand in it; Value() reads the text with ReadInteger, or
-//     is MinValue() when the text does not convert, and is not clamped;
-//   - SetValue() clamps into MinValue()..MaxValue() and writes the text;
-//     setText() writes the text as it is;
-//   - the arrow buttons and the Up and Down keys set Value() +- Increment(),
-//     clamped; the keys step before OnKeyDown runs;
-//   - textChanged() fires on every change of the text, from code too (the
-//     same text again fires nothing);
-//   - when the focus moves from it to another control of its window, OnExit
-//     runs, then a value outside the range is clamped;
-//   - OnKeyUp runs only for a key pressed while the edit had the focus: the
-//     release of a key whose press went to another control (and moved the
-//     focus here) is not its own.
+// - any text can stand in it; Value() reads the text with ReadInteger, or
+//   is MinValue() when the text does not convert, and is not clamped;
+// - SetValue() clamps into MinValue()..MaxValue() and writes the text;
+//   setText() writes the text as it is;
+// - the arrow buttons and the Up and Down keys set Value() +- Increment(),
+//   clamped; the keys step before OnKeyDown runs;
+// - textChanged() fires on every change of the text, from code too (the
+//   same text again fires nothing);
+// - when the focus moves from it to another control of its window, OnExit
+//   runs, then a value outside the range is clamped;
+// - OnKeyUp runs only for a key pressed while the edit had the focus: the
+//   release of a key whose press went to another control (and moved the
+//   focus here) is not its own.
 //
 // A click on an arrow moves the focus into the edit before it steps.
 //

@@ -4,7 +4,7 @@
 // some offsets (QTextBoundaryFinder at the end of a text).
 //
 //   TextRange item = TextItemAt(text, cursor, offset, QAccessible::WordBoundary, TextItemWhere::At);
-//   text.mid(item.Start, item.End - item.Start)
+//   const QString word = text.mid(item.Start, item.End - item.Start);
 //
 // A word is a run of letters and digits, with a comma or full stop between
 // two digits ("6,00", "1.5") inside it; the run of other characters between

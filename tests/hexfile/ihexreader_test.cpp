@@ -71,6 +71,7 @@ struct ReadCase {
   IhexError reason;
 };
 
+// clang-format off
 const ReadCase kReadCases[] = {
     {"end record only", ":00000001FF\r\n", 0, {}, 0, kNone},
     {"three bytes", ":03000000010203F7\r\n:00000001FF\r\n", 0, {{0, {1, 2, 3}}}, 0, kNone},
@@ -128,6 +129,7 @@ const ReadCase kReadCases[] = {
     {"checksum reported before the address", ":020000040010EA\r\n:020000001122CC\r\n", 2,
      {{0x100000, {0x11}}}, 2, kChecksum},
 };
+// clang-format on
 
 TEST(IhexReader, EdgeCases) {
   for (const ReadCase& c : kReadCases) {

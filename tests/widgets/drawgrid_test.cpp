@@ -144,6 +144,7 @@ TEST(DrawGrid, StartsReadyForTheTests) {
 }
 
 TEST(DrawGrid, EventOrder) {
+  // clang-format off
   const OrderCase cases[] = {
       {"click on another data cell", 2, 1, [](Rig& r) { r.Click(5, 2); },
        {"select 5,2", "mousedown L", "mouseup L"}, 5, 2, false},
@@ -190,6 +191,7 @@ TEST(DrawGrid, EventOrder) {
       {"wheel with the button held", 2, 1, [](Rig& r) { r.Wheel(-120, Qt::LeftButton); },
        {"wheeldown", "select 2,2"}, 2, 2, false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;

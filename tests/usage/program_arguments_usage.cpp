@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The usage block of cli/program_arguments.h, compiled.
+#include "cli/program_arguments.h"
+
+// Compiled only: the CLI's own code is built into cruiseconf-cli alone.
+int ProgramArgumentsUsage(int argc, char** argv) {
+  ProgramArguments arguments(argc, argv);  // first thing in main
+  argv = arguments.Argv();
+
+  return argv[0] != nullptr;
+}

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The usage block of cli/write_lock.h, compiled.
+#include "cli/write_lock.h"
+
+#include "cli/report.h"
+
+// Compiled only: the CLI's own code is built into cruiseconf-cli alone.
+int WriteLockUsage(const std::string& out, double wait) {
+  WriteLock lock;
+  if (!lock.Acquire(out, wait)) return kExitFailed;  // reported
+  // ... read, change, save out ...
+  lock.NoteSplitLinks();  // after the save
+
+  return 0;
+}
