@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <future>
+#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "hexfile/testfiles.h"
 #include "hexfile/writelock.h"
 #include "platform/fspath.h"
+#include "support/pausedthread.h"
 
 namespace {
 
@@ -21,24 +21,20 @@ namespace {
 // the holder goes.
 class Holder {
  public:
-  Holder(const std::string& name, double seconds) {
-    thread_ = std::thread([this, name, seconds] {
-      WriteLock lock;
-      acquired_.set_value(lock.Acquire(name, seconds));
-      release_.get_future().wait();
-    });
+  Holder(const std::string& name, double seconds)
+      : thread_([this, name, seconds](const std::function<void()>& pause) {
+          WriteLock lock;
+          acquired_ = lock.Acquire(name, seconds);
+          pause();
+        }) {}
+  bool Acquired() {
+    thread_.WaitUntilPaused();
+    return acquired_;
   }
-  ~Holder() {
-    release_.set_value();
-    thread_.join();
-  }
-  bool Acquired() { return result_.get(); }
 
  private:
-  std::promise<bool> acquired_;
-  std::future<bool> result_ = acquired_.get_future();
-  std::promise<void> release_;
-  std::thread thread_;
+  bool acquired_ = false;
+  PausedThread thread_;
 };
 
 TEST(WriteLock, ASecondHolderWaitsAndGivesUpWhenItsWaitEnds) {

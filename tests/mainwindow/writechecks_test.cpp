@@ -6,14 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <future>
-#include <thread>
 #include <utility>
 
 #include "hexfile/testfiles.h"
 #include "hexfile/writelock.h"
 #include "mainwindow/errortext.h"
 #include "mainwindow/safeguards_fixture.h"
+#include "support/pausedthread.h"
 
 namespace {
 
@@ -120,6 +119,17 @@ TEST_F(WriteChecks, EachSettingOutOfRangeIsListedAndНетWritesNothing) {
   }
 }
 
+// Reads unit.hex, writes it as out.hex and types 12 into byte 100, an edit
+// that Rewrite file would write to out.hex. Returns out.hex's path.
+QString WrittenThenEdited(WriteChecks& t) {
+  t.Read();
+  const QString out = t.Path("out.hex");
+  QFile::remove(out);
+  t.WriteAs("out.hex");
+  t.TypeIntoCell(100, "12");
+  return out;
+}
+
 // What another program does to the written file before Rewrite file.
 struct DiskCase {
   const char* Name;
@@ -148,11 +158,7 @@ TEST_F(WriteChecks, AFileChangedOnDiskIsNotOverwrittenSilently) {
     for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
       SCOPED_TRACE(std::string(c.Name) + (answer == MsgAnswer::Yes ? ", Да" : ", Нет"));
       SetUp();
-      Read();
-      const QString out = Path("out.hex");
-      QFile::remove(out);
-      WriteAs("out.hex");
-      TypeIntoCell(100, "12");
+      const QString out = WrittenThenEdited(*this);
       c.Act(*this, out);
       const QByteArray before = ReadAll(out);
       app.Boxes.Answers = {answer};
@@ -197,41 +203,20 @@ TEST_F(WriteChecks, AReadTakesTheFileAsItIsNow) {
   EXPECT_TRUE(app.Boxes.Asked.empty()) << "the file changed before the read, not after";
 }
 
-}  // namespace
-
-namespace {
-
 // Another program writing `path` as cruiseconf-cli set does, on a thread of
-// its own: it takes the file's write lock and reads the file at once, and
-// once let go (Finish) stores `value` at `index` of what it read, renames
-// its new file over the old one and releases the lock.
-class OtherWriter {
- public:
-  OtherWriter(const QString& path, std::int32_t index, std::uint8_t value) {
-    thread_ = std::thread([this, name = CorePath(path), index, value] {
-      WriteLock lock;
-      const bool locked = lock.Acquire(name, 0);
-      const auto img = ReadImage(name);
-      held_.set_value(locked);
-      go_.get_future().wait();
-      img->Data[index] = value;
-      img->SaveToFile(name);
-    });
-  }
-  ~OtherWriter() { Finish(); }
-  bool Locked() { return locked_.get(); }
-  void Finish() {
-    if (!thread_.joinable()) return;
-    go_.set_value();
-    thread_.join();
-  }
-
- private:
-  std::promise<bool> held_;
-  std::future<bool> locked_ = held_.get_future();
-  std::promise<void> go_;
-  std::thread thread_;
-};
+// its own: it takes the file's write lock and reads the file, and once
+// resumed stores `value` at `index` of what it read, renames its new file
+// over the old one and releases the lock.
+PausedThread::Body OtherWriter(const QString& path, std::int32_t index, std::uint8_t value, bool& locked) {
+  return [name = CorePath(path), index, value, &locked](const std::function<void()>& pause) {
+    WriteLock lock;
+    locked = lock.Acquire(name, 0);
+    const auto img = ReadImage(name);
+    pause();
+    img->Data[index] = value;
+    img->SaveToFile(name);
+  };
+}
 
 // The other program holds the lock all through the window's write: the
 // window waits, gives up, says so and writes nothing, so that neither write
@@ -240,19 +225,17 @@ TEST_F(WriteChecks, AWriteWhileAnotherProgramWritesTheFileWritesNothingAndSaysSo
   for (const bool rewrite : {true, false}) {
     SCOPED_TRACE(rewrite ? "Rewrite file" : "Write to file");
     SetUp();
-    Read();
-    const QString out = Path("out.hex");
-    QFile::remove(out);
-    WriteAs("out.hex");
-    TypeIntoCell(100, "12");
-    OtherWriter other(out, 200, 0x34);
-    ASSERT_TRUE(other.Locked());
+    const QString out = WrittenThenEdited(*this);
+    bool locked = false;
+    PausedThread other(OtherWriter(out, 200, 0x34, locked));
+    other.WaitUntilPaused();
+    ASSERT_TRUE(locked);
     if (rewrite) {
       w->btReWriteFile->click();
     } else {
       WriteAs("out.hex");
     }
-    other.Finish();
+    other.Resume();
     EXPECT_EQ(FileByte(out, 200), 0x34) << "the other program's write";
     EXPECT_EQ(FileByte(out, 100), SourceByte(100));
     EXPECT_TRUE(w->HasUnsavedChanges()) << "the window's edit is in neither the file nor the window";
@@ -318,11 +301,7 @@ TEST_F(WriteChecks, WhileTheChangedQuestionIsOpenNoWriteIsLostSilently) {
     AskHook boxes;
     app.MessageBoxes = &boxes;
     SetUp();
-    Read();
-    const QString out = Path("out.hex");
-    QFile::remove(out);
-    WriteAs("out.hex");
-    TypeIntoCell(100, "12");
+    const QString out = WrittenThenEdited(*this);
     SetFileByte(out, 200, 0x34);  // changed since the write: the question comes
     boxes.OnAsk = [&] { c.Act(out); };
     boxes.Record.Answers = {MsgAnswer::Yes, MsgAnswer::Yes};
