@@ -45,7 +45,7 @@ int SaveAndShowBlock(const EditBuffer& state, const std::string& out, const Writ
     return kExitFailed;
   }
   NoteWritten(out);
-  lock.NoteSplitLinks();
+  NoteSplitLinks(lock, out);
   const std::string block = BlockText(state.Buffer.get());
   if (json) {
     std::cout << JsonLine({{"block", block}}) << '\n';

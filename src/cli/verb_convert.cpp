@@ -48,7 +48,7 @@ int RunConvert(const Arguments& args) {
   }
 
   WriteLock lock;
-  if (!IsStdio(args.out) && !lock.Acquire(args.out, args.wait)) return kExitFailed;
+  if (!IsStdio(args.out) && !AcquireOutputLock(lock, args.out, args.wait)) return kExitFailed;
   std::unique_ptr<Tihr> img = ClearedImageOnDemand();
   if (from == Format::Hex) {
     LoadIhex(*img, args.in);
@@ -73,7 +73,7 @@ int RunConvert(const Arguments& args) {
     return kExitFailed;
   }
   if (!IsStdio(args.out)) NoteWritten(args.out);
-  lock.NoteSplitLinks();
+  NoteSplitLinks(lock, args.out);
   return kExitOk;
 }
 

@@ -62,7 +62,7 @@ int RunDefaults(const Arguments& args) {
   }
 
   WriteLock lock;
-  if (!lock.Acquire(args.out, args.wait)) return kExitFailed;
+  if (!AcquireOutputLock(lock, args.out, args.wait)) return kExitFailed;
   return SaveAndShowBlock(state, args.out, lock, args.json, "the image holds no data");
 }
 

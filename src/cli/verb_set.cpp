@@ -63,7 +63,7 @@ int RunSet(const Arguments& args) {
   // From before the read until the new file is in place: another run on
   // the same file reads it only after this one's change.
   WriteLock lock;
-  if (!lock.Acquire(args.out, args.wait)) return kExitFailed;
+  if (!AcquireOutputLock(lock, args.out, args.wait)) return kExitFailed;
   EditBuffer state;
   if (!ReadImage(args.in, state)) return kExitFailed;
   const char separator = SystemDecimalSeparator();

@@ -1,107 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/write_lock.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <sstream>
-#include <thread>
 
 #include "cli/report.h"
 
-#if !defined(_WIN32)  // write_lock_win32.cpp
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-// The file at `name` for locking: for reading and writing where the
-// process may (NFS emulates flock with byte-range locks, and an exclusive
-// one there needs a descriptor open for writing), else read-only, else
-// write-only for a file that may be written but not read. -1 when it cannot
-// be opened. Nothing is written through it.
-int OpenForLock(const std::string& name) {
-  int fd = ::open(name.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-    fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  return fd;
+bool AcquireOutputLock(WriteLock& lock, const std::string& out, double waitSeconds) {
+  if (lock.Acquire(out, waitSeconds)) return true;
+  std::ostringstream seconds;
+  seconds << waitSeconds;
+  ReportError(out, "in use: another process holds its lock; gave up after " + seconds.str() +
+                       " s (--wait SECONDS waits longer)");
+  return false;
 }
 
-std::string Seconds(double seconds) {
-  std::ostringstream text;
-  text << seconds;
-  return text.str();
-}
-
-}  // namespace
-
-WriteLock::~WriteLock() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-LockClock::time_point WaitDeadline(LockClock::time_point now, double seconds) {
-  if (!(seconds > 0)) return now;  // NaN too
-  // What is left of the clock's range, less a second for the rounding of
-  // the conversion below.
-  const double left = std::chrono::duration<double>(LockClock::time_point::max() - now).count() - 1;
-  if (seconds >= left) return LockClock::time_point::max();
-  return now + std::chrono::duration_cast<LockClock::duration>(std::chrono::duration<double>(seconds));
-}
-
-bool WriteLock::Acquire(const std::string& name, double waitSeconds) {
-  using Clock = LockClock;
-  const auto deadline = WaitDeadline(Clock::now(), waitSeconds);
-  auto pause = std::chrono::milliseconds(1);
-  name_ = name;
-  for (;;) {
-    const int fd = OpenForLock(name);
-    if (fd < 0) return true;
-    struct stat held;
-    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
-      ::close(fd);
-      return true;
-    }
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      if (errno == EINTR) continue;
-      if (errno != EWOULDBLOCK) {
-        // ENOLCK, EINVAL: a file system without locks. The save goes on
-        // unguarded rather than not at all.
-        ::close(fd);
-        return true;
-      }
-      if (Clock::now() >= deadline) {
-        ::close(fd);
-        ReportError(name, "in use: another process holds its lock; gave up after " + Seconds(waitSeconds) +
-                              " s (--wait SECONDS waits longer)");
-        return false;
-      }
-      std::this_thread::sleep_for(pause);
-      pause = std::min(pause * 2, std::chrono::milliseconds(20));
-    }
-    // Still the file at the name? Otherwise the run before replaced it
-    // (or removed it) while this one waited.
-    struct stat now;
-    if (::fstat(fd, &held) == 0 && ::stat(name.c_str(), &now) == 0 && now.st_dev == held.st_dev &&
-        now.st_ino == held.st_ino) {
-      fd_ = fd;
-      links_ = held.st_nlink;
-      return true;
-    }
-    ::close(fd);
-  }
-}
-
-#endif
-
-void WriteLock::NoteSplitLinks() const {
-  if (links_ <= 1) return;
-  const nlink_t others = links_ - 1;
-  ReportNotice(name_, "replaced by a new file; its " + std::to_string(others) + " other hard link" +
-                          (others == 1 ? " keeps" : "s keep") + " the old contents");
+void NoteSplitLinks(const WriteLock& lock, const std::string& out) {
+  const std::uint64_t others = lock.OtherLinks();
+  if (others == 0) return;
+  ReportNotice(out, "replaced by a new file; its " + std::to_string(others) + " other hard link" +
+                        (others == 1 ? " keeps" : "s keep") + " the old contents");
 }
 
 void AddWaitOption(CLI::App& command, double& seconds) {

@@ -6,7 +6,8 @@
 // fill fails still finishes (Re-read enabled, grid and total refreshed) before the error box
 // shows; a failed read keeps HexImage describing the buffer; a save that
 // writes nothing says so and enables nothing; a name extended with ".hex"
-// is confirmed again when that file exists.
+// is confirmed again when that file exists; a write holds the file's write
+// lock from before it looks at the file until the new one is in place.
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include "hexfile/bufferexchange.h"
 #include "hexfile/fileidentity.h"
 #include "hexfile/readfailure.h"
+#include "hexfile/writelock.h"
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
 #include "mainwindow/errortext.h"
@@ -32,6 +34,12 @@
 namespace {
 
 constexpr const char* kNothingWrittenText = "Файл не записан: образ не содержит данных.";
+constexpr const char* kFileBusyText =
+    "Файл %1 не записан: его сейчас записывает другая программа. "
+    "Повторите запись позже.";
+// How long a write waits for another program's write of the same file (a
+// run of cruiseconf-cli takes a fraction of a second) before it gives up.
+constexpr double kLockWaitSeconds = 2.0;
 
 // A name that a file, not a folder, answers to.
 bool FileExists(const std::string& name) {
@@ -95,6 +103,16 @@ bool SaveHexImage(TfrmMain& w, const std::string& name) {
   if (SaveFromBuffer(w.State.Buffer.get(), *w.State.HexImage, name)) return true;
   w.MessageBoxes().Show(&w, QString::fromUtf8(kApplicationTitle), QString::fromUtf8(kNothingWrittenText),
                         MsgIcon::Warning);
+  return false;
+}
+
+// The write lock on `name` (hexfile/writelock.h) into `lock`. False, after
+// telling the user, when another program went on writing the file all the
+// while: then nothing is written.
+bool LockForWrite(TfrmMain& w, WriteLock& lock, const std::string& name) {
+  if (lock.Acquire(name, kLockWaitSeconds)) return true;
+  w.MessageBoxes().Show(&w, QString::fromUtf8(kApplicationTitle),
+                        QString::fromUtf8(kFileBusyText).arg(DisplayPath(name)), MsgIcon::Error);
   return false;
 }
 
@@ -163,7 +181,8 @@ void TfrmMain::btSaveToFileClick(QObject*) {
       return;
     }
   }
-  if (!SaveHexImage(*this, extended)) return;
+  WriteLock lock;
+  if (!LockForWrite(*this, lock, extended) || !SaveHexImage(*this, extended)) return;
   AfterWrite(extended);
   btReWriteFile->setEnabled(true);
   N9->setEnabled(true);
@@ -174,7 +193,11 @@ void TfrmMain::btReWriteFileClick(QObject*) {
   if (remembered.isEmpty()) return;
   const std::string name = WithHexExtension(LocalPath(remembered));
   CommitEdit();
-  if (!ConfirmSettingsInRange() || !ConfirmOverwriteChanged(name)) return;
+  if (!ConfirmSettingsInRange()) return;
+  // Taken before the file is looked at, so that a change another program
+  // makes before our rename is asked about, not overwritten.
+  WriteLock lock;
+  if (!LockForWrite(*this, lock, name) || !ConfirmOverwriteChanged(name)) return;
   dialogs_->SetSaveFileName(DisplayPath(name));
   if (SaveHexImage(*this, name)) AfterWrite(name);
 }

@@ -42,11 +42,19 @@ bool TfrmMain::ConfirmSettingsInRange() {
 bool TfrmMain::ConfirmOverwriteChanged(const std::string& name) {
   const auto known = knownFiles_.find(name);
   if (known == knownFiles_.end()) return true;
-  if (CompareIdentity(known->second, IdentifyFile(name)) == FileChange::Same) return true;
   const QString text = QStringLiteral("Файл %1 изменён другой программой после последнего чтения или записи. "
                                       "Перезаписать его?")
                            .arg(DisplayPath(name));
-  return boxes_->Ask(this, YesNoWarning(text)) == MsgAnswer::Yes;
+  // The file is looked at again after a "Да": the write lock keeps out
+  // cruiseconf-cli, but a program that takes no lock may have changed it
+  // while the question was open, and that change is asked about too.
+  FileIdentity seen = known->second;
+  for (;;) {
+    const FileIdentity now = IdentifyFile(name);
+    if (CompareIdentity(seen, now) == FileChange::Same) return true;
+    if (boxes_->Ask(this, YesNoWarning(text)) != MsgAnswer::Yes) return false;
+    seen = now;
+  }
 }
 
 void TfrmMain::RememberRead(const std::string& name, const FileIdentity& before) {

@@ -1,17 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the window checks before it writes: settings outside the ranges of
-// their controls (Write to file and Rewrite file), and a file that another
-// program changed after this one last read or wrote it (Rewrite file).
+// their controls (Write to file and Rewrite file), a file that another
+// program changed after this one last read or wrote it (Rewrite file), and
+// another program writing the file at the same time (both).
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
+#include "hexfile/testfiles.h"
+#include "hexfile/writelock.h"
 #include "mainwindow/errortext.h"
 #include "mainwindow/safeguards_fixture.h"
+#include "support/pausedthread.h"
 
 namespace {
 
 using WriteChecks = Safeguarded;
+
+std::string CorePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+std::unique_ptr<Tihr> ReadImage(const std::string& path) {
+  auto img = std::make_unique<Tihr>();
+  img->Clear();
+  img->LoadFromFile(path);
+  return img;
+}
+
+std::uint8_t FileByte(const QString& path, std::int32_t index) { return ReadImage(CorePath(path))->Data[index]; }
+
+// What another program does to the file: byte `index` becomes `value`.
+void SetFileByte(const QString& path, std::int32_t index, std::uint8_t value) {
+  const auto img = ReadImage(CorePath(path));
+  img->Data[index] = value;
+  img->SaveToFile(CorePath(path));
+}
 
 struct RangeCase {
   const char* Name;
@@ -96,6 +119,17 @@ TEST_F(WriteChecks, EachSettingOutOfRangeIsListedAndНетWritesNothing) {
   }
 }
 
+// Reads unit.hex, writes it as out.hex and types 12 into byte 100, an edit
+// that Rewrite file would write to out.hex. Returns out.hex's path.
+QString WrittenThenEdited(WriteChecks& t) {
+  t.Read();
+  const QString out = t.Path("out.hex");
+  QFile::remove(out);
+  t.WriteAs("out.hex");
+  t.TypeIntoCell(100, "12");
+  return out;
+}
+
 // What another program does to the written file before Rewrite file.
 struct DiskCase {
   const char* Name;
@@ -124,11 +158,7 @@ TEST_F(WriteChecks, AFileChangedOnDiskIsNotOverwrittenSilently) {
     for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
       SCOPED_TRACE(std::string(c.Name) + (answer == MsgAnswer::Yes ? ", Да" : ", Нет"));
       SetUp();
-      Read();
-      const QString out = Path("out.hex");
-      QFile::remove(out);
-      WriteAs("out.hex");
-      TypeIntoCell(100, "12");
+      const QString out = WrittenThenEdited(*this);
       c.Act(*this, out);
       const QByteArray before = ReadAll(out);
       app.Boxes.Answers = {answer};
@@ -171,6 +201,117 @@ TEST_F(WriteChecks, AReadTakesTheFileAsItIsNow) {
   TypeIntoCell(100, "12");
   w->btReWriteFile->click();
   EXPECT_TRUE(app.Boxes.Asked.empty()) << "the file changed before the read, not after";
+}
+
+// Another program writing `path` as cruiseconf-cli set does, on a thread of
+// its own: it takes the file's write lock and reads the file, and once
+// resumed stores `value` at `index` of what it read, renames its new file
+// over the old one and releases the lock.
+PausedThread::Body OtherWriter(const QString& path, std::int32_t index, std::uint8_t value, bool& locked) {
+  return [name = CorePath(path), index, value, &locked](const std::function<void()>& pause) {
+    WriteLock lock;
+    locked = lock.Acquire(name, 0);
+    const auto img = ReadImage(name);
+    pause();
+    img->Data[index] = value;
+    img->SaveToFile(name);
+  };
+}
+
+// The other program holds the lock all through the window's write: the
+// window waits, gives up, says so and writes nothing, so that neither write
+// is lost; once the other has written, a rewrite asks before it overwrites.
+TEST_F(WriteChecks, AWriteWhileAnotherProgramWritesTheFileWritesNothingAndSaysSo) {
+  for (const bool rewrite : {true, false}) {
+    SCOPED_TRACE(rewrite ? "Rewrite file" : "Write to file");
+    SetUp();
+    const QString out = WrittenThenEdited(*this);
+    bool locked = false;
+    PausedThread other(OtherWriter(out, 200, 0x34, locked));
+    other.WaitUntilPaused();
+    ASSERT_TRUE(locked);
+    if (rewrite) {
+      w->btReWriteFile->click();
+    } else {
+      WriteAs("out.hex");
+    }
+    other.Resume();
+    EXPECT_EQ(FileByte(out, 200), 0x34) << "the other program's write";
+    EXPECT_EQ(FileByte(out, 100), SourceByte(100));
+    EXPECT_TRUE(w->HasUnsavedChanges()) << "the window's edit is in neither the file nor the window";
+    EXPECT_TRUE(CellMarked(100));
+    ASSERT_EQ(app.Boxes.Shown.size(), 1u);
+    EXPECT_EQ(app.Boxes.Shown[0].Title, QString::fromUtf8(kApplicationTitle));
+    EXPECT_EQ(app.Boxes.Shown[0].Text,
+              "Файл " + out + " не записан: его сейчас записывает другая программа. Повторите запись позже.");
+    EXPECT_EQ(app.Boxes.Shown[0].Icon, MsgIcon::Error);
+
+    app.Boxes.Answers = {MsgAnswer::No};
+    w->btReWriteFile->click();
+    ASSERT_EQ(app.Boxes.Asked.size(), 1u);
+    EXPECT_EQ(FileByte(out, 200), 0x34);
+  }
+}
+
+// Message boxes that run `OnAsk` once, at the next question, before it is
+// answered as RecordingMessageBoxes answers it.
+class AskHook final : public IMessageBoxes {
+ public:
+  void Show(QWidget* parent, const QString& title, const QString& text, MsgIcon icon) override {
+    Record.Show(parent, title, text, icon);
+  }
+  MsgAnswer Ask(QWidget* parent, const MsgQuestion& question) override {
+    if (OnAsk) std::exchange(OnAsk, nullptr)();
+    return Record.Ask(parent, question);
+  }
+  std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& label,
+                                 const QString& text) override {
+    return Record.AskText(parent, title, label, text);
+  }
+  RecordingMessageBoxes Record;
+  std::function<void()> OnAsk;
+};
+
+// What another program does while the window asks whether to overwrite the
+// file that changed since it was written.
+struct WhileAskedCase {
+  const char* Name;
+  std::function<void(const QString& path)> Act;
+  std::size_t Questions;
+};
+
+const WhileAskedCase kWhileAskedCases[] = {
+    {"cruiseconf-cli set, without waiting: the window holds the lock",
+     [](const QString& path) {
+       const ProcessResult r =
+           RunProcess({CRUISE_CLI, "set", CorePath(path), CorePath(path), "--byte", "300=0x56", "--wait", "0"});
+       EXPECT_EQ(r.exitCode, 1);
+       EXPECT_EQ(r.err, CorePath(path) +
+                            ": in use: another process holds its lock; gave up after 0 s "
+                            "(--wait SECONDS waits longer)\n");
+     },
+     1},
+    {"a program that takes no lock rewrites it: asked again", [](const QString& path) { SetFileByte(path, 301, 0x78); },
+     2},
+};
+
+TEST_F(WriteChecks, WhileTheChangedQuestionIsOpenNoWriteIsLostSilently) {
+  for (const WhileAskedCase& c : kWhileAskedCases) {
+    SCOPED_TRACE(c.Name);
+    AskHook boxes;
+    app.MessageBoxes = &boxes;
+    SetUp();
+    const QString out = WrittenThenEdited(*this);
+    SetFileByte(out, 200, 0x34);  // changed since the write: the question comes
+    boxes.OnAsk = [&] { c.Act(out); };
+    boxes.Record.Answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+    w->btReWriteFile->click();
+    EXPECT_EQ(boxes.Record.Asked.size(), c.Questions);
+    EXPECT_FALSE(w->HasUnsavedChanges());
+    EXPECT_EQ(FileByte(out, 100), 0x12) << "written after every \"Да\"";
+    app.Window.reset();  // before the boxes it was given
+    app.MessageBoxes = nullptr;
+  }
 }
 
 }  // namespace

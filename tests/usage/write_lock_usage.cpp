@@ -7,9 +7,9 @@
 // Compiled only: the CLI's own code is built into cruiseconf-cli alone.
 int WriteLockUsage(const std::string& out, double wait) {
   WriteLock lock;
-  if (!lock.Acquire(out, wait)) return kExitFailed;  // reported
+  if (!AcquireOutputLock(lock, out, wait)) return kExitFailed;  // reported
   // ... read, change, save out ...
-  lock.NoteSplitLinks();  // after the save
+  NoteSplitLinks(lock, out);  // after the save
 
   return 0;
 }

@@ -8,21 +8,13 @@
 // The system releases it when its holder ends, also by a crash.
 #include <algorithm>
 #include <cstdint>
-#include <sstream>
 
 #include <windows.h>
 
-#include "cli/report.h"
-#include "cli/write_lock.h"
+#include "hexfile/writelock.h"
 #include "platform/widepath.h"
 
 namespace {
-
-std::string Seconds(double seconds) {
-  std::ostringstream text;
-  text << seconds;
-  return text.str();
-}
 
 // The final path of the regular file at `name`, upper-cased, or "" when
 // there is none; with its number of hard links.
@@ -63,7 +55,6 @@ WriteLock::~WriteLock() {
 }
 
 bool WriteLock::Acquire(const std::string& name, double waitSeconds) {
-  name_ = name;
   DWORD links = 0;
   const std::wstring key = LockKey(name, links);
   if (key.empty()) return true;
@@ -73,8 +64,6 @@ bool WriteLock::Acquire(const std::string& name, double waitSeconds) {
   const DWORD result = ::WaitForSingleObject(mutex, static_cast<DWORD>(ms));
   if (result != WAIT_OBJECT_0 && result != WAIT_ABANDONED) {
     ::CloseHandle(mutex);
-    ReportError(name, "in use: another process holds its lock; gave up after " + Seconds(waitSeconds) +
-                          " s (--wait SECONDS waits longer)");
     return false;
   }
   mutex_ = mutex;

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The write lock between holders: a second one waits while the first holds
+// it, gives up when its wait ends, and after a save that replaced the file
+// while it waited holds the file that stands at the name. Each holder runs
+// on a thread of its own, as the Windows mutex belongs to a thread.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "hexfile/testfiles.h"
+#include "hexfile/writelock.h"
+#include "platform/fspath.h"
+#include "support/pausedthread.h"
+
+namespace {
+
+// Acquire(name, seconds) on a thread of its own, which keeps the lock until
+// the holder goes.
+class Holder {
+ public:
+  Holder(const std::string& name, double seconds)
+      : thread_([this, name, seconds](const std::function<void()>& pause) {
+          WriteLock lock;
+          acquired_ = lock.Acquire(name, seconds);
+          pause();
+        }) {}
+  bool Acquired() {
+    thread_.WaitUntilPaused();
+    return acquired_;
+  }
+
+ private:
+  bool acquired_ = false;
+  PausedThread thread_;
+};
+
+TEST(WriteLock, ASecondHolderWaitsAndGivesUpWhenItsWaitEnds) {
+  TempDir dir;
+  const std::string file = dir / "unit.hex";
+  WriteFileText(file, ":00000001FF\r\n");
+  auto first = std::make_unique<Holder>(file, 0);
+  ASSERT_TRUE(first->Acquired());
+  EXPECT_FALSE(Holder(file, 0).Acquired());
+  EXPECT_FALSE(Holder(file, 0.05).Acquired());
+  // One that would wait for long has it as soon as the first lets go.
+  Holder waiting(file, 1e300);
+  first.reset();
+  EXPECT_TRUE(waiting.Acquired());
+  EXPECT_FALSE(Holder(file, 0).Acquired());
+  // A name with no file stands for nothing to lock.
+  EXPECT_TRUE(Holder(dir / "missing.hex", 0).Acquired());
+}
+
+TEST(WriteLock, AfterTheFirstHoldersSaveTheWaiterHoldsTheNewFile) {
+  TempDir dir;
+  const std::string file = dir / "unit.hex";
+  const std::string saved = dir / "saved.tmp";
+  WriteFileText(file, ":00000001FF\r\n");
+  auto first = std::make_unique<Holder>(file, 0);
+  ASSERT_TRUE(first->Acquired());
+  Holder waiting(file, 1e300);
+  WriteFileText(saved, ":0100000012ED\r\n:00000001FF\r\n");
+  std::filesystem::rename(FsPath(saved), FsPath(file));
+  first.reset();
+  EXPECT_TRUE(waiting.Acquired());
+  EXPECT_FALSE(Holder(file, 0).Acquired()) << "the lock held is the new file's";
+}
+
+}  // namespace
