@@ -45,8 +45,7 @@ int RunCrc(const Arguments& args) {
   }
 
   GridSelection selection;
-  const CellStatus status =
-      Select(doc, selection, static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
+  const CellStatus status = Select(doc, selection, static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
   if (!args.json) {
     std::cout << status.SelectionPanel << '\n';
     return kExitOk;

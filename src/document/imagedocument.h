@@ -43,8 +43,8 @@ struct ReadOutcome {
 };
 
 enum class SaveOutcome {
-  Written,        // the file holds the image
-  NothingToWrite, // the image holds no data; no file was touched
+  Written,         // the file holds the image
+  NothingToWrite,  // the image holds no data; no file was touched
 };
 
 class ImageDocument {
@@ -125,7 +125,9 @@ class ImageDocument {
   // ---- The marks of changed bytes (only bytes below the baseline's size)
   bool Differs(std::int32_t i) const { return baseline_.Differs(Buffer(), i); }
   std::uint8_t Was(std::int32_t i) const { return baseline_.Was(i); }
-  bool RangeDiffers(std::int32_t first, std::int32_t last) const { return baseline_.RangeDiffers(Buffer(), first, last); }
+  bool RangeDiffers(std::int32_t first, std::int32_t last) const {
+    return baseline_.RangeDiffers(Buffer(), first, last);
+  }
 
  private:
   std::uint32_t MinAddr() const;

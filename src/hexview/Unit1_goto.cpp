@@ -25,7 +25,8 @@ void TfrmMain::N23Click(QObject*) {
   if (dg1->EditorMode()) dg1->HideEditor();
   CommitEdit();
   const std::int32_t current = calc_sel(dg1->Col(), dg1->Row());
-  const QString offered = current < Document.Total() ? QString::fromLatin1(HexDigits(static_cast<std::uint32_t>(current), 6)) : QString();
+  const QString offered =
+      current < Document.Total() ? QString::fromLatin1(HexDigits(static_cast<std::uint32_t>(current), 6)) : QString();
   const QString title = QString::fromUtf8(kApplicationTitle);
   const std::optional<QString> typed = boxes_->AskText(this, title, QString::fromUtf8(kOffsetLabel), offered);
   if (!typed) return;

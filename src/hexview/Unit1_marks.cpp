@@ -34,8 +34,8 @@ void TfrmMain::ShowChangeMarks() {
   static_assert(std::size(captions) == std::size(kSettingFields));
   for (std::size_t k = 0; k < std::size(captions); ++k) {
     const SettingField& field = kSettingFields[k];
-    MarkCaption(captions[k], Document.RangeDiffers(static_cast<std::int32_t>(field.First),
-                                                   static_cast<std::int32_t>(field.Last)));
+    MarkCaption(captions[k],
+                Document.RangeDiffers(static_cast<std::int32_t>(field.First), static_cast<std::int32_t>(field.Last)));
   }
   if (AccessibilityListening()) DescribeSettings();
   dg1->Invalidate();
@@ -48,6 +48,4 @@ QString TfrmMain::dg1CellHint(int ACol, int ARow) const {
   return QStringLiteral("Было: ") + QString::fromLatin1(HexDigits(Document.Was(i), 2));
 }
 
-QString TfrmMain::sb3Hint() const {
-  return QString::fromStdString(Document.ReadFailure());
-}
+QString TfrmMain::sb3Hint() const { return QString::fromStdString(Document.ReadFailure()); }

@@ -124,14 +124,18 @@ void TfrmMain::UpdateEditActions() {
 void TfrmMain::N21Click(QObject*) {
   // The editor's closing report must not store its text after the undo.
   if (dg1->EditorMode()) dg1->HideEditor();
-  if (Document.Undo()) ApplyHistoryMove();
-  else UpdateEditActions();
+  if (Document.Undo())
+    ApplyHistoryMove();
+  else
+    UpdateEditActions();
 }
 
 void TfrmMain::N22Click(QObject*) {
   if (dg1->EditorMode()) dg1->HideEditor();
-  if (Document.Redo()) ApplyHistoryMove();
-  else UpdateEditActions();
+  if (Document.Redo())
+    ApplyHistoryMove();
+  else
+    UpdateEditActions();
 }
 
 // The bytes are back; the controls follow them as after a read. Total does

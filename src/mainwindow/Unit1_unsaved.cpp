@@ -36,10 +36,12 @@ bool TfrmMain::ConfirmDiscardChanges() {
   // Rewrite once a write has succeeded, to the name it went to.
   const WriteOutcome outcome = Document.RewriteName().empty() ? SaveToFile() : RewriteFile();
   switch (outcome) {
-    case WriteOutcome::Written: return true;
+    case WriteOutcome::Written:
+      return true;
     case WriteOutcome::Cancelled:
     case WriteOutcome::Declined:
-    case WriteOutcome::NothingToWrite: return false;
+    case WriteOutcome::NothingToWrite:
+      return false;
   }
   return false;
 }

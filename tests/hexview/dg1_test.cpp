@@ -36,7 +36,9 @@ class HexGrid : public ::testing::Test {
   }
 
   // Shows `total` bytes, as a read of a file of that size would.
-  void Show(std::int32_t total) { TakeImage(*w, w->Document.HexImage()->MinAddr, static_cast<std::uint32_t>(total - 1)); }
+  void Show(std::int32_t total) {
+    TakeImage(*w, w->Document.HexImage()->MinAddr, static_cast<std::uint32_t>(total - 1));
+  }
   // The grid as right after a read: selection at byte 0, no flag set.
   void Reset() {
     grid->HideEditor();

@@ -54,8 +54,8 @@ class SeeingBoxes final : public IMessageBoxes {
  public:
   void Show(QWidget* parent, const QString& title, const QString& text, MsgIcon icon) override {
     const auto* window = qobject_cast<TfrmMain*>(parent);
-    Seen.push_back({title, text, icon, Watched ? Watched->text() : QString(),
-                    window ? BlockText(*window) : std::string()});
+    Seen.push_back(
+        {title, text, icon, Watched ? Watched->text() : QString(), window ? BlockText(*window) : std::string()});
     if (WhileShown) WhileShown();
   }
   QLineEdit* Watched = nullptr;
