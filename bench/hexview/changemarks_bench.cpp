@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <memory>
 
 #include "hexview/edithistory.h"
@@ -20,7 +21,9 @@ constexpr std::int32_t kWhole = static_cast<std::int32_t>(kImageSize);
 
 struct Window : BenchWindowBase {
   explicit Window(std::int32_t total) {
+    // The bytes as they are (the default block), read as a file of `total`.
     std::unique_ptr<Tihr> image = ClearedImage();
+    std::copy(w->Document.Buffer(), w->Document.Buffer() + kImageSize, image->Data);
     image->MinAddr = 0;
     image->MaxAddr = static_cast<std::uint32_t>(total - 1);
     w->Document.Take(std::move(image), "");
