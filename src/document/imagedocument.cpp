@@ -70,19 +70,15 @@ void ImageDocument::BeginEdit(const EditSource& source, std::int32_t first, std:
 
 bool ImageDocument::CommitEdit() { return history_.Commit(Buffer(), MinAddr()); }
 
-const EditStep* ImageDocument::Undo() {
-  CommitEdit();
-  if (!history_.CanUndo()) return nullptr;
-  const EditStep& step = history_.Undo(image_.Buffer.get());
-  if (image_.HexImage) image_.HexImage->MinAddr = step.MinAddrBefore;
-  return &step;
-}
+const EditStep* ImageDocument::Undo() { return Move(false); }
 
-const EditStep* ImageDocument::Redo() {
+const EditStep* ImageDocument::Redo() { return Move(true); }
+
+const EditStep* ImageDocument::Move(bool redo) {
   CommitEdit();
-  if (!history_.CanRedo()) return nullptr;
-  const EditStep& step = history_.Redo(image_.Buffer.get());
-  if (image_.HexImage) image_.HexImage->MinAddr = step.MinAddrAfter;
+  if (!(redo ? history_.CanRedo() : history_.CanUndo())) return nullptr;
+  const EditStep& step = redo ? history_.Redo(image_.Buffer.get()) : history_.Undo(image_.Buffer.get());
+  if (image_.HexImage) image_.HexImage->MinAddr = redo ? step.MinAddrAfter : step.MinAddrBefore;
   return &step;
 }
 

@@ -131,6 +131,7 @@ class ImageDocument {
 
  private:
   std::uint32_t MinAddr() const;
+  const EditStep* Move(bool redo);  // Undo (false) or Redo (true)
   void Accept(std::unique_ptr<Tihr> image, ImageOrigin origin, const std::string& name);
   ReadOutcome Fail(const Tihr& image, const std::string& name);
 

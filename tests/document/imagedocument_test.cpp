@@ -10,7 +10,7 @@
 
 namespace {
 
-// Bytes 0..31 of 0x00..0x1F, with a block whose speed lies in range.
+// Bytes 0..31 holding 0x00..0x1F.
 constexpr const char* kGoodFile =
     ":10000000000102030405060708090A0B0C0D0E0F78\r\n"
     ":10001000101112131415161718191A1B1C1D1E1F68\r\n"
