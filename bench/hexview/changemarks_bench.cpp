@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <memory>
 
 #include "hexview/edithistory.h"
@@ -20,9 +21,14 @@ constexpr std::int32_t kWhole = static_cast<std::int32_t>(kImageSize);
 
 struct Window : BenchWindowBase {
   explicit Window(std::int32_t total) {
-    w->State.Total = total;
-    w->RefreshGrid();
+    // The bytes as they are (the default block), read as a file of `total`.
+    std::unique_ptr<Tihr> image = ClearedImage();
+    std::copy(w->Document.Buffer(), w->Document.Buffer() + kImageSize, image->Data);
+    image->MinAddr = 0;
+    image->MaxAddr = static_cast<std::uint32_t>(total - 1);
+    w->Document.Take(std::move(image), "");
     w->StartNewHistory();
+    w->RefreshGrid();
     w->dg1->setFocus();
     QApplication::processEvents();
   }
@@ -38,24 +44,23 @@ void BM_TypedByteWithItsStep(benchmark::State& s) {
     i = i + 1 < kWhole ? i + 1 : 0x100;
   }
   win.w->CommitEdit();
-  s.counters["steps"] = static_cast<double>(win.w->History.UndoCount());
+  s.counters["steps"] = static_cast<double>(win.w->Document.History().UndoCount());
   if (win.boxes.Shown != 0) s.SkipWithError("an error box was shown");
 }
 
 void BM_RepaintEveryByteMarked(benchmark::State& s) {
   Window win(kWhole);
   TfrmMain& w = *win.w;
-  w.Baseline.NoteWrites(0, kWhole - 1);
-  for (std::int32_t i = 0; i < kWhole; ++i) w.State.Buffer[static_cast<std::size_t>(i)] ^= 0x5A;
+  for (std::int32_t i = 0; i < kWhole; ++i)
+    w.Document.StoreByte(static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(w.Document.Buffer()[i] ^ 0x5A));
   w.State.SelStart = w.State.SelEnd = 0;
   w.dg1->SetTopRow(w.dg1->RowCount() / 2);
   for (auto _ : s) w.dg1->Repaint();
 }
 
-// The worst case of the question's check: every byte written, none changed.
+// The worst case of the question's check: every byte compared, none changed.
 void BM_UnsavedCheckAllWritten(benchmark::State& s) {
   Window win(kWhole);
-  win.w->Baseline.NoteWrites(0, kWhole - 1);
   bool unsaved = true;
   for (auto _ : s) benchmark::DoNotOptimize(unsaved = win.w->HasUnsavedChanges());
   if (unsaved) s.SkipWithError("unchanged bytes counted as unsaved");

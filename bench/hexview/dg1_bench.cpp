@@ -20,9 +20,12 @@ constexpr std::int32_t kWhole = static_cast<std::int32_t>(kImageSize);
 
 struct Window : BenchWindowBase {
   explicit Window(std::int32_t total) {
-    for (std::int32_t i = 0; i < total; ++i)
-      w->State.Buffer[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 13);
-    w->State.Total = total;
+    std::unique_ptr<Tihr> image = ClearedImage();
+    for (std::int32_t i = 0; i < total; ++i) image->Data[i] = static_cast<std::uint8_t>(i * 13);
+    image->MinAddr = 0;
+    image->MaxAddr = static_cast<std::uint32_t>(total - 1);
+    w->Document.Take(std::move(image), "");
+    w->StartNewHistory();
     w->RefreshGrid();
     w->dg1->setFocus();
     QApplication::processEvents();
@@ -68,7 +71,7 @@ void BM_Repaint(benchmark::State& s) {
   Window win(static_cast<std::int32_t>(s.range(0)));
   TDrawGrid* grid = win.w->dg1;
   win.w->State.SelStart = 0;
-  win.w->State.SelEnd = win.w->State.Total - 1;
+  win.w->State.SelEnd = win.w->Document.Total() - 1;
   grid->SetTopRow(grid->RowCount() - 1);
   for (auto _ : s) grid->Repaint();
   s.counters["rows"] = grid->RowCount();

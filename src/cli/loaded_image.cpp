@@ -6,25 +6,22 @@
 #include "cli/report.h"
 #include "cli/stdio_files.h"
 #include "cli/write_lock.h"
-#include "hexfile/bufferexchange.h"
 #include "params/paramblock.h"
 
-bool ReadImage(const std::string& file, EditBuffer& state, bool dashIsStdin) {
-  std::unique_ptr<Tihr> image;
+bool ReadImage(const std::string& file, ImageDocument& doc, bool dashIsStdin) {
+  // Read here rather than by the document, so that the report has the whole
+  // record and no identity of the file is taken: the write lock guards it.
+  std::unique_ptr<Tihr> image = ClearedImage();
   const bool fromStdin = dashIsStdin && IsStdio(file);
-  if (fromStdin) {
-    image = ClearedImage();
+  if (fromStdin)
     LoadIhex(*image, file);
-    TakeIntoBuffer(*image, state.Buffer.get(), state.Total);
-  } else {
-    image = LoadIntoBuffer(file, state.Buffer.get(), state.Total);
-  }
+  else
+    image->LoadFromFile(file);
   if (image->Status != kStatusGood) {
     ReportReadFailure(fromStdin ? InputName(file) : file, *image);
     return false;
   }
-  state.HexImage = std::move(image);
-  return true;
+  return doc.Take(std::move(image), file).Good;
 }
 
 std::string BeyondImage(const std::string& what, const std::string& text, std::int64_t index,
@@ -33,10 +30,10 @@ std::string BeyondImage(const std::string& what, const std::string& text, std::i
   return what + " " + text + " lies beyond the image's " + std::to_string(total) + " bytes";
 }
 
-int SaveAndShowBlock(const EditBuffer& state, const std::string& out, const WriteLock& lock, bool json,
+int SaveAndShowBlock(ImageDocument& doc, const std::string& out, const WriteLock& lock, bool json,
                      const std::string& emptyReason) {
   try {
-    if (!SaveFromBuffer(state.Buffer.get(), *state.HexImage, out)) {
+    if (doc.Save(out) == SaveOutcome::NothingToWrite) {
       ReportError(out, "not written: " + emptyReason);
       return kExitFailed;
     }
@@ -46,7 +43,7 @@ int SaveAndShowBlock(const EditBuffer& state, const std::string& out, const Writ
   }
   NoteWritten(out);
   NoteSplitLinks(lock, out);
-  const std::string block = BlockText(state.Buffer.get());
+  const std::string block = BlockText(doc.Buffer());
   if (json) {
     std::cout << JsonLine({{"block", block}}) << '\n';
   } else {

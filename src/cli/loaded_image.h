@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The image as the window holds it after reading a file: the record, the
-// buffer and Total that the read commands leave in the editor state.
+// The image as the window holds it after reading a file: the document that
+// the read commands leave behind.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "hexfile/editbuffer.h"
+#include "document/imagedocument.h"
 
 class WriteLock;
 
-// Reads `file` into `state` as Read from file does; with dashIsStdin, "-"
-// is standard input. A failed read leaves the state alone, prints
+// Reads `file` into `doc` as Read from file does; with dashIsStdin, "-"
+// is standard input. A failed read leaves the document alone, prints
 // "FILE: reason" and returns false.
-bool ReadImage(const std::string& file, EditBuffer& state, bool dashIsStdin = false);
+bool ReadImage(const std::string& file, ImageDocument& doc, bool dashIsStdin = false);
 
 // Why `index`, as typed (`text`) after `what`, is no index of the image, or
 // an empty string when it is one: indexes lie below Total.
@@ -24,5 +24,5 @@ std::string BeyondImage(const std::string& what, const std::string& text, std::i
 // lock saw of other hard links and prints the block (as {"block": ...} with
 // json). An image without data is not written: "OUT: not written:
 // <emptyReason>". Returns the verb's exit code.
-int SaveAndShowBlock(const EditBuffer& state, const std::string& out, const WriteLock& lock, bool json,
+int SaveAndShowBlock(ImageDocument& doc, const std::string& out, const WriteLock& lock, bool json,
                      const std::string& emptyReason);

@@ -25,34 +25,32 @@ struct Arguments {
 
 // A click on FROM's cell, then a Shift+click on TO's: the grid puts the ends
 // in order.
-CellStatus Select(const EditBuffer& image, GridSelection& selection, std::int32_t from, std::int32_t to) {
-  const std::uint8_t* buffer = image.Buffer.get();
-  AcceptCell(selection, buffer, image.Total, from % kDataCols + 1, from / kDataCols);
+CellStatus Select(const ImageDocument& doc, GridSelection& selection, std::int32_t from, std::int32_t to) {
+  AcceptCell(selection, doc.Buffer(), doc.Total(), from % kDataCols + 1, from / kDataCols);
   selection.ShiftHeld = true;
-  return AcceptCell(selection, buffer, image.Total, to % kDataCols + 1, to / kDataCols);
+  return AcceptCell(selection, doc.Buffer(), doc.Total(), to % kDataCols + 1, to / kDataCols);
 }
 
 int RunCrc(const Arguments& args) {
-  EditBuffer state;
-  if (!ReadImage(args.file, state)) return kExitFailed;
+  ImageDocument doc;
+  if (!ReadImage(args.file, doc)) return kExitFailed;
   std::int64_t from = 0, to = 0;
   ParseCliNumber(args.from, false, from);
   ParseCliNumber(args.to, false, to);
   for (const auto& [what, text, index] : {std::tuple{"FROM", args.from, from}, std::tuple{"TO", args.to, to}}) {
-    if (const std::string beyond = BeyondImage(what, text, index, state.Total); !beyond.empty()) {
+    if (const std::string beyond = BeyondImage(what, text, index, doc.Total()); !beyond.empty()) {
       ReportError(args.file, beyond);
       return kExitFailed;
     }
   }
 
   GridSelection selection;
-  const CellStatus status =
-      Select(state, selection, static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
+  const CellStatus status = Select(doc, selection, static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
   if (!args.json) {
     std::cout << status.SelectionPanel << '\n';
     return kExitOk;
   }
-  const std::uint8_t* first = state.Buffer.get() + selection.SelStart;
+  const std::uint8_t* first = doc.Buffer() + selection.SelStart;
   const auto length = static_cast<std::size_t>(selection.SelEnd - selection.SelStart + 1);
   const nlohmann::ordered_json report = {
       {"length", length},

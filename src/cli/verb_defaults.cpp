@@ -10,7 +10,6 @@
 #include "cli/report.h"
 #include "cli/verbs.h"
 #include "cli/write_lock.h"
-#include "hexfile/editbuffer.h"
 #include "params/defaultimage.h"
 #include "params/defaultsfile.h"
 #include "params/defaultslocation.h"
@@ -37,9 +36,8 @@ int RunDefaults(const Arguments& args) {
   const std::string path =
       args.defaultsFile.empty() ? LocateDefaults(DefaultsPlacesOf(ExecutableDir())) : args.defaultsFile;
 
-  EditBuffer state;
-  state.HexImage = ClearedImage();
-  FreshImage(state.Buffer.get(), state.Total, *state.HexImage);
+  ImageDocument doc;
+  doc.MakeFresh(ImageOrigin::Defaults);
   try {
     const std::vector<std::string> lines =
         args.defaultsFile.empty() ? DefaultLinesAt(path, separator) : ReadDefaultsFile(path);
@@ -50,7 +48,7 @@ int RunDefaults(const Arguments& args) {
     }
     ParamControls controls;
     ApplyDefaultLines(lines, controls, separator);
-    WriteBlock(controls, separator, state);
+    doc.WriteBlock(controls, separator);
   } catch (const EFOpenError& e) {
     // Its text names the path already.
     ReportError(e.Path(), e.Reason());
@@ -63,7 +61,7 @@ int RunDefaults(const Arguments& args) {
 
   WriteLock lock;
   if (!AcquireOutputLock(lock, args.out, args.wait)) return kExitFailed;
-  return SaveAndShowBlock(state, args.out, lock, args.json, "the image holds no data");
+  return SaveAndShowBlock(doc, args.out, lock, args.json, "the image holds no data");
 }
 
 }  // namespace

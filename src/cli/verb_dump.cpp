@@ -38,13 +38,13 @@ void PrintRows(const std::uint8_t* buffer, std::int32_t first, std::int32_t last
 }
 
 int RunDump(const Arguments& args) {
-  EditBuffer state;
-  if (!ReadImage(args.file, state, true)) return kExitFailed;
-  std::int64_t from = 0, to = state.Total - 1;
+  ImageDocument doc;
+  if (!ReadImage(args.file, doc, true)) return kExitFailed;
+  std::int64_t from = 0, to = doc.Total() - 1;
   if (!args.from.empty()) ParseCliNumber(args.from, false, from);
   if (!args.to.empty()) ParseCliNumber(args.to, false, to);
   for (const auto& [what, text, index] : {std::tuple{"--from", args.from, from}, std::tuple{"--to", args.to, to}}) {
-    if (const std::string beyond = BeyondImage(what, text, index, state.Total); !beyond.empty()) {
+    if (const std::string beyond = BeyondImage(what, text, index, doc.Total()); !beyond.empty()) {
       ReportError(InputName(args.file), beyond);
       return kExitFailed;
     }
@@ -52,14 +52,14 @@ int RunDump(const Arguments& args) {
   // Either order, as for a selection.
   if (from > to) std::swap(from, to);
   if (!args.json) {
-    PrintRows(state.Buffer.get(), static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
+    PrintRows(doc.Buffer(), static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
     return kExitOk;
   }
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(to - from + 1) * 3);
   for (std::int64_t i = from; i <= to; ++i) {
     if (i > from) bytes += ' ';
-    bytes += HexDigits(state.Buffer[static_cast<std::size_t>(i)], 2);
+    bytes += HexDigits(doc.Buffer()[static_cast<std::size_t>(i)], 2);
   }
   std::cout << JsonLine({{"from", from}, {"to", to}, {"bytes", bytes}}) << '\n';
   return kExitOk;

@@ -17,18 +17,18 @@
 namespace {
 
 int RunParams(const std::string& file, bool json) {
-  EditBuffer state;
-  if (!ReadImage(file, state)) return kExitFailed;
+  ImageDocument doc;
+  if (!ReadImage(file, doc)) return kExitFailed;
   const char separator = SystemDecimalSeparator();
   ParamControls controls;
   try {
-    DecodeBlock(state.Buffer.get(), separator, controls);
+    DecodeBlock(doc.Buffer(), separator, controls);
   } catch (const EConvertError& e) {
     ReportError(file, e.what());
     return kExitFailed;
   }
 
-  const std::string block = BlockText(state.Buffer.get());
+  const std::string block = BlockText(doc.Buffer());
   if (json) {
     nlohmann::ordered_json report;
     for (const ParamKey& key : kParamKeys) report[key.Name] = key.Json(controls, separator);

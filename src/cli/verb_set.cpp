@@ -11,7 +11,6 @@
 #include "cli/report.h"
 #include "cli/verbs.h"
 #include "cli/write_lock.h"
-#include "hexfile/bufferexchange.h"
 #include "params/conversions.h"
 #include "params/localeseparator.h"
 
@@ -64,12 +63,12 @@ int RunSet(const Arguments& args) {
   // the same file reads it only after this one's change.
   WriteLock lock;
   if (!AcquireOutputLock(lock, args.out, args.wait)) return kExitFailed;
-  EditBuffer state;
-  if (!ReadImage(args.in, state)) return kExitFailed;
+  ImageDocument doc;
+  if (!ReadImage(args.in, doc)) return kExitFailed;
   const char separator = SystemDecimalSeparator();
   ParamControls controls;
   try {
-    DecodeBlock(state.Buffer.get(), separator, controls);
+    DecodeBlock(doc.Buffer(), separator, controls);
   } catch (const EConvertError& e) {
     ReportError(args.in, e.what());
     return kExitFailed;
@@ -91,15 +90,15 @@ int RunSet(const Arguments& args) {
     ParseCliNumber(addrText, false, index);
     ParseCliNumber(valueText, false, value);
     if (value > 0xFF) return refuse("--byte " + byte + ": a byte takes 0..255");
-    if (const std::string beyond = BeyondImage("--byte", byte, index, state.Total); !beyond.empty())
+    if (const std::string beyond = BeyondImage("--byte", byte, index, doc.Total()); !beyond.empty())
       return refuse(beyond);
     edits.push_back({static_cast<std::uint32_t>(index), static_cast<std::uint8_t>(value)});
   }
 
   // Any change of a control rewrites the whole block; the bytes come after.
-  WriteBlock(controls, separator, state);
-  for (const ByteEdit& edit : edits) StoreByte(state, edit.index, edit.value);
-  return SaveAndShowBlock(state, args.out, lock, args.json, args.in + " holds no data");
+  doc.WriteBlock(controls, separator);
+  for (const ByteEdit& edit : edits) doc.StoreByte(edit.index, edit.value);
+  return SaveAndShowBlock(doc, args.out, lock, args.json, args.in + " holds no data");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How the file commands move an image between a file, the image record and
-// the edit buffer, which always has the record's size (kImageSize bytes):
+// How the document (document/imagedocument.h) moves an image between a file,
+// the image record and the edit buffer, which always has the record's size
+// (kImageSize bytes):
 //
 //   auto img = LoadIntoBuffer(name, buffer, total);
 //   if (img->Status == 0) held = std::move(img);  // else show the read error

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The image as the window and the CLI edit it: the one image record, the
-// edit buffer of the record's size, and how many of its bytes are shown.
-// hexfile/bufferexchange.h moves an image between a file, the record and
-// the buffer.
+// The image as the document (document/imagedocument.h) holds it: the one
+// image record, the edit buffer of the record's size, and how many of its
+// bytes are shown. hexfile/bufferexchange.h moves an image between a file,
+// the record and the buffer.
 #pragma once
 
 #include <cstdint>

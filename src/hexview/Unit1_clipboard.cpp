@@ -62,7 +62,7 @@ void TfrmMain::BuildClipboardMenus() {
 }
 
 void TfrmMain::dg1ContextPopup(QObject*, QPoint Pos) {
-  N25->setEnabled(calc_sel(dg1->Col(), dg1->Row()) < State.Total);
+  N25->setEnabled(calc_sel(dg1->Col(), dg1->Row()) < Document.Total());
   PopupMenu1->popup(dg1->viewport()->mapToGlobal(Pos));
 }
 
@@ -77,16 +77,16 @@ void TfrmMain::sbContextPopup(QObject* Sender, QPoint Pos) {
 
 void TfrmMain::N24Click(QObject*) {
   CopyText(
-      HexPairsText(State.Buffer.get() + State.SelStart, static_cast<std::size_t>(State.SelEnd - State.SelStart + 1)));
+      HexPairsText(Document.Buffer() + State.SelStart, static_cast<std::size_t>(State.SelEnd - State.SelStart + 1)));
 }
 
 // A cell beyond the image has no address to copy.
 void TfrmMain::N25Click(QObject*) {
   const std::int32_t n = calc_sel(dg1->Col(), dg1->Row());
-  if (n < State.Total) CopyText(HexDigits(static_cast<std::uint32_t>(n), 6));
+  if (n < Document.Total()) CopyText(HexDigits(static_cast<std::uint32_t>(n), 6));
 }
 
-void TfrmMain::N26Click(QObject*) { CopyText(SelectionPanelText(State.Buffer.get(), State.SelStart, State.SelEnd)); }
+void TfrmMain::N26Click(QObject*) { CopyText(SelectionPanelText(Document.Buffer(), State.SelStart, State.SelEnd)); }
 
 void TfrmMain::N28Click(QObject*) {
   if (popupBar_ && popupPanel_ >= 0) QApplication::clipboard()->setText(popupBar_->PanelText(popupPanel_));
@@ -104,7 +104,7 @@ void TfrmMain::N27Click(QObject*) {
     return;
   }
   const std::int32_t first = calc_sel(dg1->Col(), dg1->Row());
-  const std::int64_t room = std::max<std::int64_t>(0, static_cast<std::int64_t>(State.Total) - first);
+  const std::int64_t room = std::max<std::int64_t>(0, static_cast<std::int64_t>(Document.Total()) - first);
   const auto count = static_cast<std::int64_t>(bytes->size());
   if (count > room) {
     boxes_->Show(this, title,
@@ -118,7 +118,7 @@ void TfrmMain::N27Click(QObject*) {
   BeginEdit(EditSource{N27, first}, first, last);
   try {
     for (std::int32_t i = first; i <= last; ++i)
-      StoreByte(State, static_cast<std::uint32_t>(i), (*bytes)[static_cast<std::size_t>(i - first)]);
+      Document.StoreByte(static_cast<std::uint32_t>(i), (*bytes)[static_cast<std::size_t>(i - first)]);
     SelectBytes(first, last);
     ShowChangeMarks();
     DataToControls();

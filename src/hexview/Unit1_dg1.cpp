@@ -34,14 +34,14 @@ void TfrmMain::dg1DrawCell(QObject*, int ACol, int ARow, const QRect& Rect, QPai
     return;
   }
   const std::int32_t i = calc_sel(ACol, ARow);
-  if (i >= State.Total) return;
+  if (i >= Document.Total()) return;
   const QPalette& palette = dg1->palette();
   QColor brush = palette.color(QPalette::Base);
   if (State.SelStart <= i && i <= State.SelEnd) {
     brush = palette.color(QPalette::Highlight);
     Canvas.setPen(palette.color(QPalette::HighlightedText));
     Canvas.fillRect(Rect, brush);
-  } else if (Baseline.Differs(State.Buffer.get(), i)) {
+  } else if (Document.Differs(i)) {
     Canvas.setPen(ChangedTextColour(brush));
   }
   Canvas.setBackground(brush);
@@ -66,7 +66,7 @@ void TfrmMain::dg1SetEditText(QObject*, int ACol, int ARow, const QString& Value
       const std::int32_t value = StrToInt("$" + Value.toStdString());
       BeginEdit(EditSource{dg1, i}, i, i);
       // Kept in the next save even when the refill below fails on it.
-      StoreByte(State, static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(value & 0xFF));
+      Document.StoreByte(static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(value & 0xFF));
       ShowChangeMarks();
       DataToControls();
     } catch (...) {
@@ -88,7 +88,7 @@ void TfrmMain::dg1KeyPress(QObject*, QChar& Key) {
 void TfrmMain::dg1SelectCell(QObject*, int ACol, int ARow, bool&) {
   sb2->SetPanelText(1, QString());
   sb2->SetPanelText(2, QString());
-  const CellStatus status = AcceptCell(State, State.Buffer.get(), State.Total, ACol, ARow);
+  const CellStatus status = AcceptCell(State, Document.Buffer(), Document.Total(), ACol, ARow);
   if (status.Accepted) ShowCellStatus(status);
 }
 
@@ -96,6 +96,7 @@ void TfrmMain::ShowCellStatus(const CellStatus& status) {
   sb2->SetPanelText(1, QString::fromStdString(status.BytePanel));
   sb2->SetPanelText(2, QString::fromStdString(status.AddressPanel));
   sb3->SetPanelText(0, QString::fromStdString(status.SelectionPanel));
+  Document.DismissReadFailure();
   dg1->Repaint();
 }
 

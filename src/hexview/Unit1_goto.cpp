@@ -25,7 +25,8 @@ void TfrmMain::N23Click(QObject*) {
   if (dg1->EditorMode()) dg1->HideEditor();
   CommitEdit();
   const std::int32_t current = calc_sel(dg1->Col(), dg1->Row());
-  const QString offered = current < State.Total ? QString::fromLatin1(HexDigits(static_cast<std::uint32_t>(current), 6)) : QString();
+  const QString offered =
+      current < Document.Total() ? QString::fromLatin1(HexDigits(static_cast<std::uint32_t>(current), 6)) : QString();
   const QString title = QString::fromUtf8(kApplicationTitle);
   const std::optional<QString> typed = boxes_->AskText(this, title, QString::fromUtf8(kOffsetLabel), offered);
   if (!typed) return;
@@ -34,8 +35,8 @@ void TfrmMain::N23Click(QObject*) {
     boxes_->Show(this, title, QString::fromUtf8(kNoOffsetText).arg(typed->trimmed()), MsgIcon::Warning);
     return;
   }
-  if (*offset >= static_cast<std::uint64_t>(State.Total)) {
-    const std::int32_t last = State.Total - 1;
+  if (*offset >= static_cast<std::uint64_t>(Document.Total())) {
+    const std::int32_t last = Document.Total() - 1;
     boxes_->Show(this, title,
                  QString::fromUtf8(kOutsideText)
                      .arg(typed->trimmed(), QString::fromLatin1(HexDigits(static_cast<std::uint32_t>(last), 6)), QString::number(last)),
@@ -55,5 +56,5 @@ void TfrmMain::SelectBytes(std::int32_t first, std::int32_t last) {
     dg1->SetTopRow(row);
   State.SelStart = first;
   State.SelEnd = last;
-  ShowCellStatus(StatusOf(State, State.Buffer.get(), first));
+  ShowCellStatus(StatusOf(State, Document.Buffer(), first));
 }

@@ -34,8 +34,8 @@ void TfrmMain::ShowChangeMarks() {
   static_assert(std::size(captions) == std::size(kSettingFields));
   for (std::size_t k = 0; k < std::size(captions); ++k) {
     const SettingField& field = kSettingFields[k];
-    MarkCaption(captions[k], Baseline.RangeDiffers(State.Buffer.get(), static_cast<std::int32_t>(field.First),
-                                                   static_cast<std::int32_t>(field.Last)));
+    MarkCaption(captions[k],
+                Document.RangeDiffers(static_cast<std::int32_t>(field.First), static_cast<std::int32_t>(field.Last)));
   }
   if (AccessibilityListening()) DescribeSettings();
   dg1->Invalidate();
@@ -44,11 +44,8 @@ void TfrmMain::ShowChangeMarks() {
 QString TfrmMain::dg1CellHint(int ACol, int ARow) const {
   if (ACol < 1 || ARow < 0) return {};
   const std::int32_t i = calc_sel(ACol, ARow);
-  if (i >= State.Total || !Baseline.Differs(State.Buffer.get(), i)) return {};
-  return QStringLiteral("Было: ") + QString::fromLatin1(HexDigits(Baseline.Was(i), 2));
+  if (i >= Document.Total() || !Document.Differs(i)) return {};
+  return QStringLiteral("Было: ") + QString::fromLatin1(HexDigits(Document.Was(i), 2));
 }
 
-QString TfrmMain::sb3Hint() const {
-  if (readFailure_.empty() || sb3->PanelText(0) != QLatin1String(kReadErrorText)) return {};
-  return QString::fromStdString(readFailure_);
-}
+QString TfrmMain::sb3Hint() const { return QString::fromStdString(Document.ReadFailure()); }

@@ -3,16 +3,14 @@
 // Defaults or Empty: what the grid and the captions mark changes against,
 // and what tells whether anything is unsaved.
 //
-//   baseline.Take(buffer, total);      // after a read, write, Defaults, Empty
-//   baseline.NoteWrites(first, last);  // before an edit, undo or redo writes bytes
+//   baseline.Take(buffer, total);  // after a read, write, Defaults, Empty
 //   buffer[i] = 7;
 //   if (baseline.Differs(buffer, i)) was = baseline.Was(i);  // the cell's mark and old value
 //   if (baseline.AnyDiffers(buffer)) ask = true;             // ask before the command goes on
 //
-// A byte counts as changed when an edit wrote it since the baseline was
-// taken and it now differs from the baseline's. Only bytes 0..Total-1 of
-// the time it was taken count: Total changes only where a new baseline is
-// taken, and bytes beyond it are neither shown nor saved.
+// A byte counts as changed when it differs from the baseline's. Only bytes
+// 0..Total-1 of the time it was taken count: Total changes only where a new
+// baseline is taken, and bytes beyond it are neither shown nor saved.
 #pragma once
 
 #include <cstdint>
@@ -23,15 +21,9 @@ class ChangeBaseline {
   void Take(const std::uint8_t* buffer, std::int32_t total);
   std::int32_t Size() const { return static_cast<std::int32_t>(bytes_.size()); }
 
-  // Bytes first..last (clipped to the baseline) are about to be written.
-  void NoteWrites(std::int32_t first, std::int32_t last);
-  void NoteWrite(std::int32_t i) { NoteWrites(i, i); }
-
-  // Whether byte i of `buffer` was written and differs; false outside
-  // 0..Size()-1.
+  // Whether byte i of `buffer` differs; false outside 0..Size()-1.
   bool Differs(const std::uint8_t* buffer, std::int32_t i) const {
-    return i >= 0 && i < Size() && written_[static_cast<std::size_t>(i)] &&
-           buffer[i] != bytes_[static_cast<std::size_t>(i)];
+    return i >= 0 && i < Size() && buffer[i] != bytes_[static_cast<std::size_t>(i)];
   }
   // The baseline's byte i; i must lie in 0..Size()-1.
   std::uint8_t Was(std::int32_t i) const { return bytes_[static_cast<std::size_t>(i)]; }
@@ -42,6 +34,4 @@ class ChangeBaseline {
 
  private:
   std::vector<std::uint8_t> bytes_;
-  std::vector<bool> written_;          // by index
-  std::vector<std::int32_t> writes_;   // the written indices, each once
 };

@@ -301,7 +301,7 @@ void TfrmMain::FormCreate() {
   sb2->SetPanelText(2, QString());
   sb3->SetPanelText(0, QString());
   State.Reset();
-  dg1->SetRowCount(State.Total / 16 + 1);
+  dg1->SetRowCount(Document.Total() / 16 + 1);
   dg1->SetDefaultColWidth(TextWidth(QStringLiteral("WW")) + 8);
   // After the default width, which resets every column.
   dg1->SetColWidth(0, TextWidth(QStringLiteral("WWWWWWWW ")));
@@ -321,14 +321,14 @@ void TfrmMain::SizeStatusBars() {
 }
 
 void TfrmMain::ShowTotal() {
-  const QString text = QString::fromStdString(TotalPanelText(State.Total));
+  const QString text = QString::fromStdString(TotalPanelText(Document.Total()));
   sb2->SetPanelText(0, text);
   const int w = TextWidth(text);
   sb2->SetPanelWidth(0, w + w / 7);
 }
 
 void TfrmMain::RefreshGrid() {
-  dg1->SetRowCount(State.Total / 16 + 1);
+  dg1->SetRowCount(Document.Total() / 16 + 1);
   dg1->Repaint();
 }
 
@@ -339,7 +339,7 @@ void TfrmMain::SetParamControlsEnabled(bool enabled) {
     control->setEnabled(enabled);
 }
 
-void TfrmMain::FormClose() { State.HexImage.reset(); }
+void TfrmMain::FormClose() { Document.Close(); }
 
 void TfrmMain::FormKeyPress(QChar& Key) {
   if (Key == QChar(u'\x1B')) close();

@@ -16,14 +16,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "hexfile/fileidentity.h"
-#include "hexview/changebaseline.h"
+#include "document/imagedocument.h"
 #include "hexview/edithistory.h"
 #include "hexview/selection.h"
 #include "mainwindow/editorstate.h"
@@ -53,6 +51,15 @@ class QDropEvent;
 // a Linux desktop has, at the same character height (11 pixels).
 QFont WindowFont();
 
+// What Write to file and Rewrite file came to.
+enum class WriteOutcome {
+  Written,         // the file holds the image
+  Cancelled,       // the save dialog was cancelled
+  Declined,        // "Нет" to a question before the write
+  NothingToWrite,  // the image holds no data (said so), or Rewrite has no name yet
+  Busy,            // another program went on writing the file (said so)
+};
+
 struct TfrmMainOptions {
   IMessageBoxes* MessageBoxes = nullptr;  // null: the real message boxes
   IFileDialogs* FileDialogs = nullptr;    // null: the real file dialogs
@@ -80,7 +87,8 @@ class TfrmMain : public QMainWindow {
   char DecimalSeparator() const { return separator_; }
   IMessageBoxes& MessageBoxes() { return *boxes_; }
 
-  // The editor state, for the whole run.
+  // The open image, and the window's own state, for the whole run.
+  ImageDocument Document;
   EditorState State;
 
   // Controls
@@ -144,8 +152,12 @@ class TfrmMain : public QMainWindow {
   void btReReadFromFileClick(QObject* Sender);
   void btSaveToFileClick(QObject* Sender);
   void btReWriteFileClick(QObject* Sender);
-  // Reads SourceName into a fresh image record; only a good read replaces
-  // HexImage and the buffer. A failed one shows the read error in sb3.
+  // The two writes behind the buttons: the questions first, then the
+  // document's save (EInOutError when the file cannot be written).
+  WriteOutcome SaveToFile();
+  WriteOutcome RewriteFile();
+  // Reads SourceName into the document; only a good read replaces the
+  // image. A failed one shows the read error in sb3.
   void LoadIHexFile();
 
   // mainwindow/Unit1_openfiles.cpp: files opened without the open dialog
@@ -179,26 +191,19 @@ class TfrmMain : public QMainWindow {
   void btEmptyClick(QObject* Sender);
 
   // mainwindow/Unit1_unsaved.cpp: unsaved edits, asked about before they are lost
-  // The image as last read, written, or built by Defaults or Empty, and the
-  // steps that can be undone since.
-  ChangeBaseline Baseline;
-  EditHistory History;
   bool HasUnsavedChanges() const;
   // Before a command that replaces the image or ends the run: when edits are
   // unsaved, asks whether to write them. Returns whether the command goes
   // on: "Нет", or "Да" with the write done; not after "Отмена", nor when the
   // write failed or its dialog was cancelled.
   bool ConfirmDiscardChanges();
-  // A new image: it becomes the baseline and the history starts afresh.
+  // A new image: it becomes the document's baseline, the history starts
+  // afresh, and the menu and the marks follow.
   void StartNewHistory();
 
   // mainwindow/Unit1_writechecks.cpp: the questions before a write
-  // A good write: the written image becomes the baseline, the file's
-  // identity is remembered.
-  void AfterWrite(const std::string& name);
-  // After a read: the file's identity and contents as this program read
-  // them, with the identity taken before the read.
-  void RememberRead(const std::string& name, const FileIdentity& before);
+  // A good write: the menu and the marks follow the new baseline.
+  void AfterWrite();
   // Before a write: asks when a setting lies outside its control's range, or
   // (Rewrite file) when the file changed on disk since. False: write nothing.
   bool ConfirmSettingsInRange();
@@ -333,8 +338,6 @@ class TfrmMain : public QMainWindow {
   QString dg1FailedText_;
   void BuildEditMenu();
   void WireSafeguards();
-  void ApplyHistoryMove(const EditStep& step, std::uint32_t minAddr);
-  std::map<std::string, FileIdentity> knownFiles_;  // by the name read or written
-  std::string readFailure_;  // "name: reason" of the last failed read
+  void ApplyHistoryMove();
   bool arrowStep_ = false;   // a spin edit's arrow is stepping: one step each
 };

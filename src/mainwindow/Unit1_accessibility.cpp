@@ -143,7 +143,7 @@ void TfrmMain::DescribeSettings() {
   std::array<std::uint8_t, kSettingFields[std::size(kSettingFields) - 1].Last + 1> was{};
   for (std::size_t i = kSettingFields[0].First; i < was.size(); ++i) {
     const auto at = static_cast<std::int32_t>(i);
-    was[i] = at < Baseline.Size() ? Baseline.Was(at) : State.Buffer[i];
+    was[i] = at < Document.Baseline().Size() ? Document.Was(at) : Document.Buffer()[i];
   }
   ParamControls old;
   bool decoded = true;
@@ -171,8 +171,7 @@ void TfrmMain::DescribeSettings() {
   for (std::size_t k = 0; k < std::size(settings); ++k) {
     const SettingField& field = kSettingFields[k];
     QString text = settings[k].range;
-    if (Baseline.RangeDiffers(State.Buffer.get(), static_cast<std::int32_t>(field.First),
-                              static_cast<std::int32_t>(field.Last))) {
+    if (Document.RangeDiffers(static_cast<std::int32_t>(field.First), static_cast<std::int32_t>(field.Last))) {
       QString oldValue = settings[k].old;
       if (!decoded || oldValue.isEmpty()) {
         oldValue = QStringLiteral("байты");
@@ -191,6 +190,6 @@ void TfrmMain::DescribeSettings() {
 QString TfrmMain::dg1CellText(int ACol, int ARow) const {
   if (ACol == 0) return QString::fromLatin1(HexDigits(static_cast<std::uint32_t>(ARow) * kDataCols, 6));
   const std::int32_t i = calc_sel(ACol, ARow);
-  if (i < 0 || i >= State.Total) return {};
-  return QString::fromLatin1(HexDigits(State.Buffer[static_cast<std::size_t>(i)], 2));
+  if (i < 0 || i >= Document.Total()) return {};
+  return QString::fromLatin1(HexDigits(Document.Buffer()[static_cast<std::size_t>(i)], 2));
 }

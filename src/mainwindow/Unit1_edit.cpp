@@ -19,8 +19,6 @@
 
 namespace {
 
-std::uint32_t MinAddrOf(const EditorState& state) { return state.HexImage ? state.HexImage->MinAddr : 0xFFFFFFFFu; }
-
 // The Up and Down keys of a spin edit step it before its own key handler
 // runs: the step is cut off on either side.
 class ArrowKeySteps final : public QObject {
@@ -74,11 +72,11 @@ void TfrmMain::WireSafeguards() {
   // handlers, so that a repair on leaving joins the step it repairs.
   connect(qApp, &QApplication::focusChanged, this, Guard<QWidget*, QWidget*>([this](QWidget*, QWidget* now) {
     if (now == nullptr || now->window() != this || qobject_cast<QMenuBar*>(now)) return;
-    if (!History.IsOpen()) return;
+    if (!Document.History().IsOpen()) return;
     // Focus within the control of the open step (or the grid and its cell
     // editor, for a cell's step) keeps the step open.
     for (QObject* o = now; o; o = o->parent())
-      if (History.OpenControl() == o) return;
+      if (Document.History().OpenControl() == o) return;
     CommitEdit();
   }));
 
@@ -108,44 +106,41 @@ void TfrmMain::WireSafeguards() {
 }
 
 void TfrmMain::BeginEdit(const EditSource& source, std::int32_t first, std::int32_t last) {
-  History.Begin(source, State.Buffer.get(), MinAddrOf(State));
-  History.TouchRange(State.Buffer.get(), static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last));
-  Baseline.NoteWrites(first, last);
+  Document.BeginEdit(source, first, last);
   UpdateEditActions();
 }
 
 void TfrmMain::CommitEdit() {
-  History.Commit(State.Buffer.get(), MinAddrOf(State));
+  Document.CommitEdit();
   UpdateEditActions();
 }
 
 void TfrmMain::UpdateEditActions() {
-  N21->setEnabled(History.CanUndo() || History.IsOpen());
-  N22->setEnabled(History.CanRedo());
+  const EditHistory& history = Document.History();
+  N21->setEnabled(history.CanUndo() || history.IsOpen());
+  N22->setEnabled(history.CanRedo());
 }
 
 void TfrmMain::N21Click(QObject*) {
   // The editor's closing report must not store its text after the undo.
   if (dg1->EditorMode()) dg1->HideEditor();
-  CommitEdit();
-  if (!History.CanUndo()) return;
-  const EditStep& step = History.Undo(State.Buffer.get());
-  ApplyHistoryMove(step, step.MinAddrBefore);
+  if (Document.Undo())
+    ApplyHistoryMove();
+  else
+    UpdateEditActions();
 }
 
 void TfrmMain::N22Click(QObject*) {
   if (dg1->EditorMode()) dg1->HideEditor();
-  CommitEdit();
-  if (!History.CanRedo()) return;
-  const EditStep& step = History.Redo(State.Buffer.get());
-  ApplyHistoryMove(step, step.MinAddrAfter);
+  if (Document.Redo())
+    ApplyHistoryMove();
+  else
+    UpdateEditActions();
 }
 
 // The bytes are back; the controls follow them as after a read. Total does
 // not change within one history, so the selection stays valid.
-void TfrmMain::ApplyHistoryMove(const EditStep& step, std::uint32_t minAddr) {
-  for (const ByteChange& c : step.Bytes) Baseline.NoteWrite(static_cast<std::int32_t>(c.Index));
-  if (State.HexImage) State.HexImage->MinAddr = minAddr;
+void TfrmMain::ApplyHistoryMove() {
   UpdateEditActions();
   ShowChangeMarks();
   dg1->Repaint();

@@ -15,9 +15,6 @@
 #include <exception>
 #include <functional>
 
-#include "hexfile/bufferexchange.h"
-#include "hexfile/fileidentity.h"
-#include "hexfile/readfailure.h"
 #include "hexfile/writelock.h"
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
@@ -50,28 +47,18 @@ bool FileExists(const std::string& name) {
 }  // namespace
 
 void TfrmMain::LoadIHexFile() {
-  // Taken around the read, so that a program writing the file meanwhile is
-  // seen at the next write (hexfile/fileidentity.h).
-  const FileIdentity before = IdentifyFile(State.SourceName);
-  std::unique_ptr<Tihr> image = LoadIntoBuffer(State.SourceName, State.Buffer.get(), State.Total);
-  if (image->Status != kStatusGood) {
-    // The fresh record goes; HexImage still describes the buffer, which a
-    // later save writes.
-    // The reason first, so that the bar's report of its new text carries
-    // it; a text already shown is not set again, and only the reason is new.
-    const QString errorText = QString::fromLatin1(kReadErrorText);
-    const bool shown = sb3->PanelText(0) == errorText;
-    readFailure_ = State.SourceName + ": " + ReadFailureText(*image);
-    sb3->SetPanelText(0, errorText);
-    if (shown) sb3->ReportPanelDescriptionChanged(0);
-    // Said as it appears, with its reason, as the bar alone is not.
-    Announce(sb3, sb3->PanelText(0), sb3Hint());
+  if (Document.Read().Good) {
+    StartNewHistory();
     return;
   }
-  readFailure_.clear();
-  State.HexImage = std::move(image);
-  RememberRead(State.SourceName, before);
-  StartNewHistory();
+  // The reason first, so that the bar's report of its new text carries it;
+  // a text already shown is not set again, and only the reason is new.
+  const QString errorText = QString::fromLatin1(kReadErrorText);
+  const bool shown = sb3->PanelText(0) == errorText;
+  sb3->SetPanelText(0, errorText);
+  if (shown) sb3->ReportPanelDescriptionChanged(0);
+  // Said as it appears, with its reason, as the bar alone is not.
+  Announce(sb3, sb3->PanelText(0), sb3Hint());
 }
 
 namespace {
@@ -97,13 +84,12 @@ void Raise(const std::exception_ptr& error) {
   if (error) std::rethrow_exception(error);
 }
 
-// Status 0, the whole buffer into the record, then the file. False, after
-// telling the user, when the image holds nothing to write.
-bool SaveHexImage(TfrmMain& w, const std::string& name) {
-  if (SaveFromBuffer(w.State.Buffer.get(), *w.State.HexImage, name)) return true;
+// The document's save, with a warning when the image holds nothing to write.
+WriteOutcome SaveHexImage(TfrmMain& w, const std::string& name) {
+  if (w.Document.Save(name) == SaveOutcome::Written) return WriteOutcome::Written;
   w.MessageBoxes().Show(&w, QString::fromUtf8(kApplicationTitle), QString::fromUtf8(kNothingWrittenText),
                         MsgIcon::Warning);
-  return false;
+  return WriteOutcome::NothingToWrite;
 }
 
 // The write lock on `name` (hexfile/writelock.h) into `lock`. False, after
@@ -126,21 +112,23 @@ void TfrmMain::btReadFromFileClick(QObject*) {
 // are asked about first, whichever way the file comes.
 void TfrmMain::ReadFromFile(const std::function<std::optional<QString>()>& choose) {
   if (!ConfirmDiscardChanges()) return;
+  Document.StartReading();
   SetParamControlsEnabled(true);
   sb2->SetPanelText(1, QString());
   sb2->SetPanelText(2, QString());
   sb3->SetPanelText(0, QString());
+  Document.DismissReadFailure();
   const std::optional<QString> chosen = choose();
   if (!chosen) return;
-  State.SourceName = LocalPath(*chosen);
+  Document.SetSourceName(LocalPath(*chosen));
   sb1->SetPanelText(0, *chosen);
   RememberFolderOf(*chosen);
   std::exception_ptr fillError;
-  if (IsReadableName(State.SourceName)) {
-    const Tihr* before = State.HexImage.get();
+  if (IsReadableName(Document.SourceName())) {
+    const Tihr* before = Document.HexImage();
     LoadIHexFile();
     // Only a good read replaces the record; only a good read is recent.
-    if (State.HexImage.get() != before) {
+    if (Document.HexImage() != before) {
       settings_->AddRecentFile(*chosen);
       FillRecentMenu();
     }
@@ -153,51 +141,60 @@ void TfrmMain::ReadFromFile(const std::function<std::optional<QString>()>& choos
 }
 
 void TfrmMain::btReReadFromFileClick(QObject*) {
-  if (!cbCurrentTableSet->isEnabled()) return;
-  if (!FileExists(State.SourceName)) return;
+  if (!Document.SettingsMeaningful()) return;
+  if (!FileExists(Document.SourceName())) return;
   if (!ConfirmDiscardChanges()) return;
-  sb1->SetPanelText(0, DisplayPath(State.SourceName));
-  if (IsReadableName(State.SourceName)) LoadIHexFile();
+  sb1->SetPanelText(0, DisplayPath(Document.SourceName()));
+  if (IsReadableName(Document.SourceName())) LoadIHexFile();
   const std::exception_ptr fillError = FillControls(*this);
   AfterReadRefresh(*this);
   Raise(fillError);
 }
 
-void TfrmMain::btSaveToFileClick(QObject*) {
+void TfrmMain::btSaveToFileClick(QObject*) { SaveToFile(); }
+
+void TfrmMain::btReWriteFileClick(QObject*) { RewriteFile(); }
+
+WriteOutcome TfrmMain::SaveToFile() {
   CommitEdit();
-  if (!ConfirmSettingsInRange()) return;
+  if (!ConfirmSettingsInRange()) return WriteOutcome::Declined;
   const QString previous = dialogs_->SaveFileName();
   const std::optional<QString> chosen = dialogs_->SaveDialog1(this);
-  if (!chosen) return;
+  if (!chosen) return WriteOutcome::Cancelled;
   RememberFolderOf(*chosen);
   const std::string name = LocalPath(*chosen);
   const std::string extended = WithHexExtension(name);
   if (extended != name) {
     dialogs_->SetSaveFileName(DisplayPath(extended));
     // The dialog asked about the name as chosen, not about this one. A "no"
-    // also takes the name back, so that Rewrite file cannot write it.
+    // also takes the name back, so that the next dialog does not offer it.
     if (FileExists(extended) && !dialogs_->ConfirmReplace(this, DisplayPath(extended))) {
       dialogs_->SetSaveFileName(previous);
-      return;
+      return WriteOutcome::Declined;
     }
   }
   WriteLock lock;
-  if (!LockForWrite(*this, lock, extended) || !SaveHexImage(*this, extended)) return;
-  AfterWrite(extended);
+  if (!LockForWrite(*this, lock, extended)) return WriteOutcome::Busy;
+  const WriteOutcome outcome = SaveHexImage(*this, extended);
+  if (outcome != WriteOutcome::Written) return outcome;
+  AfterWrite();
   btReWriteFile->setEnabled(true);
   N9->setEnabled(true);
+  return outcome;
 }
 
-void TfrmMain::btReWriteFileClick(QObject*) {
-  const QString remembered = dialogs_->SaveFileName();
-  if (remembered.isEmpty()) return;
-  const std::string name = WithHexExtension(LocalPath(remembered));
+WriteOutcome TfrmMain::RewriteFile() {
+  const std::string name = Document.RewriteName();
+  if (name.empty()) return WriteOutcome::NothingToWrite;
   CommitEdit();
-  if (!ConfirmSettingsInRange()) return;
+  if (!ConfirmSettingsInRange()) return WriteOutcome::Declined;
   // Taken before the file is looked at, so that a change another program
   // makes before our rename is asked about, not overwritten.
   WriteLock lock;
-  if (!LockForWrite(*this, lock, name) || !ConfirmOverwriteChanged(name)) return;
+  if (!LockForWrite(*this, lock, name)) return WriteOutcome::Busy;
+  if (!ConfirmOverwriteChanged(name)) return WriteOutcome::Declined;
   dialogs_->SetSaveFileName(DisplayPath(name));
-  if (SaveHexImage(*this, name)) AfterWrite(name);
+  const WriteOutcome outcome = SaveHexImage(*this, name);
+  if (outcome == WriteOutcome::Written) AfterWrite();
+  return outcome;
 }

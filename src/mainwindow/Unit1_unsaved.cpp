@@ -2,8 +2,6 @@
 // The question before unsaved edits are lost: closing the window, Read from
 // file, Re-read file, Defaults and Empty ask it first when any shown byte
 // differs from the baseline. Nothing unsaved: no question.
-#include <QPushButton>
-
 #include "mainwindow/Unit1.h"
 #include "mainwindow/errortext.h"
 #include "widgets/messagebox.h"
@@ -14,7 +12,7 @@ constexpr const char* kUnsavedQuestion = "Изменения не записан
 
 }  // namespace
 
-bool TfrmMain::HasUnsavedChanges() const { return Baseline.AnyDiffers(State.Buffer.get()); }
+bool TfrmMain::HasUnsavedChanges() const { return Document.HasUnsavedChanges(); }
 
 bool TfrmMain::ConfirmDiscardChanges() {
   CommitEdit();
@@ -35,18 +33,22 @@ bool TfrmMain::ConfirmDiscardChanges() {
   // A failing write raises and so ends the command; a cancelled dialog, a
   // "Нет" to a check before the write, or an image with nothing to write
   // leaves the edits unsaved, and the command does not go on either.
-  // Rewrite only once a write to that name has succeeded: the save dialog
-  // keeps a name it returned even when the write to it then failed.
-  if (btReWriteFile->isEnabled())
-    btReWriteFileClick(this);
-  else
-    btSaveToFileClick(this);
-  return !HasUnsavedChanges();
+  // Rewrite once a write has succeeded, to the name it went to.
+  const WriteOutcome outcome = Document.RewriteName().empty() ? SaveToFile() : RewriteFile();
+  switch (outcome) {
+    case WriteOutcome::Written:
+      return true;
+    case WriteOutcome::Cancelled:
+    case WriteOutcome::Declined:
+    case WriteOutcome::NothingToWrite:
+    case WriteOutcome::Busy:
+      return false;
+  }
+  return false;
 }
 
 void TfrmMain::StartNewHistory() {
-  History.Clear();
-  Baseline.Take(State.Buffer.get(), State.Total);
+  Document.StartNewHistory();
   UpdateEditActions();
   ShowChangeMarks();
 }

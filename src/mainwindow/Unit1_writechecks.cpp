@@ -4,12 +4,9 @@
 // another program changed since this one last read or wrote it. Each asks
 // with "Нет" as the default; all well: no question.
 
-#include "hexfile/fileidentity.h"
-#include "hexfile/ihexwriter.h"
 #include "mainwindow/Unit1.h"
 #include "mainwindow/errortext.h"
 #include "mainwindow/localpath.h"
-#include "params/settingscheck.h"
 #include "widgets/messagebox.h"
 
 namespace {
@@ -31,7 +28,7 @@ MsgQuestion YesNoWarning(const QString& text) {
 }  // namespace
 
 bool TfrmMain::ConfirmSettingsInRange() {
-  const std::vector<std::string> lines = OutOfRangeSettings(State.Buffer.get(), separator_);
+  const std::vector<std::string> lines = Document.OutOfRangeSettings(separator_);
   if (lines.empty()) return true;
   QString text;
   for (const std::string& line : lines) text += QString::fromStdString(line) + u'\n';
@@ -40,32 +37,23 @@ bool TfrmMain::ConfirmSettingsInRange() {
 }
 
 bool TfrmMain::ConfirmOverwriteChanged(const std::string& name) {
-  const auto known = knownFiles_.find(name);
-  if (known == knownFiles_.end()) return true;
+  if (!Document.ChangedOnDisk(name)) return true;
   const QString text = QStringLiteral("Файл %1 изменён другой программой после последнего чтения или записи. "
                                       "Перезаписать его?")
                            .arg(DisplayPath(name));
   // The file is looked at again after a "Да": the write lock keeps out
   // cruiseconf-cli, but a program that takes no lock may have changed it
   // while the question was open, and that change is asked about too.
-  FileIdentity seen = known->second;
+  FileIdentity seen = IdentifyFile(name);
   for (;;) {
+    if (boxes_->Ask(this, YesNoWarning(text)) != MsgAnswer::Yes) return false;
     const FileIdentity now = IdentifyFile(name);
     if (CompareIdentity(seen, now) == FileChange::Same) return true;
-    if (boxes_->Ask(this, YesNoWarning(text)) != MsgAnswer::Yes) return false;
     seen = now;
   }
 }
 
-void TfrmMain::RememberRead(const std::string& name, const FileIdentity& before) {
-  knownFiles_[name] = IdentityOfRead(before, IdentifyFile(name));
-}
-
-void TfrmMain::AfterWrite(const std::string& name) {
-  CommitEdit();
-  Baseline.Take(State.Buffer.get(), State.Total);
-  // Held against the text just written, so that a program writing the
-  // file right after us is seen at the next write.
-  knownFiles_[name] = IdentityOfWrite(name, IhexText(*State.HexImage));
+void TfrmMain::AfterWrite() {
+  UpdateEditActions();
   ShowChangeMarks();
 }

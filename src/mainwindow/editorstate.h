@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The editor state that every command of the main window shares. It lives
-// for the whole run, owned by the main window, and is never saved. The image
-// (HexImage, Buffer, Total) and the grid's selection are values of their own
-// folders, so that the core and the CLI use them without the window.
+// The window's own state that its commands share: the grid's selection and
+// whether the controls are being filled. It lives for the whole run, owned by
+// the main window, and is never saved. The image is the document's
+// (document/imagedocument.h).
 #pragma once
 
-#include <string>
-
-#include "hexfile/editbuffer.h"
 #include "hexview/selection.h"
 
-struct EditorState : EditBuffer, GridSelection {
-  std::string SourceName;           // full path of the file last chosen to read
+struct EditorState : GridSelection {
   bool Updating = false;            // controls are being filled: changes write nothing
 };
 

@@ -2,25 +2,13 @@
 // The Defaults and Empty commands: a fresh 512-byte image of 0xFF, with the
 // parameter block from defaults.txt (Defaults) or left at 0xFF (Empty).
 #include "mainwindow/Unit1.h"
-#include "params/defaultimage.h"
 #include "params/defaultsfile.h"
-
-namespace {
-
-// The one image record, created and cleared when there is none yet, then
-// the fresh 512 bytes of 0xFF.
-void StartFreshImage(EditorState& state) {
-  if (!state.HexImage) state.HexImage = ClearedImage();
-  FreshImage(state.Buffer.get(), state.Total, *state.HexImage);
-}
-
-}  // namespace
 
 // The run at the window's start finds nothing unsaved, so it never asks.
 void TfrmMain::btDefaultsClick(QObject* Sender) {
   if (!ConfirmDiscardChanges()) return;
   SetParamControlsEnabled(true);
-  StartFreshImage(State);
+  Document.MakeFresh(ImageOrigin::Defaults);
   StartNewHistory();
   const std::string path = LocateDefaults(defaultsPlaces_);
   const std::vector<std::string> lines = LoadOrCreateDefaults(path, separator_);
@@ -45,7 +33,7 @@ void TfrmMain::btDefaultsClick(QObject* Sender) {
 
 void TfrmMain::btEmptyClick(QObject*) {
   if (!ConfirmDiscardChanges()) return;
-  StartFreshImage(State);
+  Document.MakeFresh(ImageOrigin::Empty);
   StartNewHistory();
   State.Reset();
   State.MouseHeld = false;

@@ -47,13 +47,13 @@ void TfrmMain::WriteControls(const ParamControls& c) {
   SetText(edSS, c.SS);
 }
 
-void TfrmMain::ControlsToData() { WriteBlock(ReadControls(), separator_, State); }
+void TfrmMain::ControlsToData() { Document.WriteBlock(ReadControls(), separator_); }
 
 void TfrmMain::DataToControls() {
   const FlagGuard updating(State.Updating);
   ParamControls controls = ReadControls();
   try {
-    DecodeBlock(State.Buffer.get(), separator_, controls);
+    DecodeBlock(Document.Buffer(), separator_, controls);
   } catch (...) {
     // The fields filled before the failing byte show their new contents.
     WriteControls(controls);

@@ -4,7 +4,7 @@
 //
 // ParamControls is a plain value of what the controls hold; the window maps
 // its widgets to it and back, the CLI uses it directly. Both edit through
-// WriteBlock:
+// the document's WriteBlock (document/imagedocument.h), which is this one:
 //
 //   ParamControls controls;
 //   DecodeBlock(image.Buffer.get(), separator, controls);  // EConvertError on a non-BCD byte

@@ -131,7 +131,7 @@ TEST_F(Clipboard, APasteIsOneStepWrittenAsTypedBytesAre) {
   EXPECT_EQ(Byte(104), SourceByte(104));
   EXPECT_EQ(w->State.SelStart, 100);
   EXPECT_EQ(w->State.SelEnd, 103);
-  EXPECT_EQ(w->sb3->PanelText(0).toStdString(), SelectionPanelText(w->State.Buffer.get(), 100, 103));
+  EXPECT_EQ(w->sb3->PanelText(0).toStdString(), SelectionPanelText(w->Document.Buffer(), 100, 103));
   EXPECT_EQ(w->sb2->PanelText(2), "Adress (hex, dec):   000064   100");
   EXPECT_TRUE(w->HasUnsavedChanges());
   Click(200);  // the selection's highlight would hide the marks

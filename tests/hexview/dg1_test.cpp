@@ -37,8 +37,7 @@ class HexGrid : public ::testing::Test {
 
   // Shows `total` bytes, as a read of a file of that size would.
   void Show(std::int32_t total) {
-    w->State.Total = total;
-    w->RefreshGrid();
+    TakeImage(*w, w->Document.HexImage()->MinAddr, static_cast<std::uint32_t>(total - 1));
   }
   // The grid as right after a read: selection at byte 0, no flag set.
   void Reset() {
@@ -90,7 +89,8 @@ class HexGrid : public ::testing::Test {
     QApplication::sendEvent(Focused(), &ev);
   }
 
-  std::uint8_t& Byte(std::int32_t index) { return w->State.Buffer[static_cast<std::size_t>(index)]; }
+  std::uint8_t Byte(std::int32_t index) const { return w->Document.Buffer()[static_cast<std::size_t>(index)]; }
+  void SetByte(std::int32_t index, std::uint8_t value) { StoreByte(*w, static_cast<std::size_t>(index), value); }
   std::string BytePanel() const { return w->sb2->PanelText(1).toStdString(); }
   std::string AddressPanel() const { return w->sb2->PanelText(2).toStdString(); }
   std::string SelectionPanel() const { return w->sb3->PanelText(0).toStdString(); }
@@ -127,7 +127,7 @@ TEST_F(HexGrid, GesturesMoveTheSelectionAndRefreshTheStatusLine) {
   GTEST_SKIP() << "a page is as many rows as fit in Liberation Sans, which Qt's offscreen platform under wine does not "
                   "draw with";
 #endif
-  for (std::int32_t i = 0; i < 512; ++i) Byte(i) = static_cast<std::uint8_t>(i * 7 + 3);
+  for (std::int32_t i = 0; i < 512; ++i) SetByte(i, static_cast<std::uint8_t>(i * 7 + 3));
   const auto shift = Qt::ShiftModifier;
   const GestureCase cases[] = {
       {"click", 20, [] {}, 20, 20, 20, true},
@@ -184,7 +184,7 @@ TEST_F(HexGrid, GesturesMoveTheSelectionAndRefreshTheStatusLine) {
     EXPECT_EQ(Current(), c.current);
     EXPECT_EQ(BytePanel(), c.panelsShown ? BytePanelText(Byte(c.current)) : "");
     EXPECT_EQ(AddressPanel(), c.panelsShown ? AddressPanelText(c.current) : "");
-    EXPECT_EQ(SelectionPanel(), SelectionPanelText(s.Buffer.get(), c.selStart, c.selEnd));
+    EXPECT_EQ(SelectionPanel(), SelectionPanelText(w->Document.Buffer(), c.selStart, c.selEnd));
     EXPECT_FALSE(s.ShiftHeld);
     EXPECT_FALSE(s.MouseHeld);
     EXPECT_FALSE(grid->EditorMode());
@@ -193,22 +193,22 @@ TEST_F(HexGrid, GesturesMoveTheSelectionAndRefreshTheStatusLine) {
 }
 
 TEST_F(HexGrid, StatusTextsOfTheExamples) {
-  Byte(26) = 0xA5;
+  SetByte(26, 0xA5);
   Click(26);
   EXPECT_EQ(BytePanel(), "Byte (bin, hex, dec):   10100101   A5   165   ");
   EXPECT_EQ(AddressPanel(), "Adress (hex, dec):   00001A   26");
-  Byte(40) = 0x05;
+  SetByte(40, 0x05);
   Click(40);
   EXPECT_EQ(BytePanel(), "Byte (bin, hex, dec):   00000101   05   5   ");
 
-  for (int k = 0; k < 9; ++k) Byte(30 + k) = static_cast<std::uint8_t>('1' + k);
+  for (int k = 0; k < 9; ++k) SetByte(30 + k, static_cast<std::uint8_t>('1' + k));
   Click(30);
   ShiftClick(38);
   EXPECT_EQ(SelectionPanel(), "Selection length (dec): 9     CRC16[0x8408] (hex): 2189     CRC16[0x8005] (hex): FEE8");
-  Byte(50) = 0x00;
+  SetByte(50, 0x00);
   Click(50);
   EXPECT_EQ(SelectionPanel(), "Selection length (dec): 1     CRC16[0x8408] (hex): 0000     CRC16[0x8005] (hex): 0000");
-  Byte(51) = 0xFF;
+  SetByte(51, 0xFF);
   Click(51);
   EXPECT_EQ(SelectionPanel(), "Selection length (dec): 1     CRC16[0x8408] (hex): 0F78     CRC16[0x8005] (hex): 0202");
 
@@ -217,7 +217,7 @@ TEST_F(HexGrid, StatusTextsOfTheExamples) {
   EXPECT_EQ(AddressPanel(), "Adress (hex, dec):   100000   1048576");
   ShiftClick(0);
   EXPECT_EQ(w->State.SelEnd - w->State.SelStart + 1, kWhole);
-  EXPECT_EQ(SelectionPanel(), SelectionPanelText(w->State.Buffer.get(), 0, kWhole - 1));
+  EXPECT_EQ(SelectionPanel(), SelectionPanelText(w->Document.Buffer(), 0, kWhole - 1));
 }
 
 // The handler repaints every visible cell before it returns; a move onto a
@@ -272,7 +272,7 @@ TEST_F(HexGrid, TheKeyFilterLetsInAtMostTwoHexDigits) {
   for (const TypingCase& c : cases) {
     SCOPED_TRACE(c.name);
     Reset();
-    Byte(100) = 0x3C;
+    SetByte(100, 0x3C);
     Click(100);
     c.act();
     EXPECT_TRUE(grid->EditorMode());
@@ -295,7 +295,7 @@ TEST_F(HexGrid, EnterF2OrAClickOnTheCurrentCellOpenTheEditorEmpty) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Reset();
-    Byte(100) = 0x3C;
+    SetByte(100, 0x3C);
     Click(100);
     c.open();
     EXPECT_TRUE(grid->EditorMode());
@@ -316,7 +316,7 @@ TEST_F(HexGrid, AnEditInsideTheParameterBlockShowsInItsControlAtOnce) {
   Type("5");
   EXPECT_EQ(w->edSubThrottleDiap->text(), "5");
   Key(Qt::Key_Return);
-  EXPECT_EQ(BlockText(w->State), "01 05 00 4B 00 82 06 00 00 FF 10 06 00");
+  EXPECT_EQ(BlockText(*w), "01 05 00 4B 00 82 06 00 00 FF 10 06 00");
   // Refilling the controls is no change of a setting: the selection stays.
   EXPECT_EQ(w->State.SelStart, 11);
   EXPECT_EQ(w->State.SelEnd, 11);
@@ -324,9 +324,8 @@ TEST_F(HexGrid, AnEditInsideTheParameterBlockShowsInItsControlAtOnce) {
 }
 
 TEST_F(HexGrid, AnEditBelowTheImagesLowestAddressLowersIt) {
-  Tihr& image = *w->State.HexImage;
-  image.MinAddr = 0x100;  // as read from a file whose data starts at 0x100
-  image.MaxAddr = 0x1FF;
+  TakeImage(*w, 0x100, 0x1FF);  // as read from a file whose data starts at 0x100
+  const Tihr& image = *w->Document.HexImage();
   Click(0x20);
   Type("1");
   EXPECT_EQ(image.MinAddr, 0x20u);
@@ -339,11 +338,11 @@ TEST_F(HexGrid, AnEditBelowTheImagesLowestAddressLowersIt) {
   EXPECT_EQ(image.MaxAddr, 0x1FFu);
 
   Key(Qt::Key_Return);
-  image.MinAddr = 0xFFFFFFFF;  // an image without data
+  TakeImage(*w, 0xFFFFFFFF, 0x1FF);  // an image without data
   Click(0x1F0);
   Type("4");
-  EXPECT_EQ(image.MinAddr, 0x1F0u);
-  EXPECT_EQ(image.MaxAddr, 0x1FFu);
+  EXPECT_EQ(w->Document.HexImage()->MinAddr, 0x1F0u);
+  EXPECT_EQ(w->Document.HexImage()->MaxAddr, 0x1FFu);
 }
 
 TEST_F(HexGrid, DigitsTypedAfterTheLastByteAreStoredButNotShown) {
@@ -351,7 +350,7 @@ TEST_F(HexGrid, DigitsTypedAfterTheLastByteAreStoredButNotShown) {
   Type("7");
   Key(Qt::Key_Return);
   EXPECT_EQ(Byte(515), 0x07);
-  EXPECT_EQ(w->State.Total, 512);
+  EXPECT_EQ(w->Document.Total(), 512);
   EXPECT_TRUE(TextsOf(Painted(), Col(515), Row(515)).empty());
 }
 
@@ -359,16 +358,16 @@ TEST_F(HexGrid, DigitsTypedAfterTheLastByteAreStoredButNotShown) {
 // an edit there is dropped without a word.
 TEST_F(HexGrid, AnEditOfACellBeyondTheBufferIsDropped) {
   Show(kWhole);
-  Byte(0x100000) = 0x11;
-  w->State.HexImage->MinAddr = 0xFFFFFFFF;
+  SetByte(0x100000, 0x11);
+  TakeImage(*w, 0xFFFFFFFF, kImageLast);
   Click(0x100000);
   Type("5");
   Key(Qt::Key_Return);
   EXPECT_EQ(Byte(0x100000), 0x05);
-  EXPECT_EQ(w->State.HexImage->MinAddr, 0x100000u);
+  EXPECT_EQ(w->Document.HexImage()->MinAddr, 0x100000u);
 
-  const std::string block = BlockText(w->State);
-  w->State.HexImage->MinAddr = 0xFFFFFFFF;
+  const std::string block = BlockText(*w);
+  TakeImage(*w, 0xFFFFFFFF, kImageLast);
   for (std::int32_t index : {0x100001, 0x10000F}) {
     Click(index);
     Type("6");
@@ -378,19 +377,19 @@ TEST_F(HexGrid, AnEditOfACellBeyondTheBufferIsDropped) {
     Key(Qt::Key_Return);
   }
   EXPECT_EQ(Byte(0x100000), 0x05);
-  EXPECT_EQ(BlockText(w->State), block);
-  EXPECT_EQ(w->State.HexImage->MinAddr, 0xFFFFFFFFu);
+  EXPECT_EQ(BlockText(*w), block);
+  EXPECT_EQ(w->Document.HexImage()->MinAddr, 0xFFFFFFFFu);
   EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
 }
 
 // Offset 20 is a BCD byte: 0A cannot be shown in its control. The byte is
 // stored all the same, so it must not be left out of the next save.
 TEST_F(HexGrid, WhenTheControlsCannotBeRefilledTheByteStaysForTheSaveAndOneErrorIsShown) {
-  w->State.HexImage->MinAddr = 0x100;
+  TakeImage(*w, 0x100, 0x1FF);
   Click(20);
   Type("a");
   EXPECT_EQ(Byte(20), 0x0A);
-  EXPECT_EQ(w->State.HexImage->MinAddr, 20u);
+  EXPECT_EQ(w->Document.HexImage()->MinAddr, 20u);
   EXPECT_EQ(w->edICPBaseSet->text(), "10");
   Key(Qt::Key_Return);
   ASSERT_EQ(app.Boxes.Shown.size(), 1u) << app.ShownTexts();
@@ -402,14 +401,14 @@ TEST_F(HexGrid, WhenTheControlsCannotBeRefilledTheByteStaysForTheSaveAndOneError
   // The next edit that converts refills the controls.
   Type("09");
   EXPECT_EQ(w->edICPBaseSet->text(), "9");
-  EXPECT_EQ(w->State.HexImage->MinAddr, 20u);
+  EXPECT_EQ(w->Document.HexImage()->MinAddr, 20u);
   EXPECT_EQ(app.Boxes.Shown.size(), 1u) << app.ShownTexts();
 }
 
 TEST_F(HexGrid, PastedTextThatDoesNotConvertIsRefusedWithTheErrorBox) {
-  w->State.HexImage->MinAddr = 0x100;
-  const std::string block = BlockText(w->State);
-  Byte(15) = 0x82;
+  SetByte(15, 0x82);
+  TakeImage(*w, 0x100, 0x1FF);
+  const std::string block = BlockText(*w);
   Click(15);
   Key(Qt::Key_F2);
   QApplication::clipboard()->setText(QStringLiteral("zz"));
@@ -419,8 +418,8 @@ TEST_F(HexGrid, PastedTextThatDoesNotConvertIsRefusedWithTheErrorBox) {
   Key(Qt::Key_Return);
   EXPECT_EQ(app.ShownTexts(), "'$zz' is not a valid integer value.");
   EXPECT_EQ(Byte(15), 0x82);
-  EXPECT_EQ(BlockText(w->State), block);
-  EXPECT_EQ(w->State.HexImage->MinAddr, 0x100u);
+  EXPECT_EQ(BlockText(*w), block);
+  EXPECT_EQ(w->Document.HexImage()->MinAddr, 0x100u);
 
   // Pasted digits that convert store the lowest 8 bits.
   app.Boxes.Shown.clear();
@@ -430,7 +429,7 @@ TEST_F(HexGrid, PastedTextThatDoesNotConvertIsRefusedWithTheErrorBox) {
   Key(Qt::Key_V, Qt::ControlModifier);
   Key(Qt::Key_Return);
   EXPECT_EQ(Byte(100), 0xA5);
-  EXPECT_EQ(w->State.HexImage->MinAddr, 100u);
+  EXPECT_EQ(w->Document.HexImage()->MinAddr, 100u);
   EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
 }
 
@@ -449,7 +448,7 @@ TEST_F(HexGrid, RowCountAndLastRowFollowTotal) {
   };
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(c.total);
-    Byte(c.total - 1) = 0x5A;
+    SetByte(c.total - 1, 0x5A);
     Show(c.total);
     EXPECT_EQ(grid->RowCount(), c.rows);
     const int last = c.rows - 1;
@@ -468,8 +467,9 @@ TEST_F(HexGrid, RowCountAndLastRowFollowTotal) {
 // Addresses sit one space in, bytes centred, both centred vertically; the
 // selection shows highlight text on the highlight colour.
 TEST_F(HexGrid, CellsArePaintedWhereAndHowTheLayoutPutsThem) {
-  Byte(20) = 0x4E;
-  Byte(21) = 0x4F;
+  SetByte(20, 0x4E);
+  SetByte(21, 0x4F);
+  TakeImage(*w, 0, 511);  // as read: the bytes are not marked changed
   Click(20);
   grid->clearFocus();  // no focus frame
   const Painting painted = Painted();

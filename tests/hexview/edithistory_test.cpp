@@ -126,15 +126,12 @@ TEST(EditHistory, MemoryIsBoundedAndTheOldestStepsGoFirst) {
   EXPECT_EQ(h.MemoryUsed(), 0u);
 }
 
-TEST(ChangeBaseline, MarksOnlyTheWrittenBytesThatDifferWithinItsSize) {
+TEST(ChangeBaseline, MarksTheBytesThatDifferWithinItsSize) {
   Image img{};
   img[5] = 0x55;
   ChangeBaseline base;
   base.Take(img.data(), 32);
   EXPECT_FALSE(base.AnyDiffers(img.data()));
-  base.NoteWrites(4, 6);
-  base.NoteWrite(40);
-  base.NoteWrite(5);
   img[5] = 0x56;
   img[40] = 1;  // beyond the bytes shown
   EXPECT_TRUE(base.Differs(img.data(), 5));
@@ -142,15 +139,19 @@ TEST(ChangeBaseline, MarksOnlyTheWrittenBytesThatDifferWithinItsSize) {
   EXPECT_FALSE(base.Differs(img.data(), 40));
   EXPECT_FALSE(base.Differs(img.data(), -1));
   EXPECT_TRUE(base.RangeDiffers(img.data(), 5, 5));
+  EXPECT_TRUE(base.RangeDiffers(img.data(), -3, 5));
   EXPECT_FALSE(base.RangeDiffers(img.data(), 6, 63));
+  EXPECT_FALSE(base.RangeDiffers(img.data(), 40, 63)) << "beyond the baseline";
   EXPECT_TRUE(base.AnyDiffers(img.data()));
   img[5] = 0x55;
-  EXPECT_FALSE(base.AnyDiffers(img.data()));
-  img[7] = 1;  // no edit wrote it
-  EXPECT_FALSE(base.Differs(img.data(), 7));
+  EXPECT_FALSE(base.AnyDiffers(img.data())) << "a byte changed back is unchanged";
+  img[31] = 1;  // the last byte counted
+  EXPECT_TRUE(base.AnyDiffers(img.data()));
   img[5] = 0;
   base.Take(img.data(), 32);
-  EXPECT_FALSE(base.Differs(img.data(), 5)) << "a new baseline forgets the writes";
+  EXPECT_FALSE(base.AnyDiffers(img.data())) << "a new baseline holds the bytes as they are";
+  ChangeBaseline none;
+  EXPECT_FALSE(none.AnyDiffers(img.data()));
 }
 
 }  // namespace

@@ -161,8 +161,8 @@ TEST_F(WindowAccessibility, SpinEditsOfferValueRangeAndStep) {
   }
   // A value set by a screen reader rewrites the block as typing does.
   Accessible(w->edSpeedUserDefined)->valueInterface()->setCurrentValue(80);
-  EXPECT_EQ(w->State.Buffer[15], 0xAE);
-  EXPECT_EQ(w->State.Buffer[16], 0x08);
+  EXPECT_EQ(w->Document.Buffer()[15], 0xAE);
+  EXPECT_EQ(w->Document.Buffer()[16], 0x08);
 }
 
 TEST_F(WindowAccessibility, StatusBarsReadWhatTheyShowAfterAClickAShiftClickAndARead) {
@@ -212,7 +212,7 @@ TEST_F(WindowAccessibility, TheGridIsATableThatFollowsTotal) {
   for (const Case& c : {Case{1, 1}, Case{16, 2}, Case{17, 2}, Case{40, 3}}) {
     SCOPED_TRACE(c.bytes);
     Read(c.bytes);
-    ASSERT_EQ(w->State.Total, c.bytes);
+    ASSERT_EQ(w->Document.Total(), c.bytes);
     EXPECT_EQ(Grid()->rowCount(), c.rows);
     EXPECT_EQ(Accessible(w->dg1)->childCount(), c.rows * 17);
     const int last = c.bytes - 1;
@@ -236,7 +236,7 @@ TEST_F(WindowAccessibility, TheCurrentCellAndTheSelectionFollowTheKeys) {
   QAccessibleInterface* current = Accessible(w->dg1)->focusChild();
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(current, Grid()->cellAt(2, 2));
-  EXPECT_EQ(current->text(QAccessible::Name), QString::asprintf("000022: %02X", w->State.Buffer[34]));
+  EXPECT_EQ(current->text(QAccessible::Name), QString::asprintf("000022: %02X", w->Document.Buffer()[34]));
   EXPECT_EQ(Grid()->selectedCellCount(), 34 - 17 + 1);
   EXPECT_EQ(Grid()->selectedCells().front(), Grid()->cellAt(1, 1));
   EXPECT_EQ(Panel(w->sb3, 0).left(27), "Selection length (dec): 18 ");

@@ -15,13 +15,16 @@ using EditCommands = Safeguarded;
 std::string Snapshot(TfrmMain& w) {
   const ParamControls c = w.ReadControls();
   char bytes[16];
-  std::snprintf(bytes, sizeof bytes, "%02X %02X", w.State.Buffer[100], w.State.Buffer[101]);
-  return BlockText(w.State) + " | " + bytes + " | " + std::to_string(c.TableIndex) + " " + c.SubThrottleDiap +
-         " " + c.AddThrottleDiap + " " + c.SpeedUserDefined + " " + c.ThrottleShftCorr + " " +
-         (c.AproxOnOff ? "on" : "off") + " " + c.ICPBaseSet + " " + c.SS + (w.State.Updating ? " UPDATING" : "");
+  std::snprintf(bytes, sizeof bytes, "%02X %02X", w.Document.Buffer()[100], w.Document.Buffer()[101]);
+  return BlockText(w) + " | " + bytes + " | " + std::to_string(c.TableIndex) + " " + c.SubThrottleDiap + " " +
+         c.AddThrottleDiap + " " + c.SpeedUserDefined + " " + c.ThrottleShftCorr + " " + (c.AproxOnOff ? "on" : "off") +
+         " " + c.ICPBaseSet + " " + c.SS + (w.State.Updating ? " UPDATING" : "");
 }
 
-bool SelectionValid(const EditorState& s) { return 0 <= s.SelStart && s.SelStart <= s.SelEnd && s.SelEnd < s.Total; }
+bool SelectionValid(const TfrmMain& w) {
+  const EditorState& s = w.State;
+  return 0 <= s.SelStart && s.SelStart <= s.SelEnd && s.SelEnd < w.Document.Total();
+}
 
 struct Gesture {
   const char* Name;
@@ -74,7 +77,7 @@ TEST_F(EditCommands, EachGestureIsOneStepBackAndForth) {
     ASSERT_TRUE(w->N21->isEnabled()) << gestures[k - 1].Name;
     Undo();
     EXPECT_EQ(Snapshot(*w), states[k - 1]) << "undo of " << gestures[k - 1].Name;
-    EXPECT_TRUE(SelectionValid(w->State));
+    EXPECT_TRUE(SelectionValid(*w));
   }
   EXPECT_FALSE(w->N21->isEnabled());
   // Only the repair of edSS spoke; no undo showed a box.

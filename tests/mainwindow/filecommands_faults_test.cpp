@@ -55,9 +55,9 @@ QByteArray ImageText(unsigned seed, std::uint32_t last = 0x2FFF) {
 QByteArray BufferText(const TfrmMain& w) {
   auto img = std::make_unique<Tihr>();
   img->Clear();
-  img->MinAddr = w.State.HexImage->MinAddr;
-  img->MaxAddr = w.State.HexImage->MaxAddr;
-  std::memcpy(img->Data, w.State.Buffer.get(), kImageSize);
+  img->MinAddr = w.Document.HexImage()->MinAddr;
+  img->MaxAddr = w.Document.HexImage()->MaxAddr;
+  std::memcpy(img->Data, w.Document.Buffer(), kImageSize);
   return QByteArray::fromStdString(IhexText(*img));
 }
 
@@ -79,7 +79,7 @@ class FileCommandFaults : public testing::Test {
     w = &app.Open(WindowUnderTest::Shown);
     WriteFile(Path("source.hex"), ImageText(5));
     Read(Path("source.hex"));
-    ASSERT_EQ(w->State.Total, 0x3000);
+    ASSERT_EQ(w->Document.Total(), 0x3000);
     ASSERT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
   }
   void TearDown() override { Unlock(Local(files.path())); }
@@ -218,7 +218,7 @@ TEST_F(FileCommandFaults, SizeLimitShowsTheErrorAndKeepsTheEdits) {
   WriteFile(folder + "/old.hex", old);
   const std::string result = InChild([&]() -> std::string {
     SetUpApplication();
-    w->State.Buffer[0x100] ^= 0xFF;
+    StoreByte(*w, 0x100, w->Document.Buffer()[0x100] ^ 0xFF);
     const QByteArray edited = BufferText(*w);
     struct rlimit previous;
     if (::getrlimit(RLIMIT_FSIZE, &previous) != 0) return Errno("getrlimit");
@@ -253,7 +253,7 @@ TEST_P(RewriteFault, KeepsTheFileOfTheWriteBefore) {
   ASSERT_TRUE(RewriteEnabled());
   const QByteArray first = ReadAll(name);
   ASSERT_EQ(first, BufferText(*w));
-  w->State.Buffer[0x100] ^= 0xFF;  // an edit the rewrite would save
+  StoreByte(*w, 0x100, w->Document.Buffer()[0x100] ^ 0xFF);  // an edit the rewrite would save
 
   const std::string result = InChild([&]() -> std::string {
     if (auto why = f.setup(Local(folder), first); !why.empty()) return why;
@@ -311,18 +311,18 @@ TEST_P(ReadFault, KeepsTheImageAndTheWindowReadsAgain) {
   const std::string result = InChild([&]() -> std::string {
     ::alarm(30);  // a read that waited ends the child, not the suite
     if (auto why = f.setup(Local(name)); !why.empty()) return why;
-    const std::vector<std::uint8_t> buffer(w->State.Buffer.get(), w->State.Buffer.get() + kImageSize);
-    const Tihr* image = w->State.HexImage.get();
+    const std::vector<std::uint8_t> buffer(w->Document.Buffer(), w->Document.Buffer() + kImageSize);
+    const Tihr* image = w->Document.HexImage();
     Read(name);
     const std::string failed =
         Expect(w->sb3->PanelText(0) == QStringLiteral("ERROR! Invalid source file!"),
                "panel: " + w->sb3->PanelText(0).toStdString()) +
         Expect(app.Boxes.Shown.empty(), "boxes: " + app.ShownTexts()) +
-        Expect(std::equal(buffer.begin(), buffer.end(), w->State.Buffer.get()), "buffer changed") +
-        Expect(w->State.Total == 0x3000 && w->State.HexImage.get() == image, "image replaced");
+        Expect(std::equal(buffer.begin(), buffer.end(), w->Document.Buffer()), "buffer changed") +
+        Expect(w->Document.Total() == 0x3000 && w->Document.HexImage() == image, "image replaced");
     Read(Path("other.hex"));
     return failed + Expect(w->sb3->PanelText(0).isEmpty(), "panel after the good read") +
-           Expect(w->State.Total == 0x200, "good read: Total " + std::to_string(w->State.Total)) +
+           Expect(w->Document.Total() == 0x200, "good read: Total " + std::to_string(w->Document.Total())) +
            Expect(app.Boxes.Shown.empty(), "boxes: " + app.ShownTexts());
   });
   SkipOrExpectNoneAfter(result);

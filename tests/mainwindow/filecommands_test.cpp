@@ -128,10 +128,10 @@ std::string EnableStates(const TfrmMain& w) {
 // What the reading commands may or may not change, for comparing before and after.
 struct Snapshot {
   explicit Snapshot(const TfrmMain& w)
-      : Buffer(w.State.Buffer.get(), w.State.Buffer.get() + kImageSize),
-        Total(w.State.Total),
+      : Buffer(w.Document.Buffer(), w.Document.Buffer() + kImageSize),
+        Total(w.Document.Total()),
         Controls(ControlsText(w)),
-        Image(w.State.HexImage.get()),
+        Image(w.Document.HexImage()),
         MinAddr(Image->MinAddr),
         MaxAddr(Image->MaxAddr),
         TotalPanel(w.sb2->PanelText(0).toStdString()) {}
@@ -144,12 +144,12 @@ struct Snapshot {
 };
 
 void ExpectSameImage(const Snapshot& before, const TfrmMain& w) {
-  EXPECT_TRUE(std::equal(before.Buffer.begin(), before.Buffer.end(), w.State.Buffer.get())) << "buffer changed";
-  EXPECT_EQ(w.State.Total, before.Total);
+  EXPECT_TRUE(std::equal(before.Buffer.begin(), before.Buffer.end(), w.Document.Buffer())) << "buffer changed";
+  EXPECT_EQ(w.Document.Total(), before.Total);
   EXPECT_EQ(ControlsText(w), before.Controls);
-  EXPECT_EQ(w.State.HexImage.get(), before.Image);
-  EXPECT_EQ(w.State.HexImage->MinAddr, before.MinAddr);
-  EXPECT_EQ(w.State.HexImage->MaxAddr, before.MaxAddr);
+  EXPECT_EQ(w.Document.HexImage(), before.Image);
+  EXPECT_EQ(w.Document.HexImage()->MinAddr, before.MinAddr);
+  EXPECT_EQ(w.Document.HexImage()->MaxAddr, before.MaxAddr);
   EXPECT_EQ(w.sb2->PanelText(0).toStdString(), before.TotalPanel);
 }
 
@@ -159,7 +159,7 @@ void ExpectFileHoldsBuffer(const QString& path, const TfrmMain& w, std::uint32_t
   ASSERT_EQ(img->Status, 0) << path.toStdString();
   EXPECT_EQ(img->MinAddr, min);
   EXPECT_EQ(img->MaxAddr, max);
-  EXPECT_EQ(std::memcmp(img->Data + min, w.State.Buffer.get() + min, max - min + 1), 0) << path.toStdString();
+  EXPECT_EQ(std::memcmp(img->Data + min, w.Document.Buffer() + min, max - min + 1), 0) << path.toStdString();
 }
 
 class FileCommands : public ::testing::Test {
@@ -207,8 +207,8 @@ TEST_F(FileCommands, ReadSetSpeedSelectAndWriteGivesTheFileBackWithTheNewSpeed) 
   QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_EQ(dialogs.OpenShownWith.size(), 1u);
   EXPECT_EQ(w->sb1->PanelText(0), source);
-  EXPECT_EQ(w->State.SourceName, Local(source));
-  EXPECT_EQ(w->State.Total, 512);
+  EXPECT_EQ(w->Document.SourceName(), Local(source));
+  EXPECT_EQ(w->Document.Total(), 512);
   EXPECT_EQ(ControlsText(*w), "1 40 60 60 -10 on 10 6,50");
   EXPECT_EQ(w->udSS->Value(), 650);
   EXPECT_EQ(w->dg1->RowCount(), 33);
@@ -217,8 +217,8 @@ TEST_F(FileCommands, ReadSetSpeedSelectAndWriteGivesTheFileBackWithTheNewSpeed) 
   EXPECT_EQ(EnableStates(*w), "re-read on, rewrite off");
 
   TypeOver(w->edSpeedUserDefined, "80");
-  EXPECT_EQ(w->State.Buffer[15], 0xAE);
-  EXPECT_EQ(w->State.Buffer[16], 0x08);
+  EXPECT_EQ(w->Document.Buffer()[15], 0xAE);
+  EXPECT_EQ(w->Document.Buffer()[16], 0x08);
 
   // Click byte 1, then Shift+Right to byte 5.
   w->dg1->setFocus();
@@ -226,7 +226,7 @@ TEST_F(FileCommands, ReadSetSpeedSelectAndWriteGivesTheFileBackWithTheNewSpeed) 
   for (int i = 0; i < 4; ++i) QTest::keyClick(w->dg1, Qt::Key_Right, Qt::ShiftModifier);
   EXPECT_EQ(w->State.SelStart, 1);
   EXPECT_EQ(w->State.SelEnd, 5);
-  EXPECT_EQ(w->sb3->PanelText(0).toStdString(), SelectionPanelText(w->State.Buffer.get(), 1, 5));
+  EXPECT_EQ(w->sb3->PanelText(0).toStdString(), SelectionPanelText(w->Document.Buffer(), 1, 5));
 
   dialogs.SaveAnswers.push_back(Path("written"));
   QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
@@ -273,16 +273,16 @@ TEST_F(FileCommands, EachCommandAnswersItsButtonMenuItemAndShortcut) {
     EXPECT_EQ(dialogs.OpenShownWith.size(), opened + 1);
     EXPECT_EQ(dialogs.SaveShownWith.size(), saved + 1);
     // Re-read and Rewrite show no dialog: each undoes a change made here.
-    w->State.Buffer[100] ^= 0xFF;
+    StoreByte(*w, 100, w->Document.Buffer()[100] ^ 0xFF);
     r.ReRead();
-    EXPECT_EQ(w->State.Buffer[100], SourceImage(0, 511)->Data[100]);
-    w->State.Buffer[101] = ++mark;
+    EXPECT_EQ(w->Document.Buffer()[100], SourceImage(0, 511)->Data[100]);
+    StoreByte(*w, 101, ++mark);
     r.Rewrite();
     EXPECT_EQ(ReadHex(Path("out.hex"))->Data[101], mark);
     EXPECT_EQ(dialogs.OpenShownWith.size(), opened + 1);
     EXPECT_EQ(dialogs.SaveShownWith.size(), saved + 1);
   }
-  EXPECT_EQ(w->State.SourceName, Local(source));
+  EXPECT_EQ(w->Document.SourceName(), Local(source));
   EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
 }
 
@@ -307,7 +307,7 @@ TEST_F(FileCommands, CancellingTheOpenDialogEnablesTheControlsEmptiesThePanelsAn
   EXPECT_EQ(w->sb2->PanelText(2), "");
   EXPECT_EQ(w->sb3->PanelText(0), "");
   EXPECT_EQ(w->sb1->PanelText(0), "FileName");
-  EXPECT_EQ(w->State.SourceName, "");
+  EXPECT_EQ(w->Document.SourceName(), "");
   ExpectSameImage(before, *w);
   EXPECT_EQ(EnableStates(*w), "re-read off, rewrite off");
   EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
@@ -333,7 +333,7 @@ TEST_F(FileCommands, AFailedReadShowsTheErrorAndKeepsTheImageThatASaveThenWrites
     Read(r.Name);
     EXPECT_EQ(w->sb3->PanelText(0), kReadError);
     EXPECT_EQ(w->sb1->PanelText(0), r.Name);
-    EXPECT_EQ(w->State.SourceName, Local(r.Name));
+    EXPECT_EQ(w->Document.SourceName(), Local(r.Name));
     ExpectSameImage(before, *w);
     EXPECT_EQ(EnableStates(*w).substr(0, 11), "re-read on,");
     EXPECT_EQ(LiveRecords(), 1);
@@ -344,7 +344,7 @@ TEST_F(FileCommands, AFailedReadShowsTheErrorAndKeepsTheImageThatASaveThenWrites
   Write(Path("after failure.hex"));
   ExpectFileHoldsBuffer(Path("after failure.hex"), *w, 0, 511);
   EXPECT_EQ(ReadHex(Path("after failure.hex"))->Data[15], 0xAE);
-  EXPECT_EQ(w->State.SourceName, Local(files.path()));
+  EXPECT_EQ(w->Document.SourceName(), Local(files.path()));
   EXPECT_NE(source, files.path());
 }
 
@@ -362,7 +362,7 @@ TEST_F(FileCommands, AShortNameIsShownButNotReadAndTheRefreshStillRuns) {
     const QString name = QString::fromUtf8(r.Name);
     ASSERT_FALSE(QFileInfo::exists(name));
     // Bytes the controls do not show yet, a selection and a stale row count.
-    w->State.Buffer[10] = 2;
+    StoreByte(*w, 10, 2);
     w->State.SelStart = 3;
     w->State.SelEnd = 7;
     w->dg1->SetRowCount(2);
@@ -398,9 +398,9 @@ TEST_F(FileCommands, AFileOfOnlyAnEndRecordIsReadAndItsFailedFillEndsTheCommandC
   EXPECT_EQ(app.Boxes.Shown[0].Text, "'FF' is not a valid integer value.");
   EXPECT_EQ(app.Boxes.Shown[0].Icon, MsgIcon::Error);
   EXPECT_EQ(w->sb3->PanelText(0), "");
-  EXPECT_EQ(w->State.Total, 1);
-  EXPECT_EQ(w->State.HexImage->MinAddr, 0xFFFFFFFFu);
-  EXPECT_EQ(w->State.HexImage->MaxAddr, 0u);
+  EXPECT_EQ(w->Document.Total(), 1);
+  EXPECT_EQ(w->Document.HexImage()->MinAddr, 0xFFFFFFFFu);
+  EXPECT_EQ(w->Document.HexImage()->MaxAddr, 0u);
   EXPECT_EQ(w->dg1->RowCount(), 1);
   EXPECT_EQ(w->sb2->PanelText(0), "Total 1 bytes");
   EXPECT_EQ(EnableStates(*w), "re-read on, rewrite off");
@@ -459,7 +459,7 @@ TEST_F(FileCommands, ReReadReadsTheFileAgainWithoutEmptyingThePanels) {
   w->State.SelEnd = 9;
 
   QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier);
-  EXPECT_EQ(w->State.Buffer[15], 0x82);
+  EXPECT_EQ(w->Document.Buffer()[15], 0x82);
   EXPECT_EQ(ControlsText(*w), "1 40 60 60 -10 on 10 6,50");
   EXPECT_EQ(w->sb1->PanelText(0), source);
   EXPECT_EQ(w->sb2->PanelText(1), "byte");
@@ -487,7 +487,7 @@ TEST_F(FileCommands, ReReadDoesNothingAfterTheFileWentOrAfterEmpty) {
   const Snapshot gone(*w);
   w->btReReadFromFile->click();
   ExpectSameImage(gone, *w);
-  EXPECT_EQ(w->State.Buffer[15], 0xAE);
+  EXPECT_EQ(w->Document.Buffer()[15], 0xAE);
   EXPECT_EQ(w->sb1->PanelText(0), "unchanged");
   EXPECT_EQ(w->sb3->PanelText(0), "unchanged");
   EXPECT_EQ(w->State.SelStart, 2);
@@ -501,7 +501,7 @@ TEST_F(FileCommands, ReReadDoesNothingAfterTheFileWentOrAfterEmpty) {
 
   w->btDefaults->click();
   w->btReReadFromFile->click();
-  EXPECT_EQ(w->State.Buffer[15], 0x82);
+  EXPECT_EQ(w->Document.Buffer()[15], 0x82);
   EXPECT_EQ(ControlsText(*w), "1 40 60 60 -10 on 10 6,50");
   EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
 }
@@ -532,7 +532,6 @@ TEST_F(FileCommands, WriteAppliesTheExtensionRuleAndRewriteWritesTheSameNameWith
 
     const std::size_t shown = dialogs.SaveShownWith.size();
     TypeOver(w->edSpeedUserDefined, QString::number(++speed));
-    w->State.HexImage->Status = 2;  // as if a read had failed on this record
     w->btReWriteFile->click();
     EXPECT_EQ(dialogs.SaveShownWith.size(), shown);
     EXPECT_EQ(dialogs.SaveName, written);
@@ -546,16 +545,25 @@ TEST_F(FileCommands, WriteAppliesTheExtensionRuleAndRewriteWritesTheSameNameWith
   EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
 }
 
-TEST_F(FileCommands, RewriteAppliesTheExtensionRuleToTheRememberedNameAndNeedsOne) {
+// Rewrite writes the name of the last good write, never a name the dialog
+// only returned.
+TEST_F(FileCommands, RewriteWritesTheNameOfTheLastGoodWriteAndNeedsOne) {
   w->btReWriteFile->setEnabled(true);
+  dialogs.SaveName = Path("bare");
   w->btReWriteFile->click();
   EXPECT_TRUE(QDir(files.path()).isEmpty());
 
-  dialogs.SaveName = Path("bare");
+  Write(Path("bare"));
+  ASSERT_TRUE(QDir(files.path()).mkdir("folder.hex"));
+  Write(Path("folder.hex"));
+  ASSERT_EQ(app.Boxes.Shown.size(), 1u) << app.ShownTexts();
+  app.Boxes.Shown.clear();
+  const std::size_t shown = dialogs.SaveShownWith.size();
+  TypeOver(w->edSpeedUserDefined, "77");
   w->btReWriteFile->click();
   ExpectFileHoldsBuffer(Path("bare.hex"), *w, 0, 511);
   EXPECT_EQ(dialogs.SaveName, Path("bare.hex"));
-  EXPECT_TRUE(dialogs.SaveShownWith.empty());
+  EXPECT_EQ(dialogs.SaveShownWith.size(), shown);
   EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
 }
 
@@ -627,7 +635,7 @@ TEST_F(FileCommands, AFailedSaveShowsTheSystemsReasonAndKeepsTheOldFile) {
   // The whole image, so that 64 KiB of disk cannot take it.
   WriteHex(Path("big.hex"), *SourceImage(0, kImageLast));
   Read(Path("big.hex"));
-  ASSERT_EQ(w->State.Total, static_cast<std::int32_t>(kImageSize));
+  ASSERT_EQ(w->Document.Total(), static_cast<std::int32_t>(kImageSize));
   ASSERT_EQ(::chmod(QFile::encodeName(files.path()).constData(), 0755), 0);
   const QByteArray old = ":00000001FF\r\n";
 

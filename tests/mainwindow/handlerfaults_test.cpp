@@ -296,7 +296,7 @@ void ExpectUsable(Window& c) {
   c.W->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(c.W.get()));
   Defaults(c);
-  EXPECT_EQ(BlockText(c.W->State), kDefaultBlockText);
+  EXPECT_EQ(BlockText(*c.W), kDefaultBlockText);
   EXPECT_TRUE(c.W->edSS->isEnabled());
   EXPECT_TRUE(QFileInfo(c.DefaultsFile()).isFile());
 
@@ -308,7 +308,7 @@ void ExpectUsable(Window& c) {
   ASSERT_EQ(img->Status, 0) << "the save after the fault wrote nothing readable";
   EXPECT_EQ(img->MinAddr, 0u);
   EXPECT_EQ(img->MaxAddr, 511u);
-  EXPECT_TRUE(std::equal(img->Data + kBlockFirst, img->Data + kBlockLast + 1, c.W->State.Buffer.get() + kBlockFirst));
+  EXPECT_TRUE(std::equal(img->Data + kBlockFirst, img->Data + kBlockLast + 1, c.W->Document.Buffer() + kBlockFirst));
   EXPECT_FALSE(c.W->State.Updating);
 }
 

@@ -40,7 +40,7 @@ TEST_F(WindowKeys, EscapeInAControlLeavesTheWindowOpen) {
     QTest::keyClick(control, Qt::Key_Escape);
     EXPECT_TRUE(w->isVisible()) << control->metaObject()->className();
   }
-  EXPECT_NE(w->State.HexImage, nullptr);
+  EXPECT_NE(w->Document.HexImage(), nullptr);
 }
 
 TEST_F(WindowKeys, EscapeOnTheWindowItselfClosesItAndReleasesTheImage) {
@@ -50,7 +50,7 @@ TEST_F(WindowKeys, EscapeOnTheWindowItselfClosesItAndReleasesTheImage) {
   EXPECT_TRUE(w->isVisible());
   QTest::keyClick(w, Qt::Key_Escape);
   EXPECT_FALSE(w->isVisible());
-  EXPECT_EQ(w->State.HexImage, nullptr);
+  EXPECT_EQ(w->Document.HexImage(), nullptr);
 }
 
 TEST_F(WindowKeys, ShortcutsWorkFromAnyControlWhileTheirItemIsEnabled) {
@@ -59,10 +59,10 @@ TEST_F(WindowKeys, ShortcutsWorkFromAnyControlWhileTheirItemIsEnabled) {
     control->setFocus();
     QTest::keyClick(control, Qt::Key_E, Qt::ControlModifier);
     EXPECT_FALSE(w->edSS->isEnabled()) << control->metaObject()->className();
-    EXPECT_EQ(BlockText(w->State), kEmptyBlockText);
+    EXPECT_EQ(BlockText(*w), kEmptyBlockText);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_TRUE(w->edSS->isEnabled());
-    EXPECT_EQ(BlockText(w->State), kDefaultBlockText);
+    EXPECT_EQ(BlockText(*w), kDefaultBlockText);
   }
 }
 
@@ -85,11 +85,11 @@ TEST_F(WindowKeys, AButtonAndItsMenuItemRunTheSameCommand) {
   for (const Row& r : rows) {
     w->edSubThrottleDiap->setText("7");
     r.Item->trigger();
-    const std::string byItem = BlockText(w->State);
+    const std::string byItem = BlockText(*w);
     const bool enabledByItem = w->edSS->isEnabled();
     w->edSubThrottleDiap->setText("7");
     QTest::mouseClick(r.Button, Qt::LeftButton);
-    EXPECT_EQ(BlockText(w->State), byItem);
+    EXPECT_EQ(BlockText(*w), byItem);
     EXPECT_EQ(w->edSS->isEnabled(), enabledByItem);
   }
 }

@@ -36,12 +36,12 @@ std::string Local(const QString& path) { return QFile::encodeName(path).toStdStr
 // What a read leaves behind that a user or a later command sees.
 struct ReadResult {
   explicit ReadResult(const WindowUnderTest& run)
-      : SourceName(run.Window->State.SourceName),
+      : SourceName(run.Window->Document.SourceName()),
         FileBar(run.Window->sb1->PanelText(0)),
         ErrorBar(run.Window->sb3->PanelText(0)),
         ReRead(run.Window->btReReadFromFile->isEnabled() && run.Window->N7->isEnabled()),
-        Block(BlockText(run.Window->State)),
-        Total(run.Window->State.Total),
+        Block(BlockText(*run.Window)),
+        Total(run.Window->Document.Total()),
         Boxes(run.ShownTexts()) {}
   bool operator==(const ReadResult&) const = default;
   std::string SourceName;
@@ -137,9 +137,9 @@ TEST_F(OpenFiles, ARelativeNameIsReadAsAFullOne) {
   ASSERT_TRUE(QDir::setCurrent(files.path()));
   W().OpenFile("good.hex");
   QDir::setCurrent(working);
-  EXPECT_EQ(W().State.SourceName, Local(Path("good.hex")));
+  EXPECT_EQ(W().Document.SourceName(), Local(Path("good.hex")));
   EXPECT_EQ(W().sb1->PanelText(0), Path("good.hex"));
-  EXPECT_EQ(BlockText(W().State), "02 32 00 4B 00 AE 08 00 00 FF 10 06 25");
+  EXPECT_EQ(BlockText(W()), "02 32 00 4B 00 AE 08 00 00 FF 10 06 25");
 }
 
 // The program itself: --help and --version, also where no display can be
@@ -191,8 +191,8 @@ TEST_F(OpenFiles, DroppedFilesAreRead) {
     SCOPED_TRACE(target->objectName().toStdString());
     W().btEmpty->click();
     ASSERT_TRUE(Drop(target, {QUrl::fromLocalFile(good)}));
-    EXPECT_EQ(W().State.SourceName, Local(good));
-    EXPECT_EQ(BlockText(W().State), "02 32 00 4B 00 AE 08 00 00 FF 10 06 25");
+    EXPECT_EQ(W().Document.SourceName(), Local(good));
+    EXPECT_EQ(BlockText(W()), "02 32 00 4B 00 AE 08 00 00 FF 10 06 25");
     EXPECT_TRUE(W().N7->isEnabled());
     EXPECT_EQ(app.ShownTexts(), "");
   }
@@ -204,12 +204,12 @@ TEST_F(OpenFiles, DroppedFilesAreRead) {
             "Перетащено файлов: 2. Читается только первый:\n" + QDir::toNativeSeparators(other));
   EXPECT_EQ(app.Boxes.Shown[0].Icon, MsgIcon::Information);
   EXPECT_EQ(app.Boxes.Shown[0].Title, QString::fromUtf8(kApplicationTitle));
-  EXPECT_EQ(W().State.SourceName, Local(other));
+  EXPECT_EQ(W().Document.SourceName(), Local(other));
   EXPECT_EQ(app.Boxes.Shown[1].Icon, MsgIcon::Error) << "the end-of-file-only image's block does not fill";
 
   EXPECT_FALSE(Drop(&W(), {QUrl("https://example.org/unit.hex")}));
   EXPECT_FALSE(Drop(&W(), {}));
-  EXPECT_EQ(W().State.SourceName, Local(other));
+  EXPECT_EQ(W().Document.SourceName(), Local(other));
 }
 
 // Good reads go to the front of the list, each file once, eight at most;
@@ -231,10 +231,10 @@ TEST_F(OpenFiles, RecentFilesAreAddedOrderedCappedAndKept) {
             (QStringList{"f5.hex", "f9.hex", "f8.hex", "f7.hex", "f6.hex", "f4.hex", "-f3.hex", "f2.hex"}));
 
   W().N12->actions()[3]->trigger();
-  EXPECT_EQ(W().State.SourceName, Local(Path("f7.hex")));
+  EXPECT_EQ(W().Document.SourceName(), Local(Path("f7.hex")));
   EXPECT_EQ(RecentMenu().front(), "f7.hex");
   W().N12->actions()[6]->trigger();  // gone, so disabled
-  EXPECT_EQ(W().State.SourceName, Local(Path("f7.hex")));
+  EXPECT_EQ(W().Document.SourceName(), Local(Path("f7.hex")));
 
   app.Window.reset();
   app.Open();
@@ -251,7 +251,7 @@ TEST_F(OpenFiles, UnsavedEditsAreAskedAboutWhicheverWayAFileComes) {
   W().btDefaults->click();
   TypeOver(W().edSpeedUserDefined, "90");
   W().btReadFromFile->setFocus();
-  const std::string edited = BlockText(W().State);
+  const std::string edited = BlockText(W());
   const struct {
     const char* way;
     std::function<void()> open;
@@ -266,11 +266,11 @@ TEST_F(OpenFiles, UnsavedEditsAreAskedAboutWhicheverWayAFileComes) {
     app.Boxes.Answers = {MsgAnswer::Cancel};
     w.open();
     EXPECT_EQ(app.Boxes.Asked.size(), 1u);
-    EXPECT_EQ(BlockText(W().State), edited) << "cancelled: the edits stay";
+    EXPECT_EQ(BlockText(W()), edited) << "cancelled: the edits stay";
   }
   app.Boxes.Answers = {MsgAnswer::No};
   W().N12->actions().front()->trigger();
-  EXPECT_EQ(BlockText(W().State), "02 32 00 4B 00 AE 08 00 00 FF 10 06 25") << "discarded: the file is read";
+  EXPECT_EQ(BlockText(W()), "02 32 00 4B 00 AE 08 00 00 FF 10 06 25") << "discarded: the file is read";
 }
 
 TEST(RecentFileList, MovesToTheFrontKeepsEachOnceAndCaps) {

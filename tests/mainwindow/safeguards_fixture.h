@@ -68,7 +68,7 @@ class Safeguarded : public ::testing::Test {
     if (!QFile::exists(Path(name))) WriteFile(Path(name), SourceHexText());
     dialogs.OpenAnswers.push_back(Path(name));
     w->btReadFromFile->click();
-    ASSERT_EQ(w->State.Total, 512);
+    ASSERT_EQ(w->Document.Total(), 512);
   }
   // Write to file under `name`, as chosen in the save dialog.
   void WriteAs(const QString& name) {
@@ -76,7 +76,7 @@ class Safeguarded : public ::testing::Test {
     w->btSaveToFile->click();
   }
 
-  std::uint8_t& Byte(std::int32_t i) { return w->State.Buffer[static_cast<std::size_t>(i)]; }
+  std::uint8_t Byte(std::int32_t i) const { return w->Document.Buffer()[static_cast<std::size_t>(i)]; }
 
   // Digits typed into the cell of byte i, the editor closed with Enter; the
   // selection then moves on to the last byte, so that the selection
@@ -88,7 +88,7 @@ class Safeguarded : public ::testing::Test {
     QTest::keyClicks(grid, digits);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_FALSE(grid->EditorMode());
-    const std::int32_t last = w->State.Total - 1;
+    const std::int32_t last = w->Document.Total() - 1;
     if (last != i) grid->FocusCell(last % 16 + 1, last / 16);
   }
   // A new text typed into a control, which is then left for the grid.

@@ -161,14 +161,15 @@ TEST_P(StartUp, DefaultsFillTheControlsAndTheBlock) {
   EXPECT_EQ(w->udSS->Value(), 600);
 
   const EditorState& s = w->State;
-  EXPECT_EQ(BlockText(s), kDefaultBlockText);
-  for (int i : {0, 9, 23, 511}) EXPECT_EQ(s.Buffer[i], 0xFF) << i;
-  EXPECT_EQ(s.Buffer[512], 0x00);
-  EXPECT_EQ(s.Total, 512);
-  ASSERT_NE(s.HexImage, nullptr);
-  EXPECT_EQ(s.HexImage->MinAddr, 0u);
-  EXPECT_EQ(s.HexImage->MaxAddr, 511u);
-  EXPECT_EQ(s.HexImage->Status, 0);
+  const ImageDocument& doc = w->Document;
+  EXPECT_EQ(BlockText(*w), kDefaultBlockText);
+  for (int i : {0, 9, 23, 511}) EXPECT_EQ(doc.Buffer()[i], 0xFF) << i;
+  EXPECT_EQ(doc.Buffer()[512], 0x00);
+  EXPECT_EQ(doc.Total(), 512);
+  ASSERT_NE(doc.HexImage(), nullptr);
+  EXPECT_EQ(doc.HexImage()->MinAddr, 0u);
+  EXPECT_EQ(doc.HexImage()->MaxAddr, 511u);
+  EXPECT_EQ(doc.HexImage()->Status, 0);
   EXPECT_EQ(s.SelStart, 0);
   EXPECT_EQ(s.SelEnd, 0);
   EXPECT_FALSE(s.Updating);

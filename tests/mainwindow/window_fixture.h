@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,10 +21,27 @@
 #include "support/recording_messageboxes.h"
 
 // Offsets 10..22 as "01 32 00 ...".
-inline std::string BlockText(const EditorState& state) { return BlockText(state.Buffer.get()); }
+inline std::string BlockText(const TfrmMain& w) { return BlockText(w.Document.Buffer()); }
 
-inline void SetBlock(EditorState& state, const std::uint8_t (&bytes)[kBlockSize]) {
-  std::copy(std::begin(bytes), std::end(bytes), state.Buffer.get() + kBlockFirst);
+// A byte stored as an edit stores it (kept in the next save).
+inline void StoreByte(TfrmMain& w, std::size_t index, std::uint8_t value) {
+  w.Document.StoreByte(static_cast<std::uint32_t>(index), value);
+}
+
+inline void SetBlock(TfrmMain& w, const std::uint8_t (&bytes)[kBlockSize]) {
+  for (std::size_t k = 0; k < kBlockSize; ++k) StoreByte(w, kBlockFirst + k, bytes[k]);
+}
+
+// The bytes as they are, shown as a read of a file holding minAddr..maxAddr
+// of them leaves them: Total maxAddr + 1, a new baseline, a fresh history.
+inline void TakeImage(TfrmMain& w, std::uint32_t minAddr, std::uint32_t maxAddr) {
+  std::unique_ptr<Tihr> image = ClearedImage();
+  std::copy(w.Document.Buffer(), w.Document.Buffer() + kImageSize, image->Data);
+  image->MinAddr = minAddr;
+  image->MaxAddr = maxAddr;
+  w.Document.Take(std::move(image), "");
+  w.StartNewHistory();
+  w.RefreshGrid();
 }
 
 // Types each character as a key without a key code, the way a Cyrillic or

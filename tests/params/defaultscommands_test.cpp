@@ -58,12 +58,12 @@ TEST_P(DefaultsFile, LinesGoIntoTheControlsAndTheBlock) {
     WindowUnderTest run{GetParam()};
     run.WriteDefaults(c.File);
     TfrmMain& w = run.Open();
-    EXPECT_EQ(BlockText(w.State), c.Block) << c.Name;
+    EXPECT_EQ(BlockText(w), c.Block) << c.Name;
     EXPECT_EQ(run.ShownTexts(), c.Shown) << c.Name;
     EXPECT_EQ(ReadAll(run.DefaultsFile()), c.File) << c.Name << ": the file was rewritten";
     EXPECT_FALSE(w.State.Updating) << c.Name;
     EXPECT_TRUE(w.edSS->isEnabled()) << c.Name;
-    EXPECT_EQ(w.State.Total, 512) << c.Name;
+    EXPECT_EQ(w.Document.Total(), 512) << c.Name;
   }
 }
 
@@ -78,7 +78,7 @@ TEST_P(DefaultsFile, TheControlsShowTheLinesAsWritten) {
   EXPECT_EQ(w.edICPBaseSet->text(), "50");
   // Line 8 written under the other locale is shown in this one's form.
   EXPECT_EQ(w.edSS->text(), QString::fromLatin1("6" + Sep() + "5"));
-  EXPECT_EQ(BlockText(w.State).substr(33), "06 50");
+  EXPECT_EQ(BlockText(w).substr(33), "06 50");
 }
 
 TEST_P(DefaultsFile, AFailedLineKeepsTheLinesBeforeItAndWritesNoBlock) {
@@ -90,7 +90,7 @@ TEST_P(DefaultsFile, AFailedLineKeepsTheLinesBeforeItAndWritesNoBlock) {
   EXPECT_FALSE(w.cbAproxOnOff->isChecked());
   EXPECT_EQ(w.edICPBaseSet->text(), "10");                 // not reached
   EXPECT_EQ(w.edSS->text(), "6,00");                       // not reached
-  EXPECT_EQ(BlockText(w.State), kEmptyBlockText);
+  EXPECT_EQ(BlockText(w), kEmptyBlockText);
   EXPECT_EQ(w.dg1->RowCount(), 1);  // the grid is not refreshed
   EXPECT_EQ(w.isVisible(), true);
 }
@@ -102,7 +102,7 @@ TEST_P(DefaultsFile, IsCreatedBesideTheExecutableOrInTheUsersFolder) {
   TfrmMain& w = app.Open();
   EXPECT_EQ(ReadAll(app.ConfigDir.filePath("defaults.txt")), builtIn);
   EXPECT_FALSE(QFile::exists(app.DefaultsFile()));
-  EXPECT_EQ(BlockText(w.State), kDefaultBlockText);
+  EXPECT_EQ(BlockText(w), kDefaultBlockText);
   EXPECT_EQ(app.ShownTexts(), "");
 }
 
@@ -123,7 +123,7 @@ TEST_P(DefaultsFile, AnInstalledWindowCreatesOnlyTheUsersFile) {
     EXPECT_EQ(run.ShownTexts(), "");
     EXPECT_EQ(QDir(run.ExeDir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     EXPECT_EQ(ReadAll(run.ConfigDir.filePath("defaults.txt")), builtIn);
-    EXPECT_EQ(BlockText(w.State), kDefaultBlockText);
+    EXPECT_EQ(BlockText(w), kDefaultBlockText);
   }
 
   WindowUnderTest run{GetParam()};
@@ -142,7 +142,7 @@ TEST_P(DefaultsFile, NoUserFolderIsAClearErrorNotAFolderUnderTheRoot) {
   app.NoUserConfigDir = true;
   TfrmMain& w = app.Open();
   EXPECT_EQ(app.ShownTexts(), "No configuration folder for defaults.txt: neither XDG_CONFIG_HOME nor HOME is set.");
-  EXPECT_EQ(BlockText(w.State), kEmptyBlockText);
+  EXPECT_EQ(BlockText(w), kEmptyBlockText);
   EXPECT_TRUE(w.isVisible());
 }
 
@@ -172,8 +172,8 @@ TEST_P(DefaultsFile, AFileThatCannotBeCreatedOrOpenedStopsTheCommand) {
     EXPECT_NE(text.find("defaults.txt\". "), std::string::npos) << text;
     EXPECT_EQ(text.find("defaults.txt", text.find("defaults.txt") + 1), std::string::npos) << "the path once";
     EXPECT_EQ(text.back(), '.') << text;
-    EXPECT_EQ(BlockText(w.State), kEmptyBlockText) << c.Name;
-    EXPECT_EQ(w.State.Total, 512) << c.Name;
+    EXPECT_EQ(BlockText(w), kEmptyBlockText) << c.Name;
+    EXPECT_EQ(w.Document.Total(), 512) << c.Name;
     EXPECT_TRUE(w.edSS->isEnabled()) << c.Name;
     EXPECT_EQ(w.edSubThrottleDiap->text(), "0") << c.Name << ": no line was applied";
 
@@ -196,11 +196,8 @@ class DefaultsAndEmpty : public ::testing::Test {
 
 TEST_F(DefaultsAndEmpty, EmptyLeavesA512ByteImageOfFFAndSwitchesTheControlsOff) {
   // As after reading a larger file.
-  w->State.Total = 2000;
-  w->dg1->SetRowCount(2000 / 16 + 1);
-  w->State.HexImage->MinAddr = 0x100;
-  w->State.HexImage->MaxAddr = 1999;
-  w->State.Buffer[600] = 0x12;
+  StoreByte(*w, 600, 0x12);
+  TakeImage(*w, 0x100, 1999);
   w->State.SelStart = 3;
   w->State.SelEnd = 7;
   w->State.MouseHeld = true;
@@ -209,13 +206,14 @@ TEST_F(DefaultsAndEmpty, EmptyLeavesA512ByteImageOfFFAndSwitchesTheControlsOff) 
 
   QTest::keyClick(w->edSubThrottleDiap, Qt::Key_E, Qt::ControlModifier);
   const EditorState& s = w->State;
-  EXPECT_EQ(BlockText(s), kEmptyBlockText);
-  EXPECT_EQ(s.Buffer[0], 0xFF);
-  EXPECT_EQ(s.Buffer[511], 0xFF);
-  EXPECT_EQ(s.Buffer[600], 0x12);
-  EXPECT_EQ(s.Total, 512);
-  EXPECT_EQ(s.HexImage->MinAddr, 0u);
-  EXPECT_EQ(s.HexImage->MaxAddr, 511u);
+  const ImageDocument& doc = w->Document;
+  EXPECT_EQ(BlockText(*w), kEmptyBlockText);
+  EXPECT_EQ(doc.Buffer()[0], 0xFF);
+  EXPECT_EQ(doc.Buffer()[511], 0xFF);
+  EXPECT_EQ(doc.Buffer()[600], 0x12);
+  EXPECT_EQ(doc.Total(), 512);
+  EXPECT_EQ(doc.HexImage()->MinAddr, 0u);
+  EXPECT_EQ(doc.HexImage()->MaxAddr, 511u);
   EXPECT_EQ(s.SelStart, 0);
   EXPECT_EQ(s.SelEnd, 0);
   EXPECT_FALSE(s.MouseHeld);
@@ -233,13 +231,13 @@ TEST_F(DefaultsAndEmpty, EmptyLeavesA512ByteImageOfFFAndSwitchesTheControlsOff) 
 TEST_F(DefaultsAndEmpty, DefaultsAfterEmptyReadsTheFileAsItIsNow) {
   QTest::keyClick(w->btReadFromFile, Qt::Key_E, Qt::ControlModifier);
   app.WriteDefaults("0\n10\n20\n30\n-10\n0\n5\n1,25\n");
-  w->State.Total = 100;
+  TakeImage(*w, 0, 99);
   QTest::keyClick(w->btReadFromFile, Qt::Key_D, Qt::ControlModifier);
   EXPECT_TRUE(w->edSS->isEnabled());
   EXPECT_TRUE(w->udSS->isEnabled());
-  EXPECT_EQ(BlockText(w->State), "00 0A 00 14 00 41 03 F6 FF 00 05 01 25");
+  EXPECT_EQ(BlockText(*w), "00 0A 00 14 00 41 03 F6 FF 00 05 01 25");
   EXPECT_EQ(w->udSS->Value(), 125);
-  EXPECT_EQ(w->State.Total, 512);
+  EXPECT_EQ(w->Document.Total(), 512);
   EXPECT_EQ(w->dg1->RowCount(), 33);
   EXPECT_EQ(w->sb2->PanelText(0), "Total 512 bytes");
 }

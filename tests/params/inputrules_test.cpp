@@ -54,8 +54,8 @@ class SeeingBoxes final : public IMessageBoxes {
  public:
   void Show(QWidget* parent, const QString& title, const QString& text, MsgIcon icon) override {
     const auto* window = qobject_cast<TfrmMain*>(parent);
-    Seen.push_back({title, text, icon, Watched ? Watched->text() : QString(),
-                    window ? BlockText(window->State) : std::string()});
+    Seen.push_back(
+        {title, text, icon, Watched ? Watched->text() : QString(), window ? BlockText(*window) : std::string()});
     if (WhileShown) WhileShown();
   }
   QLineEdit* Watched = nullptr;
@@ -74,7 +74,7 @@ class RulesTest : public ::testing::Test {
 
   // "12,34" with the window's separator.
   QString Decimal(const char* text) const { return QString::fromUtf8(text).replace(',', QChar(separator_)); }
-  std::string Block() const { return BlockText(w->State); }
+  std::string Block() const { return BlockText(*w); }
   static QWidget* Focused() { return QApplication::focusWidget(); }
 
   // Keys as the user presses them: to whichever control has the focus.

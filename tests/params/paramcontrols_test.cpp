@@ -69,7 +69,7 @@ TEST_P(ParamControlsTest, UserEditsRewriteTheWholeBlock) {
     SetTicked(c.Ticked);
     w->edICPBaseSet->setText(c.Base);
     w->edSS->setText(Decimal(c.SS));
-    EXPECT_EQ(BlockText(w->State), c.Block) << c.Block;
+    EXPECT_EQ(BlockText(*w), c.Block) << c.Block;
   }
   EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
 }
@@ -86,18 +86,18 @@ TEST_P(ParamControlsTest, EveryChangeCollapsesTheSelectionAndRepaints) {
       {"udSS arrow", [&] { QTest::mouseClick(w->udSS->DownButton(), Qt::LeftButton); }},
   };
   for (const Step& s : steps) {
+    StoreByte(*w, kBlockFirst, 0x77);
+    TakeImage(*w, 0, 39);
+    w->dg1->SetRowCount(1);
     w->State.SelStart = 5;
     w->State.SelEnd = 9;
     w->State.ShiftHeld = true;
-    w->State.Total = 40;
-    w->dg1->SetRowCount(1);
-    w->State.Buffer[kBlockFirst] = 0x77;
     s.Do();
     EXPECT_EQ(w->State.SelStart, 0) << s.What;
     EXPECT_EQ(w->State.SelEnd, 0) << s.What;
     EXPECT_FALSE(w->State.ShiftHeld) << s.What;
     EXPECT_EQ(w->dg1->RowCount(), 3) << s.What;
-    EXPECT_NE(w->State.Buffer[kBlockFirst], 0x77) << s.What;
+    EXPECT_NE(w->Document.Buffer()[kBlockFirst], 0x77) << s.What;
   }
 }
 
@@ -113,10 +113,10 @@ TEST_P(ParamControlsTest, EdSSAndItsArrowsFollowEachOther) {
   TypeOver(w->edSS, Decimal("6,00"));
   QTest::mouseClick(w->udSS->UpButton(), Qt::LeftButton);
   EXPECT_EQ(w->edSS->text(), Decimal("6,01"));
-  EXPECT_EQ(BlockText(w->State).substr(33), "06 01");
+  EXPECT_EQ(BlockText(*w).substr(33), "06 01");
   for (int i = 0; i < 3; ++i) QTest::mouseClick(w->udSS->DownButton(), Qt::LeftButton);
   EXPECT_EQ(w->edSS->text(), Decimal("5,98"));
-  EXPECT_EQ(BlockText(w->State).substr(33), "05 98");
+  EXPECT_EQ(BlockText(*w).substr(33), "05 98");
 
   // A text that does not convert leaves the arrows where they were.
   TypeOver(w->edSS, "abc");
@@ -140,8 +140,8 @@ TEST_P(ParamControlsTest, FillShowsTheBlockAndWritesNothingBack) {
        0, "0", "0", "32", "32768", false, "50", "0,00", 100},
   };
   for (const Case& c : cases) {
-    SetBlock(w->State, c.Block);
-    const std::string before = BlockText(w->State);
+    SetBlock(*w, c.Block);
+    const std::string before = BlockText(*w);
     ASSERT_NO_THROW(w->DataToControls());
     EXPECT_EQ(w->cbCurrentTableSet->ItemIndex(), c.Table);
     EXPECT_EQ(w->edSubThrottleDiap->text().toStdString(), c.Sub);
@@ -151,7 +151,7 @@ TEST_P(ParamControlsTest, FillShowsTheBlockAndWritesNothingBack) {
     EXPECT_EQ(w->cbAproxOnOff->isChecked(), c.Ticked);
     EXPECT_EQ(w->edICPBaseSet->text().toStdString(), c.Base);
     EXPECT_EQ(w->edSS->text(), Decimal(c.SS));
-    EXPECT_EQ(BlockText(w->State), before) << "the fill wrote back";
+    EXPECT_EQ(BlockText(*w), before) << "the fill wrote back";
     EXPECT_EQ(w->udSS->Value(), c.UdSS) << "udSS follows the filled edSS";
     EXPECT_FALSE(w->State.Updating);
   }
@@ -160,20 +160,20 @@ TEST_P(ParamControlsTest, FillShowsTheBlockAndWritesNothingBack) {
 TEST_P(ParamControlsTest, TheNextChangeRewritesWhatTheControlsShow) {
   // Flag 01, table 05 and base 00 read as ticked, none and 1; the next change
   // of another control writes FF, FF and 01.
-  SetBlock(w->State, {0x05, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0x01, 0x00, 0x06, 0x00});
+  SetBlock(*w, {0x05, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0x01, 0x00, 0x06, 0x00});
   w->DataToControls();
-  EXPECT_EQ(BlockText(w->State), "05 32 00 4B 00 82 06 00 00 01 00 06 00");
+  EXPECT_EQ(BlockText(*w), "05 32 00 4B 00 82 06 00 00 01 00 06 00");
   TypeOver(w->edAddThrottleDiap, "76");
-  EXPECT_EQ(BlockText(w->State), "FF 32 00 4C 00 82 06 00 00 FF 01 06 00");
+  EXPECT_EQ(BlockText(*w), "FF 32 00 4C 00 82 06 00 00 FF 01 06 00");
 }
 
 TEST_P(ParamControlsTest, EverySpeedSurvivesARoundTrip) {
   for (int kmh = 25; kmh <= 180; ++kmh) {
     w->edSpeedUserDefined->setText(QString::number(kmh));
-    const std::uint8_t low = w->State.Buffer[15], high = w->State.Buffer[16];
+    const std::uint8_t low = w->Document.Buffer()[15], high = w->Document.Buffer()[16];
     w->edSpeedUserDefined->setText("");
-    w->State.Buffer[15] = low;
-    w->State.Buffer[16] = high;
+    StoreByte(*w, 15, low);
+    StoreByte(*w, 16, high);
     w->DataToControls();
     EXPECT_EQ(w->edSpeedUserDefined->text(), QString::number(kmh));
   }
@@ -182,7 +182,7 @@ TEST_P(ParamControlsTest, EverySpeedSurvivesARoundTrip) {
 TEST_P(ParamControlsTest, AllFFBlockFailsAtTheMeasurementBase) {
   TypeOver(w->edICPBaseSet, "20");
   TypeOver(w->edSS, Decimal("7,50"));
-  std::fill_n(w->State.Buffer.get() + kBlockFirst, kBlockSize, std::uint8_t{0xFF});
+  for (std::size_t i = kBlockFirst; i <= kBlockLast; ++i) StoreByte(*w, i, 0xFF);
   RunHandler(w->MessageBoxes(), w, [&] { w->DataToControls(); });
 
   ASSERT_EQ(app.Boxes.Shown.size(), 1u);
@@ -198,11 +198,11 @@ TEST_P(ParamControlsTest, AllFFBlockFailsAtTheMeasurementBase) {
   EXPECT_EQ(w->edICPBaseSet->text(), "20");
   EXPECT_EQ(w->edSS->text(), Decimal("7,50"));
   EXPECT_FALSE(w->State.Updating);
-  EXPECT_EQ(BlockText(w->State), kEmptyBlockText);
+  EXPECT_EQ(BlockText(*w), kEmptyBlockText);
 
   // The window goes on: the next edit writes the block again.
   TypeOver(w->edICPBaseSet, "21");
-  EXPECT_EQ(BlockText(w->State), "FF FF FF FF FF F7 FF FF FF FF 21 07 50");
+  EXPECT_EQ(BlockText(*w), "FF FF FF FF FF F7 FF FF FF FF 21 07 50");
 }
 
 TEST_P(ParamControlsTest, ABadBCDByteNamesItselfInTheError) {
@@ -214,8 +214,8 @@ TEST_P(ParamControlsTest, ABadBCDByteNamesItselfInTheError) {
                {21, 0xA0, "'A0' is not a valid integer value"},
                {22, 0x1F, "'1F' is not a valid integer value"}};
   for (const Case& c : cases) {
-    SetBlock(w->State, {0x01, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0xFF, 0x10, 0x06, 0x00});
-    w->State.Buffer[c.Offset] = c.Byte;
+    SetBlock(*w, {0x01, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0xFF, 0x10, 0x06, 0x00});
+    StoreByte(*w, c.Offset, c.Byte);
     try {
       w->DataToControls();
       ADD_FAILURE() << c.Text;
@@ -229,15 +229,14 @@ TEST_P(ParamControlsTest, ABadBCDByteNamesItselfInTheError) {
 // An image read from a file that starts above the block (a partial dump)
 // still saves the settings the user changed.
 TEST_P(ParamControlsTest, AChangedBlockJoinsTheSavedRange) {
-  w->State.HexImage->MinAddr = 0x100;
-  w->State.HexImage->MaxAddr = 0x1FF;
+  TakeImage(*w, 0x100, 0x1FF);
   QTest::mouseClick(w->edSpeedUserDefined->UpButton(), Qt::LeftButton);
-  EXPECT_EQ(w->State.HexImage->MinAddr, kBlockFirst);
-  EXPECT_EQ(w->State.HexImage->MaxAddr, 0x1FFu);
+  EXPECT_EQ(w->Document.HexImage()->MinAddr, kBlockFirst);
+  EXPECT_EQ(w->Document.HexImage()->MaxAddr, 0x1FFu);
 
-  w->State.HexImage->MinAddr = 4;
+  StoreByte(*w, 4, w->Document.Buffer()[4]);  // a byte typed below the block
   QTest::mouseClick(w->edSpeedUserDefined->UpButton(), Qt::LeftButton);
-  EXPECT_EQ(w->State.HexImage->MinAddr, 4u) << "a lower start stays";
+  EXPECT_EQ(w->Document.HexImage()->MinAddr, 4u) << "a lower start stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, ParamControlsTest, ::testing::Values(',', '.'),

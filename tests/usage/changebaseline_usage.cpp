@@ -9,13 +9,12 @@
 TEST(Usage, Changebaseline) {
   EditBuffer image;
   std::uint8_t* buffer = image.Buffer.get();
-  const std::int32_t total = 32, first = 4, last = 5, i = 4;
+  const std::int32_t total = 32, i = 4;
   ChangeBaseline baseline;
   bool ask = false;
   std::uint8_t was = 0xFF;
 
-  baseline.Take(buffer, total);      // after a read, write, Defaults, Empty
-  baseline.NoteWrites(first, last);  // before an edit, undo or redo writes bytes
+  baseline.Take(buffer, total);  // after a read, write, Defaults, Empty
   buffer[i] = 7;
   if (baseline.Differs(buffer, i)) was = baseline.Was(i);  // the cell's mark and old value
   if (baseline.AnyDiffers(buffer)) ask = true;             // ask before the command goes on

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/imagedocument.h"
+
+#include "hexfile/bufferexchange.h"
+#include "hexfile/ihexwriter.h"
+#include "hexfile/readfailure.h"
+#include "params/defaultimage.h"
+#include "params/settingscheck.h"
+
+std::uint32_t ImageDocument::MinAddr() const { return image_.HexImage ? image_.HexImage->MinAddr : 0xFFFFFFFFu; }
+
+ReadOutcome ImageDocument::Read() {
+  // Taken around the read, so that a program writing the file meanwhile is
+  // seen at the next write (hexfile/fileidentity.h).
+  const FileIdentity before = IdentifyFile(sourceName_);
+  std::unique_ptr<Tihr> image = LoadIntoBuffer(sourceName_, image_.Buffer.get(), image_.Total);
+  if (image->Status != kStatusGood) return Fail(*image, sourceName_);
+  knownFiles_[sourceName_] = IdentityOfRead(before, IdentifyFile(sourceName_));
+  Accept(std::move(image), ImageOrigin::Read, sourceName_);
+  return {true, {}};
+}
+
+ReadOutcome ImageDocument::Take(std::unique_ptr<Tihr> image, const std::string& name) {
+  if (image->Status != kStatusGood) return Fail(*image, name);
+  TakeIntoBuffer(*image, image_.Buffer.get(), image_.Total);
+  Accept(std::move(image), ImageOrigin::Read, name);
+  return {true, {}};
+}
+
+// The fresh record goes; HexImage still describes the buffer, which a later
+// save writes.
+ReadOutcome ImageDocument::Fail(const Tihr& image, const std::string& name) {
+  ReadOutcome outcome{false, ReadFailureText(image)};
+  readFailure_ = name + ": " + outcome.Reason;
+  return outcome;
+}
+
+void ImageDocument::Accept(std::unique_ptr<Tihr> image, ImageOrigin origin, const std::string& name) {
+  readFailure_.clear();
+  image_.HexImage = std::move(image);
+  origin_ = origin;
+  originName_ = name;
+  StartNewHistory();
+}
+
+void ImageDocument::MakeFresh(ImageOrigin origin) {
+  if (!image_.HexImage) image_.HexImage = ClearedImage();
+  FreshImage(image_.Buffer.get(), image_.Total, *image_.HexImage);
+  origin_ = origin;
+  originName_.clear();
+  settingsMeaningful_ = origin != ImageOrigin::Empty;
+  StartNewHistory();
+}
+
+void ImageDocument::StartNewHistory() {
+  history_.Clear();
+  baseline_.Take(Buffer(), Total());
+}
+
+void ImageDocument::StoreByte(std::uint32_t index, std::uint8_t value) { ::StoreByte(image_, index, value); }
+
+void ImageDocument::WriteBlock(const ParamControls& controls, char separator) {
+  ::WriteBlock(controls, separator, image_);
+}
+
+void ImageDocument::BeginEdit(const EditSource& source, std::int32_t first, std::int32_t last) {
+  history_.Begin(source, Buffer(), MinAddr());
+  history_.TouchRange(Buffer(), static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last));
+}
+
+bool ImageDocument::CommitEdit() { return history_.Commit(Buffer(), MinAddr()); }
+
+const EditStep* ImageDocument::Undo() { return Move(false); }
+
+const EditStep* ImageDocument::Redo() { return Move(true); }
+
+const EditStep* ImageDocument::Move(bool redo) {
+  CommitEdit();
+  if (!(redo ? history_.CanRedo() : history_.CanUndo())) return nullptr;
+  const EditStep& step = redo ? history_.Redo(image_.Buffer.get()) : history_.Undo(image_.Buffer.get());
+  if (image_.HexImage) image_.HexImage->MinAddr = redo ? step.MinAddrAfter : step.MinAddrBefore;
+  return &step;
+}
+
+SaveOutcome ImageDocument::Save(const std::string& name) {
+  CommitEdit();
+  if (!image_.HexImage) image_.HexImage = ClearedImage();
+  if (!SaveFromBuffer(image_.Buffer.get(), *image_.HexImage, name)) return SaveOutcome::NothingToWrite;
+  baseline_.Take(Buffer(), Total());
+  // Held against the text just written, so that a program writing the file
+  // right after us is seen at the next write.
+  knownFiles_[name] = IdentityOfWrite(name, IhexText(*image_.HexImage));
+  rewriteName_ = name;
+  origin_ = ImageOrigin::Written;
+  originName_ = name;
+  return SaveOutcome::Written;
+}
+
+std::vector<std::string> ImageDocument::OutOfRangeSettings(char separator) const {
+  return ::OutOfRangeSettings(Buffer(), separator);
+}
+
+bool ImageDocument::ChangedOnDisk(const std::string& name) const {
+  const auto known = knownFiles_.find(name);
+  return known != knownFiles_.end() && CompareIdentity(known->second, IdentifyFile(name)) != FileChange::Same;
+}

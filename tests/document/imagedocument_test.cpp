@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/imagedocument.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "hexfile/inouterror.h"
+#include "hexfile/testfiles.h"
+
+namespace {
+
+// Bytes 0..31 holding 0x00..0x1F.
+constexpr const char* kGoodFile =
+    ":10000000000102030405060708090A0B0C0D0E0F78\r\n"
+    ":10001000101112131415161718191A1B1C1D1E1F68\r\n"
+    ":00000001FF\r\n";
+
+class Document : public testing::Test {
+ protected:
+  void SetUp() override { WriteFileText(dir_ / "good.hex", kGoodFile); }
+  ReadOutcome Read(const std::string& name) {
+    doc_.SetSourceName(dir_ / name);
+    return doc_.Read();
+  }
+
+  TempDir dir_;
+  ImageDocument doc_;
+};
+
+TEST_F(Document, AGoodReadReplacesTheImageAFailedOneKeepsItAndIsTheCurrentFailure) {
+  ASSERT_TRUE(Read("good.hex").Good);
+  EXPECT_EQ(doc_.Total(), 32);
+  EXPECT_EQ(doc_.Buffer()[0x1F], 0x1F);
+  EXPECT_EQ(doc_.Origin(), ImageOrigin::Read);
+  EXPECT_EQ(doc_.OriginName(), dir_ / "good.hex");
+  EXPECT_TRUE(doc_.ReadFailure().empty());
+  const Tihr* record = doc_.HexImage();
+
+  WriteFileText(dir_ / "bad.hex", ":03000000010203F8\r\n");
+  const ReadOutcome bad = Read("bad.hex");
+  EXPECT_FALSE(bad.Good);
+  EXPECT_EQ(bad.Reason, "line 1: checksum mismatch");
+  EXPECT_EQ(doc_.ReadFailure(), dir_ / "bad.hex" + ": " + bad.Reason);
+  EXPECT_EQ(doc_.HexImage(), record) << "a failed read keeps the record";
+  EXPECT_EQ(doc_.Total(), 32);
+  EXPECT_EQ(doc_.Origin(), ImageOrigin::Read);
+  EXPECT_EQ(doc_.OriginName(), dir_ / "good.hex");
+  EXPECT_EQ(doc_.SourceName(), dir_ / "bad.hex");
+  doc_.DismissReadFailure();
+  EXPECT_TRUE(doc_.ReadFailure().empty());
+
+  EXPECT_FALSE(Read("missing.hex").Good);
+  EXPECT_FALSE(doc_.ReadFailure().empty());
+  ASSERT_TRUE(Read("good.hex").Good);
+  EXPECT_TRUE(doc_.ReadFailure().empty()) << "a good read ends the failure";
+}
+
+TEST_F(Document, EditsAreUnsavedUntilTheyComeBackAndUndoRedoTakeTheSavedRangeAlong) {
+  ASSERT_TRUE(Read("good.hex").Good);
+  ASSERT_EQ(doc_.HexImage()->MinAddr, 0u);
+  // A record that starts above the edit: read a file whose data starts at 16.
+  WriteFileText(dir_ / "high.hex", ":10001000101112131415161718191A1B1C1D1E1F68\r\n:00000001FF\r\n");
+  ASSERT_TRUE(Read("high.hex").Good);
+  EXPECT_FALSE(doc_.HasUnsavedChanges());
+
+  const EditSource source{this, 3};
+  doc_.BeginEdit(source, 3, 3);
+  doc_.StoreByte(3, 0xAA);
+  EXPECT_TRUE(doc_.History().IsOpen());
+  EXPECT_TRUE(doc_.CommitEdit());
+  EXPECT_TRUE(doc_.HasUnsavedChanges());
+  EXPECT_TRUE(doc_.Differs(3));
+  EXPECT_EQ(doc_.Was(3), 0xFF);
+  EXPECT_TRUE(doc_.RangeDiffers(0, 10));
+  EXPECT_FALSE(doc_.RangeDiffers(4, 31));
+  EXPECT_EQ(doc_.HexImage()->MinAddr, 3u) << "the edit joins the saved range";
+
+  const EditStep* undone = doc_.Undo();
+  ASSERT_NE(undone, nullptr);
+  ASSERT_EQ(undone->Bytes.size(), 1u);
+  EXPECT_EQ(undone->Bytes[0].Index, 3u);
+  EXPECT_EQ(doc_.Buffer()[3], 0xFF);
+  EXPECT_EQ(doc_.HexImage()->MinAddr, 16u);
+  EXPECT_FALSE(doc_.HasUnsavedChanges());
+  EXPECT_EQ(doc_.Undo(), nullptr);
+
+  ASSERT_NE(doc_.Redo(), nullptr);
+  EXPECT_EQ(doc_.Buffer()[3], 0xAA);
+  EXPECT_EQ(doc_.HexImage()->MinAddr, 3u);
+  EXPECT_EQ(doc_.Redo(), nullptr);
+
+  // A byte stored back to its old value is no change, with or without a step.
+  doc_.StoreByte(3, 0xFF);
+  EXPECT_FALSE(doc_.HasUnsavedChanges());
+  doc_.StoreByte(20, 0);
+  EXPECT_TRUE(doc_.HasUnsavedChanges()) << "every stored byte counts, announced or not";
+}
+
+TEST_F(Document, AGoodSaveIsTheBaselineAndTheNameRewriteWrites) {
+  ASSERT_TRUE(Read("good.hex").Good);
+  EXPECT_TRUE(doc_.RewriteName().empty());
+  doc_.BeginEdit(EditSource{this, 1}, 1, 1);
+  doc_.StoreByte(1, 0x42);
+  const std::string out = dir_ / "out.hex";
+  ASSERT_EQ(doc_.Save(out), SaveOutcome::Written);
+  EXPECT_FALSE(doc_.History().IsOpen()) << "the open step is committed first";
+  EXPECT_EQ(doc_.History().UndoCount(), 1u);
+  EXPECT_FALSE(doc_.HasUnsavedChanges());
+  EXPECT_EQ(doc_.RewriteName(), out);
+  EXPECT_EQ(doc_.Origin(), ImageOrigin::Written);
+  EXPECT_EQ(doc_.OriginName(), out);
+  EXPECT_EQ(ReadFileText(out).substr(0, 12), ":10000000004");
+  EXPECT_FALSE(doc_.ChangedOnDisk(out));
+  EXPECT_FALSE(doc_.ChangedOnDisk(dir_ / "good.hex"));
+  EXPECT_FALSE(doc_.ChangedOnDisk(dir_ / "never.hex")) << "a file never read nor written";
+
+  WriteFileText(out, ":00000001FF\r\n");
+  EXPECT_TRUE(doc_.ChangedOnDisk(out));
+  WriteFileText(dir_ / "good.hex", ":00000001FF\r\n");
+  EXPECT_TRUE(doc_.ChangedOnDisk(dir_ / "good.hex"));
+
+  // A write that cannot be made raises and changes nothing the window asks.
+  doc_.StoreByte(2, 0x43);
+  std::filesystem::create_directory(FsPath(dir_ / "folder.hex"));
+  EXPECT_THROW(doc_.Save(dir_ / "folder.hex"), EInOutError);
+  EXPECT_EQ(doc_.RewriteName(), out);
+  EXPECT_TRUE(doc_.HasUnsavedChanges());
+}
+
+TEST_F(Document, AnImageWithoutDataIsNotWrittenAndAFailedReadDoesNotStopASave) {
+  WriteFileText(dir_ / "eof.hex", ":00000001FF\r\n");
+  ASSERT_TRUE(Read("eof.hex").Good);
+  EXPECT_EQ(doc_.Total(), 1);
+  EXPECT_EQ(doc_.Save(dir_ / "none.hex"), SaveOutcome::NothingToWrite);
+  EXPECT_FALSE(std::filesystem::exists(FsPath(dir_ / "none.hex")));
+  EXPECT_TRUE(doc_.RewriteName().empty());
+
+  ImageDocument blank;
+  EXPECT_EQ(blank.Save(dir_ / "none.hex"), SaveOutcome::NothingToWrite) << "no image at all";
+
+  ASSERT_TRUE(Read("good.hex").Good);
+  EXPECT_FALSE(Read("missing.hex").Good);
+  ASSERT_EQ(doc_.Save(dir_ / "kept.hex"), SaveOutcome::Written);
+  EXPECT_EQ(ReadFileText(dir_ / "kept.hex"), kGoodFile);
+}
+
+TEST(DocumentFresh, DefaultsAndEmptyStartAFresh512ByteImage) {
+  const struct {
+    ImageOrigin Origin;
+    bool Meaningful;
+  } cases[] = {{ImageOrigin::Defaults, true}, {ImageOrigin::Empty, false}};
+  for (const auto& c : cases) {
+    ImageDocument doc;
+    doc.MakeFresh(c.Origin);
+    EXPECT_EQ(doc.Total(), 512);
+    EXPECT_EQ(doc.Buffer()[511], 0xFF);
+    EXPECT_EQ(doc.HexImage()->MinAddr, 0u);
+    EXPECT_EQ(doc.HexImage()->MaxAddr, 511u);
+    EXPECT_EQ(doc.Origin(), c.Origin);
+    EXPECT_EQ(doc.SettingsMeaningful(), c.Meaningful);
+    EXPECT_FALSE(doc.HasUnsavedChanges());
+    doc.StartReading();
+    EXPECT_TRUE(doc.SettingsMeaningful());
+  }
+}
+
+TEST(DocumentFresh, TheBlockIsWrittenIntoTheNextSaveAndCheckedAgainstTheRanges) {
+  ImageDocument doc;
+  doc.MakeFresh(ImageOrigin::Defaults);
+  ParamControls controls;
+  controls.TableIndex = 1;
+  controls.SpeedUserDefined = "200";  // beyond 25..180
+  doc.WriteBlock(controls, ',');
+  EXPECT_TRUE(doc.HasUnsavedChanges());
+  const std::vector<std::string> lines = doc.OutOfRangeSettings(',');
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("Скорость пользователя, км/ч: 200", 0), 0u) << lines[0];
+  doc.StartNewHistory();
+  EXPECT_FALSE(doc.HasUnsavedChanges());
+}
+
+TEST(DocumentTake, TakesAGoodRecordReadElsewhereAndReportsABadOne) {
+  ImageDocument doc;
+  auto bad = ClearedImage();
+  bad->LoadFromText(":0100000000FE\r\n", 15);
+  ASSERT_NE(bad->Status, kStatusGood);
+  EXPECT_FALSE(doc.Take(std::move(bad), "-").Good);
+  EXPECT_EQ(doc.ReadFailure().rfind("-: line 1", 0), 0u) << doc.ReadFailure();
+  EXPECT_EQ(doc.HexImage(), nullptr);
+
+  auto good = ClearedImage();
+  const std::string text = kGoodFile;
+  good->LoadFromText(text.data(), text.size());
+  ASSERT_TRUE(doc.Take(std::move(good), "-").Good);
+  EXPECT_EQ(doc.Total(), 32);
+  EXPECT_EQ(doc.Buffer()[5], 5);
+  EXPECT_TRUE(doc.ReadFailure().empty());
+}
+
+}  // namespace
