@@ -24,8 +24,7 @@ void ReadBytes(Tihr& img, ReadOnlyFile& file, const std::string& name) {
   for (;;) {
     // Asks for one byte past the image at most: that byte alone tells.
     const std::size_t want = std::min(kWindow, kImageSize + 1 - size);
-    std::size_t got = 0;
-    file.Read(window, want, got);
+    const std::size_t got = file.Read(window, want);
     if (got == 0) break;
     if (size + got > kImageSize) throw TooLarge(name);
     img.Reach(static_cast<std::uint32_t>(size + got - 1));

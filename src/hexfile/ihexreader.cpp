@@ -71,8 +71,7 @@ void ScanWindows(Tihr& img, ReadOnlyFile& file) {
   std::size_t kept = 0;
   while (!scan.Ended()) {
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kWindowSize));
-    std::size_t got = 0;
-    file.Read(reinterpret_cast<char*>(block + kept), want, got);
+    const std::size_t got = file.Read(reinterpret_cast<char*>(block + kept), want);
     left -= got;
     // A file that shrank while it was read ends where its bytes end.
     const bool more = got == want && left > 0;

@@ -15,7 +15,7 @@ class EInOutError : public ECruiseError {
   EInOutError(const std::string& name, std::string reason, int code)
       : ECruiseError(name + ": " + reason), Code(code), reason_(std::move(reason)) {}
   const std::string& Reason() const { return reason_; }
-  int Code;  // errno of the failing call; 0 where none failed (not a regular file, too large)
+  int Code;  // errno of the failing call; 0 for a name that is not a regular file
 
  private:
   std::string reason_;

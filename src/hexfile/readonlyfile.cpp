@@ -2,7 +2,6 @@
 #include "hexfile/readonlyfile.h"
 
 #include <cerrno>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,11 +50,11 @@ ReadOnlyFile::~ReadOnlyFile() {
   if (fd_ >= 0 && owned_) ::close(fd_);
 }
 
-void ReadOnlyFile::Read(char* into, std::size_t size, std::size_t& delivered) {
+std::size_t ReadOnlyFile::Read(char* into, std::size_t size) {
   // One read(2) delivers at most about 2 GiB on Linux, so larger files take
   // several.
   constexpr std::size_t kMaxPerCall = std::size_t{1} << 30;
-  delivered = 0;
+  std::size_t delivered = 0;
   while (delivered < size) {
     const std::size_t want = size - delivered < kMaxPerCall ? size - delivered : kMaxPerCall;
     const ssize_t got = ::read(fd_, into + delivered, want);
@@ -66,6 +65,7 @@ void ReadOnlyFile::Read(char* into, std::size_t size, std::size_t& delivered) {
     if (got == 0) break;
     delivered += static_cast<std::size_t>(got);
   }
+  return delivered;
 }
 
 void ReadOnlyFile::Fail(int error) const { throw EInOutError(name_, OpenFailureReason(error), error); }

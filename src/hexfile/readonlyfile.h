@@ -4,8 +4,8 @@
 // StandardInput() reads descriptor 0 instead, whatever it is (a pipe, a
 // terminal, a device), to its end.
 //
-//   ReadOnlyFile file(name);            // EInOutError when it cannot be read
-//   file.Read(into, size, delivered);   // EInOutError when a read fails
+//   ReadOnlyFile file(name);                  // EInOutError when it cannot be read
+//   std::size_t got = file.Read(into, size);  // EInOutError when a read fails
 //
 // The errors' Code is the errno of the failed open, fstat or read, and 0
 // for a name that opened but is not a regular file; their reason is
@@ -33,8 +33,8 @@ class ReadOnlyFile {
   std::uint64_t Size() const { return size_; }  // as fstat gave it
 
   // Reads until size bytes are delivered or the file ends (it may have
-  // shrunk).
-  void Read(char* into, std::size_t size, std::size_t& delivered);
+  // shrunk); returns how many were delivered.
+  std::size_t Read(char* into, std::size_t size);
 
  private:
   ReadOnlyFile(int fd, std::string name, std::uint64_t size, bool owned)
