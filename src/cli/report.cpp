@@ -103,8 +103,4 @@ void ReportReadFailure(const std::string& file, const Tihr& img) {
   ReportError(file, line, ReadFailureReason(img));
 }
 
-void ReportWriteError(const std::string& file, const EInOutError& e) {
-  const std::string what = e.what();
-  const std::string prefix = file + ": ";
-  ReportError(file, what.rfind(prefix, 0) == 0 ? what.substr(prefix.size()) : what);
-}
+void ReportWriteError(const std::string& file, const EInOutError& e) { ReportError(file, e.Reason()); }

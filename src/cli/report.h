@@ -67,6 +67,6 @@ std::string JsonLine(const nlohmann::ordered_json& object);
 // a regular file", or "line N: " and the format error.
 void ReportReadFailure(const std::string& file, const Tihr& img);
 
-// An error of the core's writer, whose text starts with the file's name:
-// reported with the name as `file` and the rest as the reason.
+// An error of the core's writer, reported with the name as `file` and the
+// error's reason.
 void ReportWriteError(const std::string& file, const EInOutError& e);

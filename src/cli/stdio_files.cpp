@@ -18,8 +18,12 @@ void LoadIhex(Tihr& img, const std::string& name) {
   }
 }
 
-std::string LoadBin(Tihr& img, const std::string& name) {
-  return IsStdio(name) ? LoadBinStdin(img) : LoadBinFile(img, name);
+void LoadBin(Tihr& img, const std::string& name) {
+  if (IsStdio(name)) {
+    LoadBinStdin(img);
+  } else {
+    LoadBinFile(img, name);
+  }
 }
 
 bool SaveIhex(const Tihr& img, const std::string& name) {

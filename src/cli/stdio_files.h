@@ -17,8 +17,8 @@ std::string OutputName(const std::string& name);
 // Tihr::LoadFromFile, or LoadIhexStdin.
 void LoadIhex(Tihr& img, const std::string& name);
 
-// LoadBinFile, or LoadBinStdin.
-std::string LoadBin(Tihr& img, const std::string& name);
+// LoadBinFile, or LoadBinStdin: EInOutError when it cannot be read.
+void LoadBin(Tihr& img, const std::string& name);
 
 // Tihr::SaveToFile and SaveBinFile, or the same text or bytes on standard
 // output; false, writing nothing, where the image holds no data.

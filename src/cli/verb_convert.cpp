@@ -56,9 +56,13 @@ int RunConvert(const Arguments& args) {
       ReportReadFailure(InputName(args.in), *img);
       return kExitFailed;
     }
-  } else if (const std::string reason = LoadBin(*img, args.in); !reason.empty()) {
-    ReportError(InputName(args.in), reason);
-    return kExitFailed;
+  } else {
+    try {
+      LoadBin(*img, args.in);
+    } catch (const EInOutError& e) {
+      ReportError(InputName(args.in), e.Reason());
+      return kExitFailed;
+    }
   }
 
   bool written = false;

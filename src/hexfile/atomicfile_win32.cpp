@@ -162,7 +162,7 @@ void AtomicFile::Fail(int code) { Fail(std::generic_category().message(code), co
 
 void AtomicFile::Fail(const std::string& reason, int code) {
   const std::string left = Discard();
-  throw EInOutError(name_ + ": " + reason + left, code);
+  throw EInOutError(name_, reason + left, code);
 }
 
 std::string AtomicFile::Discard() {

@@ -2,31 +2,31 @@
 #include "hexfile/binfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <system_error>
 
 #include "hexfile/atomicfile.h"
 #include "hexfile/ihexwriter.h"
-#include "hexfile/readfailure.h"
 #include "hexfile/readonlyfile.h"
 
 namespace {
 
-std::string TooLarge() { return "larger than " + std::to_string(kImageSize) + " bytes"; }
+EInOutError TooLarge(const std::string& name) {
+  return EInOutError(name, "larger than " + std::to_string(kImageSize) + " bytes", EFBIG);
+}
 
 // The bytes of `file` into img from address 0, a window at a time, reaching
 // Data only as far as they go; stops at the first byte past the image.
-std::string ReadBytes(Tihr& img, ReadOnlyFile& file) {
+void ReadBytes(Tihr& img, ReadOnlyFile& file, const std::string& name) {
   constexpr std::size_t kWindow = std::size_t{64} << 10;
   char window[kWindow];
   std::size_t size = 0;
   for (;;) {
     // Asks for one byte past the image at most: that byte alone tells.
     const std::size_t want = std::min(kWindow, kImageSize + 1 - size);
-    std::size_t got = 0;
-    if (!file.Read(window, want, got)) return std::generic_category().message(file.Error());
+    const std::size_t got = file.Read(window, want);
     if (got == 0) break;
-    if (size + got > kImageSize) return TooLarge();
+    if (size + got > kImageSize) throw TooLarge(name);
     img.Reach(static_cast<std::uint32_t>(size + got - 1));
     std::memcpy(img.Data + size, window, got);
     size += got;
@@ -36,22 +36,19 @@ std::string ReadBytes(Tihr& img, ReadOnlyFile& file) {
     img.MinAddr = 0;
     img.MaxAddr = static_cast<std::uint32_t>(size - 1);
   }
-  return {};
 }
 
 }  // namespace
 
-std::string LoadBinFile(Tihr& img, const std::string& name) {
+void LoadBinFile(Tihr& img, const std::string& name) {
   ReadOnlyFile file(name);
-  if (!file.IsOpen()) return OpenFailureReason(file.Error());
-  if (file.Size() > kImageSize) return TooLarge();
-  return ReadBytes(img, file);
+  if (file.Size() > kImageSize) throw TooLarge(name);
+  ReadBytes(img, file, name);
 }
 
-std::string LoadBinStdin(Tihr& img) {
+void LoadBinStdin(Tihr& img) {
   ReadOnlyFile in = ReadOnlyFile::StandardInput();
-  if (!in.IsOpen()) return OpenFailureReason(in.Error());
-  return ReadBytes(img, in);
+  ReadBytes(img, in, ReadOnlyFile::kStandardInputName);
 }
 
 bool SaveBinFile(const Tihr& img, const std::string& name) {

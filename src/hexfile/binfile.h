@@ -5,19 +5,20 @@
 #include <string>
 
 #include "hexfile/image.h"
+#include "hexfile/inouterror.h"
 
 // Reads the file into img from address 0: Data[0..size - 1], MinAddr 0 and
 // MaxAddr size - 1; an empty file stores nothing. Status is left alone.
-// Returns an empty string, or why nothing was read: the system's reason,
-// "not a regular file", or "larger than 1048577 bytes". A read that fails
-// part way may leave part of the file in Data, but MinAddr and MaxAddr
-// unchanged.
-std::string LoadBinFile(Tihr& img, const std::string& name);
+// A file that cannot be read raises EInOutError (hexfile/inouterror.h),
+// whose Reason() is the system's reason, "not a regular file", or "larger
+// than 1048577 bytes" (Code EFBIG). A read that fails part way may leave
+// part of the file in Data, but MinAddr and MaxAddr unchanged.
+void LoadBinFile(Tihr& img, const std::string& name);
 
 // The same from standard input, whatever it is: it is read a window at a
 // time and no further than the first byte past the image, so an endless
 // stream ends the read there too ("larger than 1048577 bytes").
-std::string LoadBinStdin(Tihr& img);
+void LoadBinStdin(Tihr& img);
 
 // Writes Data[0..MaxAddr] (unset bytes are 0xFF after Clear) like
 // Tihr::SaveToFile: the same precondition, result, atomic save and errors.

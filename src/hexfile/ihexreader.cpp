@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "hexfile/ihexscan.h"
+#include "hexfile/inouterror.h"
 #include "hexfile/readonlyfile.h"
 
 const char* IhexErrorText(IhexError e) {
@@ -57,20 +58,9 @@ void Tihr::LoadFromText(const char* text, std::size_t size) {
 
 namespace {
 
-// Status 1 with the errno of the open or read that failed.
-void Refuse(Tihr& img, const ReadOnlyFile& file) {
-  img.Status = kStatusNotOpened;
-  img.OpenError = file.Error();
-}
-
 // The scan of LoadFromFile over a file or standard input, a window at a
-// time, never holding more than one window of text; one that did not open
-// is refused.
+// time, never holding more than one window of text.
 void ScanWindows(Tihr& img, ReadOnlyFile& file) {
-  if (!file.IsOpen()) {
-    Refuse(img, file);
-    return;
-  }
   unsigned char* block = TextBlock();
   if (img.Status != kStatusGood) return;
   img.ErrorLine = 0;
@@ -81,11 +71,7 @@ void ScanWindows(Tihr& img, ReadOnlyFile& file) {
   std::size_t kept = 0;
   while (!scan.Ended()) {
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kWindowSize));
-    std::size_t got = 0;
-    if (!file.Read(reinterpret_cast<char*>(block + kept), want, got)) {
-      Refuse(img, file);
-      return;
-    }
+    const std::size_t got = file.Read(reinterpret_cast<char*>(block + kept), want);
     left -= got;
     // A file that shrank while it was read ends where its bytes end.
     const bool more = got == want && left > 0;
@@ -96,15 +82,26 @@ void ScanWindows(Tihr& img, ReadOnlyFile& file) {
   }
 }
 
+// A file that cannot be opened or read is no error of the read but its
+// outcome: Status 1 with the errno of the call that failed.
+template <typename OpenFile>
+void ReadOrRefuse(Tihr& img, OpenFile open) {
+  try {
+    ReadOnlyFile file = open();
+    ScanWindows(img, file);
+  } catch (const EInOutError& e) {
+    img.Status = kStatusNotOpened;
+    img.OpenError = e.Code;
+  }
+}
+
 }  // namespace
 
 void Tihr::LoadFromFile(const std::string& name) {
   FileName = name;
-  ReadOnlyFile file(name);
-  ScanWindows(*this, file);
+  ReadOrRefuse(*this, [&] { return ReadOnlyFile(name); });
 }
 
 void LoadIhexStdin(Tihr& img) {
-  ReadOnlyFile in = ReadOnlyFile::StandardInput();
-  ScanWindows(img, in);
+  ReadOrRefuse(img, [] { return ReadOnlyFile::StandardInput(); });
 }

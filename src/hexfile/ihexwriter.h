@@ -12,7 +12,8 @@
 // Status is not kStatusGood or the image holds no data. Raises EInOutError
 // (hexfile/inouterror.h) when the file cannot be written; the target then
 // keeps its old contents and no temporary file is left. A MaxAddr above
-// 0x100000 is a caller's bug: std::out_of_range, nothing created.
+// 0x100000 is a caller's bug: std::out_of_range, nothing created (see
+// CheckImageRange).
 //
 // Data records of at most 16 bytes that never cross a 64 KiB block, an
 // Extended Segment Address record before each new block (and first of all
@@ -42,9 +43,11 @@ void WriteIhexText(const Tihr& img, const IhexSink& sink);
 // The same text as one string.
 std::string IhexText(const Tihr& img);
 
-// Raises std::out_of_range when an image that holds data ends above 0x100000,
-// which no reader stores: a caller's bug that writing must not follow out of
-// Data.
+// Raises std::out_of_range when an image that holds data ends above 0x100000:
+// a programming error, which no user's step can cause. MaxAddr is set only
+// by the readers (Intel HEX and binary) and FreshImage, none of which goes
+// past kImageLast, and edits only lower MinAddr; a record set by hand could,
+// and writing must not follow it out of Data.
 void CheckImageRange(const Tihr& img);
 
 // What every saver checks first: false when there is nothing to save (Status

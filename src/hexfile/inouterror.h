@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A file that cannot be created, written, flushed, synced or renamed into
-// place. what() names the file and carries the system's reason.
+// A file that cannot be read, or cannot be created, written, flushed, synced
+// or renamed into place. what() is "NAME: reason", with the name as the
+// caller gave it; Reason() is the reason alone, for "FILE: reason" lines
+// that name the file their own way ("stdin").
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "hexfile/cruiseerror.h"
 
 class EInOutError : public ECruiseError {
  public:
-  EInOutError(const std::string& message, int code) : ECruiseError(message), Code(code) {}
-  int Code;  // errno of the failing call
+  EInOutError(const std::string& name, std::string reason, int code)
+      : ECruiseError(name + ": " + reason), Code(code), reason_(std::move(reason)) {}
+  const std::string& Reason() const { return reason_; }
+  int Code;  // errno of the failing call; 0 for a name that is not a regular file
+
+ private:
+  std::string reason_;
 };

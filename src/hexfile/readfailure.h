@@ -8,7 +8,7 @@
 #include "hexfile/ihexreader.h"
 
 // Why a file could not be opened or read: the system's reason for `error`,
-// or "not a regular file" for 0 (ReadOnlyFile::Error()).
+// or "not a regular file" for 0 (the Code of ReadOnlyFile's errors).
 std::string OpenFailureReason(int error);
 // The system's reason, "not a regular file", or the format error (its line
 // is img.ErrorLine).

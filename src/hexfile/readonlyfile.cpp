@@ -10,25 +10,24 @@
 #include <io.h>
 #endif
 
+#include "hexfile/inouterror.h"
+#include "hexfile/readfailure.h"
 #include "platform/openfile.h"
 
-ReadOnlyFile::ReadOnlyFile(const std::string& name) {
+ReadOnlyFile::ReadOnlyFile(const std::string& name) : name_(name) {
   // The open of a FIFO returns at once instead of waiting for a writer
   // (platform/openfile.h); the FIFO is then refused below.
   const int fd = OpenForReading(name);
-  if (fd < 0) {
-    error_ = errno;
-    return;
-  }
+  if (fd < 0) Fail(errno);
   struct stat st;
   if (::fstat(fd, &st) != 0) {
-    error_ = errno;
+    const int error = errno;
     ::close(fd);
-    return;
+    Fail(error);
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    return;
+    Fail(0);
   }
   fd_ = fd;
   size_ = static_cast<std::uint64_t>(st.st_size);
@@ -43,28 +42,30 @@ ReadOnlyFile ReadOnlyFile::StandardInput() {
   const bool open = ::fcntl(STDIN_FILENO, F_GETFL) != -1;
   const int error = open ? 0 : errno;
 #endif
-  return ReadOnlyFile(open ? STDIN_FILENO : -1, error, kUnknownSize, false);
+  if (!open) throw EInOutError(kStandardInputName, OpenFailureReason(error), error);
+  return ReadOnlyFile(STDIN_FILENO, kStandardInputName, kUnknownSize, false);
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
   if (fd_ >= 0 && owned_) ::close(fd_);
 }
 
-bool ReadOnlyFile::Read(char* into, std::size_t size, std::size_t& delivered) {
+std::size_t ReadOnlyFile::Read(char* into, std::size_t size) {
   // One read(2) delivers at most about 2 GiB on Linux, so larger files take
   // several.
   constexpr std::size_t kMaxPerCall = std::size_t{1} << 30;
-  delivered = 0;
+  std::size_t delivered = 0;
   while (delivered < size) {
     const std::size_t want = size - delivered < kMaxPerCall ? size - delivered : kMaxPerCall;
     const ssize_t got = ::read(fd_, into + delivered, want);
     if (got < 0) {
       if (errno == EINTR) continue;
-      error_ = errno;
-      return false;
+      Fail(errno);
     }
     if (got == 0) break;
     delivered += static_cast<std::size_t>(got);
   }
-  return true;
+  return delivered;
 }
+
+void ReadOnlyFile::Fail(int error) const { throw EInOutError(name_, OpenFailureReason(error), error); }

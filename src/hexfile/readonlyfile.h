@@ -3,39 +3,46 @@
 // is opened without waiting and then refused as not a regular file.
 // StandardInput() reads descriptor 0 instead, whatever it is (a pipe, a
 // terminal, a device), to its end.
+//
+//   ReadOnlyFile file(name);                  // EInOutError when it cannot be read
+//   std::size_t got = file.Read(into, size);  // EInOutError when a read fails
+//
+// The errors' Code is the errno of the failed open, fstat or read, and 0
+// for a name that opened but is not a regular file; their reason is
+// OpenFailureReason's (hexfile/readfailure.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 class ReadOnlyFile {
  public:
   explicit ReadOnlyFile(const std::string& name);
   ~ReadOnlyFile();
-  // Descriptor 0, left open when done with. A closed one is not open, with
-  // Error() EBADF. Its size is not known: Size() is kUnknownSize.
+  // Descriptor 0, left open when done with. A closed one is an EInOutError
+  // with Code EBADF, named kStandardInputName. Its size is not known: Size()
+  // is kUnknownSize.
   static ReadOnlyFile StandardInput();
   static constexpr std::uint64_t kUnknownSize = ~std::uint64_t{0};
+  static constexpr const char* kStandardInputName = "standard input";
   ReadOnlyFile(const ReadOnlyFile&) = delete;
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-  bool IsOpen() const { return fd_ >= 0; }
-  // errno of the failed open, fstat or read; 0 for a name that opened but is
-  // not a regular file.
-  int Error() const { return error_; }
   std::uint64_t Size() const { return size_; }  // as fstat gave it
 
   // Reads until size bytes are delivered or the file ends (it may have
-  // shrunk). Returns false, with Error() set, when a read fails.
-  bool Read(char* into, std::size_t size, std::size_t& delivered);
+  // shrunk); returns how many were delivered.
+  std::size_t Read(char* into, std::size_t size);
 
  private:
-  ReadOnlyFile(int fd, int error, std::uint64_t size, bool owned)
-      : fd_(fd), error_(error), size_(size), owned_(owned) {}
+  ReadOnlyFile(int fd, std::string name, std::uint64_t size, bool owned)
+      : fd_(fd), name_(std::move(name)), size_(size), owned_(owned) {}
+  [[noreturn]] void Fail(int error) const;
 
   int fd_ = -1;
-  int error_ = 0;
+  std::string name_;  // for messages
   std::uint64_t size_ = 0;
   bool owned_ = true;
 };

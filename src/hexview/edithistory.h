@@ -69,7 +69,9 @@ class EditHistory {
   // step (valid until the history changes); the lowest address that goes
   // with the bytes is its MinAddrBefore (Undo) or MinAddrAfter (Redo). The
   // history must not hold an open step (commit it first) and must have a
-  // step to take.
+  // step to take; otherwise std::logic_error, a programming error that no
+  // user's step reaches: the Undo and Redo commands commit the open step
+  // and return when CanUndo() or CanRedo() says there is nothing to take.
   const EditStep& Undo(std::uint8_t* buffer);
   const EditStep& Redo(std::uint8_t* buffer);
 

@@ -88,6 +88,13 @@
 // event handling and must not throw. The parameter names follow the VCL
 // events; coordinates (X, Y, MousePos) are in the viewport, where cell
 // rectangles are given too.
+//
+// The argument checks below (std::invalid_argument, std::out_of_range) are
+// programming errors, as the VCL grid's were: the owner passes its own
+// constants and cells it has checked, never a user's value. The main
+// window's shape is fixed (17 columns, 1 fixed) with Total / 16 + 1 >= 1
+// rows, and an offset the user types to jump to is checked against Total
+// before FocusCell.
 #pragma once
 
 #include <QAbstractScrollArea>

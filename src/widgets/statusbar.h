@@ -3,7 +3,8 @@
 // alignment, panels lie side by side from the left, and the last one runs to
 // the bar's right end whatever its width. Texts are drawn in the bar's font,
 // clipped to their panel. Assistive technology reads each panel as a label
-// (widgets/statusbar_accessible.h).
+// (widgets/statusbar_accessible.h). A panel index outside 0..PanelCount()-1
+// is a programming error (std::out_of_range): the windows pass constants.
 #pragma once
 
 #include <QString>

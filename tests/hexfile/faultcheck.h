@@ -67,7 +67,7 @@ inline EInOutError SaveError(const Tihr& img, const std::string& name) {
   } catch (const EInOutError& e) {
     return e;
   }
-  return EInOutError("no error", -1);
+  return EInOutError("", "no error", -1);
 }
 
 // Reads name the way the window does (hexfile/bufferexchange.h), into an

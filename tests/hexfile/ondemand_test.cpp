@@ -101,9 +101,9 @@ TEST_P(OnDemand, ReadsAndSavesAsAWholeClearedRecord) {
 
   // The binary file of the same bytes, read back on demand.
   const std::unique_ptr<Tihr> bin = ClearedImageOnDemand();
-  ASSERT_EQ(LoadBinFile(*bin, dir_ / "out.bin"), "");
+  ASSERT_NO_THROW(LoadBinFile(*bin, dir_ / "out.bin"));
   const std::unique_ptr<Tihr> binWhole = ClearedImage();
-  ASSERT_EQ(LoadBinFile(*binWhole, dir_ / "out.bin"), "");
+  ASSERT_NO_THROW(LoadBinFile(*binWhole, dir_ / "out.bin"));
   ExpectSame(SaveBoth(*bin, dir_), SaveBoth(*binWhole, dir_));
 
   // Reached to its end, Data is the whole record's byte for byte.

@@ -181,4 +181,22 @@ TEST_F(EditCommands, UndoAfterAWriteMarksTheBytesAgainAndAsks) {
   EXPECT_FALSE(w->HasUnsavedChanges()) << "back at the written image";
 }
 
+TEST_F(EditCommands, NothingToUndoOrRedoChangesNothingAndShowsNoBox) {
+  Read();
+  // The handlers run as the menu runs them, also where the menu would not
+  // offer them, and so does the Redo after the last step came back.
+  const std::string before = Snapshot(*w);
+  w->N21Click(w->N21);
+  w->N22Click(w->N22);
+  EXPECT_EQ(Snapshot(*w), before);
+  TypeIntoCell(100, "12");
+  Undo();
+  w->N21Click(w->N21);
+  EXPECT_EQ(Snapshot(*w), before);
+  Redo();
+  w->N22Click(w->N22);
+  EXPECT_EQ(Byte(100), 0x12);
+  EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
+}
+
 }  // namespace
