@@ -249,6 +249,9 @@ class TfrmMain : public QMainWindow {
   void dg1MouseWheelUp(QObject* Sender, Qt::KeyboardModifiers Shift, QPoint MousePos, bool& Handled);
   // The texts of an accepted cell into the three panels, then a repaint.
   void ShowCellStatus(const CellStatus& status);
+  // The byte and selection panels composed again from the bytes as they are
+  // now, after a step that wrote bytes; panels that show no cell stay.
+  void RefreshCellStatus();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

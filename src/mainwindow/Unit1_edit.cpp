@@ -147,6 +147,7 @@ void TfrmMain::ApplyHistoryMove(const EditStep& step, std::uint32_t minAddr) {
   for (const ByteChange& c : step.Bytes) Baseline.NoteWrite(static_cast<std::int32_t>(c.Index));
   if (State.HexImage) State.HexImage->MinAddr = minAddr;
   UpdateEditActions();
+  RefreshCellStatus();
   ShowChangeMarks();
   dg1->Repaint();
   DataToControls();

@@ -76,6 +76,7 @@ void TfrmMain::ChangeParams(QObject* Sender) {
   ControlsToData();
   State.Reset();
   RefreshGrid();
+  RefreshCellStatus();
   if (Sender == edSS) {
     const FlagGuard updating(State.Updating);
     AlignUdSSWithEdSS();
