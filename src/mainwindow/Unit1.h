@@ -279,6 +279,21 @@ class TfrmMain : public QMainWindow {
         [this, sender, handler](Args... args) { (this->*handler)(sender, std::forward<Args>(args)...); });
   }
 
+  // A callback that gives a value (a tooltip's or an accessible text) inside
+  // the boundary: `fallback` when it fails or the window is being destroyed.
+  template <class R, class... Args, class F>
+  std::function<R(Args...)> GuardValue(R fallback, F handler) {
+    return [this, fallback, inner = GuardedValue<R, Args...>(*boxes_, this, fallback, std::move(handler))](
+               Args... args) { return destroying_ ? fallback : inner(std::forward<Args>(args)...); };
+  }
+
+  // A handler run at once, as an overridden event runs one: inside the
+  // boundary, and without allocating before it.
+  template <class F>
+  void RunGuarded(const F& handler) {
+    if (!destroying_) RunHandler(*boxes_, this, std::ref(handler));
+  }
+
  private:
   void BuildButtons();
   void BuildParamControls();
