@@ -34,9 +34,7 @@ QRect FitText(const QLabel* label, QRect box) {
 
 }  // namespace
 
-TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent), opener_(&desktopOpener_) {
-  Build(kAboutLinks, nullptr);
-}
+TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent), opener_(&desktopOpener_) { Build(kAboutLinks, nullptr); }
 
 TfrmAbout::TfrmAbout(QWidget* parent, IUrlOpener& opener, const AboutLinks& links, IMessageBoxes* boxes)
     : QDialog(parent), opener_(&opener) {

@@ -24,8 +24,7 @@ class TfrmAbout : public QDialog {
   explicit TfrmAbout(QWidget* parent = nullptr);
   // Opens links through opener, which must outlive the window, and shows an
   // error that escapes a handler in `boxes` (null: the real message boxes).
-  TfrmAbout(QWidget* parent, IUrlOpener& opener, const AboutLinks& links = kAboutLinks,
-            IMessageBoxes* boxes = nullptr);
+  TfrmAbout(QWidget* parent, IUrlOpener& opener, const AboutLinks& links = kAboutLinks, IMessageBoxes* boxes = nullptr);
   ~TfrmAbout() override;
 
   // Centres the window over its parent, or over the active window when it

@@ -250,8 +250,9 @@ class TfrmMain : public QMainWindow {
   // The texts of an accepted cell into the three panels, then a repaint.
   void ShowCellStatus(const CellStatus& status);
   // The byte and selection panels composed again from the bytes as they are
-  // now, after a step that wrote bytes; panels that show no cell stay.
-  void RefreshCellStatus();
+  // now, after a step that wrote bytes first..last (all of the image when
+  // the selection moved as well); panels that show no cell stay.
+  void RefreshCellStatus(std::int32_t first, std::int32_t last);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -47,9 +47,9 @@ class SelectionSpeaker final : public QObject {
     settle_.setSingleShot(true);
     settle_.setInterval(kSelectionSettle);
     connect(&settle_, &QTimer::timeout, this, Guarded(window->MessageBoxes(), window, [this] {
-              const std::pair now{window_->State.SelStart, window_->State.SelEnd};
-              if (now != before_) Announce(window_->sb3, window_->sb3->PanelText(0));
-            }));
+      const std::pair now{window_->State.SelStart, window_->State.SelEnd};
+      if (now != before_) Announce(window_->sb3, window_->sb3->PanelText(0));
+    }));
     window->dg1->installEventFilter(this);
   }
 

@@ -149,7 +149,7 @@ void TfrmMain::ApplyHistoryMove(const EditStep& step, std::uint32_t minAddr) {
   for (const ByteChange& c : step.Bytes) Baseline.NoteWrite(static_cast<std::int32_t>(c.Index));
   if (State.HexImage) State.HexImage->MinAddr = minAddr;
   UpdateEditActions();
-  RefreshCellStatus();
+  RefreshCellStatus(0, State.Total - 1);
   ShowChangeMarks();
   dg1->Repaint();
   DataToControls();

@@ -105,9 +105,8 @@ void TfrmMain::ReadDroppedFiles(const QStringList& files) {
     const QString text = QStringLiteral("Перетащено файлов: %1. Читается только первый:\n%2")
                              .arg(files.size())
                              .arg(QDir::toNativeSeparators(files.front()));
-    RunGuarded([this, &text] {
-      MessageBoxes().Show(this, QString::fromUtf8(kApplicationTitle), text, MsgIcon::Information);
-    });
+    RunGuarded(
+        [this, &text] { MessageBoxes().Show(this, QString::fromUtf8(kApplicationTitle), text, MsgIcon::Information); });
   }
   OpenFile(files.front());
 }

@@ -30,6 +30,7 @@ std::string StoredPulsesText(const std::string& text, char separator) {
   EncodeBlock(controls, separator, block.data());
   ParamControls stored;
   DecodeBlock(block.data(), separator, stored);
-  const bool same = WholeHundredths(parts) && HundredthsFromText(text, separator) == HundredthsFromText(stored.SS, separator);
+  const bool same =
+      WholeHundredths(parts) && HundredthsFromText(text, separator) == HundredthsFromText(stored.SS, separator);
   return same ? text : stored.SS;
 }

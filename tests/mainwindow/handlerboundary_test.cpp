@@ -70,9 +70,8 @@ TEST(HandlerBoundary, TheFirstAllocationIsTheHandlersOwn) {
     return calls;
   };
   auto slot = Guarded<QWidget*, QWidget*, int>(boxes, nullptr, [&](QWidget*, QWidget*, int) { allocate(); });
-  auto text = GuardedValue<QString, int, int>(boxes, nullptr, QStringLiteral("none"), [&](int, int) {
-    return QString::number(allocate());
-  });
+  auto text = GuardedValue<QString, int, int>(boxes, nullptr, QStringLiteral("none"),
+                                              [&](int, int) { return QString::number(allocate()); });
   FailNextAllocation();
   EXPECT_NO_THROW(slot(nullptr, nullptr, 1));
   FailNextAllocation();
