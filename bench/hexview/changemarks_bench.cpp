@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the safeguards add to the grid: a byte typed into a cell with its
-// edit step and the marks, a repaint with every visible byte marked, the
+// edit step and the marks (and the status line composed again), a repaint with every visible byte marked, the
 // unsaved-changes check after every byte of a 1 MiB image was written, and
 // how many setting steps the 16 MiB history keeps.
 #include <benchmark/benchmark.h>
@@ -11,9 +11,11 @@
 
 #include "hexview/edithistory.h"
 #include "hexview/selection.h"
+#include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
 #include "support/bench_window.h"
 #include "widgets/drawgrid.h"
+#include "widgets/statusbar.h"
 
 namespace {
 
@@ -45,6 +47,23 @@ void BM_TypedByteWithItsStep(benchmark::State& s) {
   }
   win.w->CommitEdit();
   s.counters["steps"] = static_cast<double>(win.w->Document.History().UndoCount());
+  if (win.boxes.Shown != 0) s.SkipWithError("an error box was shown");
+}
+
+// The same into the current cell, which the status line shows: its byte
+// and the selection's CRCs are composed again after each byte as well.
+void BM_TypedByteIntoTheCurrentCell(benchmark::State& s) {
+  Window win(kWhole);
+  constexpr std::int32_t kCell = 0x100;
+  win.w->dg1->FocusCell(kCell % 16 + 1, kCell / 16);
+  if (win.w->sb2->PanelText(1).isEmpty()) s.SkipWithError("the status line shows no cell");
+  bool five = false;
+  for (auto _ : s) {
+    five = !five;
+    win.w->dg1SetEditText(win.w->dg1, kCell % 16 + 1, kCell / 16, five ? QStringLiteral("5") : QStringLiteral("6"));
+  }
+  if (win.w->sb2->PanelText(1).toStdString() != BytePanelText(win.w->State.Buffer[kCell]))
+    s.SkipWithError("the status line does not show the typed byte");
   if (win.boxes.Shown != 0) s.SkipWithError("an error box was shown");
 }
 
@@ -87,6 +106,7 @@ void BM_HistoryOfSettingSteps(benchmark::State& s) {
 }  // namespace
 
 BENCHMARK(BM_TypedByteWithItsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypedByteIntoTheCurrentCell)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintEveryByteMarked)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnsavedCheckAllWritten)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HistoryOfSettingSteps)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -10,6 +10,8 @@
 #include "about/bevel.h"
 #include "about/clicklabel.h"
 #include "about/linklabel.h"
+#include "mainwindow/handlerboundary.h"
+#include "widgets/messagebox.h"
 
 namespace {
 
@@ -32,16 +34,23 @@ QRect FitText(const QLabel* label, QRect box) {
 
 }  // namespace
 
-TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent), opener_(&desktopOpener_) {
-  Build(kAboutLinks);
-}
+TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent), opener_(&desktopOpener_) { Build(kAboutLinks, nullptr); }
 
-TfrmAbout::TfrmAbout(QWidget* parent, IUrlOpener& opener, const AboutLinks& links)
+TfrmAbout::TfrmAbout(QWidget* parent, IUrlOpener& opener, const AboutLinks& links, IMessageBoxes* boxes)
     : QDialog(parent), opener_(&opener) {
-  Build(links);
+  Build(links, boxes);
 }
 
-void TfrmAbout::Build(const AboutLinks& links) {
+TfrmAbout::~TfrmAbout() = default;
+
+template <class F>
+auto TfrmAbout::Guard(F handler) {
+  return Guarded(*boxes_, this, std::move(handler));
+}
+
+void TfrmAbout::Build(const AboutLinks& links, IMessageBoxes* boxes) {
+  if (boxes == nullptr) ownBoxes_ = std::make_unique<QtMessageBoxes>();
+  boxes_ = boxes != nullptr ? boxes : ownBoxes_.get();
   forumTopicUrl_ = QString::fromUtf8(links.ForumTopicUrl);
   firmwarePageUrl_ = QString::fromUtf8(links.FirmwarePageUrl);
   discussionTopicUrl_ = QString::fromUtf8(links.DiscussionTopicUrl);
@@ -60,7 +69,7 @@ void TfrmAbout::Build(const AboutLinks& links) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->move(at);
     label->adjustSize();
-    connect(label, &TClickLabel::clicked, this, &TfrmAbout::FormClick);
+    connect(label, &TClickLabel::clicked, this, Guard([this] { FormClick(); }));
     return label;
   };
 
@@ -76,17 +85,17 @@ void TfrmAbout::Build(const AboutLinks& links) {
 
   Label1 = addLabel(QStringLiteral("Мой форум, где располагается это программка: "), {8, 96});
   lurl1 = AddLink(QStringLiteral("ссылка"), forumTopicUrl_, {288, 96, 38, 13});
-  connect(lurl1, &TLinkLabel::clicked, this, &TfrmAbout::lurl1Click);
+  connect(lurl1, &TLinkLabel::clicked, this, Guard([this] { lurl1Click(); }));
 
   Label2 = addLabel(QStringLiteral("Сайт Zelbor'а (свежие прошивки): "), {8, 112});
   lurl2 = AddLink(QStringLiteral("ссылка"), firmwarePageUrl_, {288, 112, 38, 13});
-  connect(lurl2, &TLinkLabel::clicked, this, &TfrmAbout::lurl2Click);
+  connect(lurl2, &TLinkLabel::clicked, this, Guard([this] { lurl2Click(); }));
 
   Label3 = addLabel(QStringLiteral("Тема на форуме ") + QString::fromUtf8(links.PublicForumHost) +
                         QStringLiteral(" (основное обсуждение КК): "),
                     {8, 128});
   lurl3 = AddLink(QStringLiteral("ссылка"), discussionTopicUrl_, {288, 128, 38, 13});
-  connect(lurl3, &TLinkLabel::clicked, this, &TfrmAbout::lurl3Click);
+  connect(lurl3, &TLinkLabel::clicked, this, Guard([this] { lurl3Click(); }));
 
   Bevel1 = new TBevel(this);
   Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -94,7 +103,7 @@ void TfrmAbout::Build(const AboutLinks& links) {
 
   Label4 = addLabel(QString(), {8, 160});
   lurl4 = AddLink(QString::fromUtf8(links.SiteHost), siteHomeUrl_, {256, 160, 74, 13});
-  connect(lurl4, &TLinkLabel::clicked, this, &TfrmAbout::lurl4Click);
+  connect(lurl4, &TLinkLabel::clicked, this, Guard([this] { lurl4Click(); }));
 
   const std::pair<QWidget*, const char*> names[] = {
       {StaticText2, "StaticText2"}, {StaticText1, "StaticText1"}, {Label1, "Label1"}, {lurl1, "lurl1"},
@@ -114,10 +123,10 @@ TLinkLabel* TfrmAbout::AddLink(const QString& text, const QString& target, QRect
   auto* link = new TLinkLabel(text, target, this);
   link->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   link->setGeometry(FitText(link, box));
-  connect(link, &TClickLabel::mouseEnter, this, [this, link] { MouseEnter(link); });
-  connect(link, &TClickLabel::mouseLeave, this, [this, link] { MouseLeave(link); });
-  connect(link, &TClickLabel::mouseDown, this, [this, link] { MouseDown(link); });
-  connect(link, &TClickLabel::mouseUp, this, [this, link] { MouseUp(link); });
+  connect(link, &TClickLabel::mouseEnter, this, Guard([this, link] { MouseEnter(link); }));
+  connect(link, &TClickLabel::mouseLeave, this, Guard([this, link] { MouseLeave(link); }));
+  connect(link, &TClickLabel::mouseDown, this, Guard([this, link] { MouseDown(link); }));
+  connect(link, &TClickLabel::mouseUp, this, Guard([this, link] { MouseUp(link); }));
   return link;
 }
 

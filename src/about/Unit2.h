@@ -6,11 +6,13 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 #include "about/aboutlinks.h"
 #include "about/clickgesture.h"
 #include "about/urlopener.h"
 
+class IMessageBoxes;
 class TBevel;
 class TClickLabel;
 class TLinkLabel;
@@ -20,8 +22,10 @@ class TfrmAbout : public QDialog {
  public:
   // Opens links in the user's browser, with the addresses of aboutlinks.h.
   explicit TfrmAbout(QWidget* parent = nullptr);
-  // Opens links through opener, which must outlive the window.
-  TfrmAbout(QWidget* parent, IUrlOpener& opener, const AboutLinks& links = kAboutLinks);
+  // Opens links through opener, which must outlive the window, and shows an
+  // error that escapes a handler in `boxes` (null: the real message boxes).
+  TfrmAbout(QWidget* parent, IUrlOpener& opener, const AboutLinks& links = kAboutLinks, IMessageBoxes* boxes = nullptr);
+  ~TfrmAbout() override;
 
   // Centres the window over its parent, or over the active window when it
   // has none, each time it is shown.
@@ -60,10 +64,16 @@ class TfrmAbout : public QDialog {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  void Build(const AboutLinks& links);
+  void Build(const AboutLinks& links, IMessageBoxes* boxes);
+  // A handler as a connection, inside the handler boundary
+  // (mainwindow/handlerboundary.h).
+  template <class F>
+  auto Guard(F handler);
   TLinkLabel* AddLink(const QString& text, const QString& target, QRect box);
   void OpenLink(const QString& address);
 
+  std::unique_ptr<IMessageBoxes> ownBoxes_;
+  IMessageBoxes* boxes_ = nullptr;
   DesktopUrlOpener desktopOpener_;
   IUrlOpener* opener_;
   QString forumTopicUrl_, firmwarePageUrl_, discussionTopicUrl_, siteHomeUrl_;

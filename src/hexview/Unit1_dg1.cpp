@@ -7,6 +7,7 @@
 
 #include "hexfile/bufferexchange.h"
 #include "hexview/selection.h"
+#include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
 #include "params/conversions.h"
 #include "widgets/changecolour.h"
@@ -66,7 +67,10 @@ void TfrmMain::dg1SetEditText(QObject*, int ACol, int ARow, const QString& Value
       const std::int32_t value = StrToInt("$" + Value.toStdString());
       BeginEdit(EditSource{dg1, i}, i, i);
       // Kept in the next save even when the refill below fails on it.
-      Document.StoreByte(static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(value & 0xFF));
+      const auto byte = static_cast<std::uint8_t>(value & 0xFF);
+      const bool changes = Document.Buffer()[static_cast<std::size_t>(i)] != byte;
+      Document.StoreByte(static_cast<std::uint32_t>(i), byte);
+      if (changes) RefreshCellStatus(i, i);
       ShowChangeMarks();
       DataToControls();
     } catch (...) {
@@ -98,6 +102,19 @@ void TfrmMain::ShowCellStatus(const CellStatus& status) {
   sb3->SetPanelText(0, QString::fromStdString(status.SelectionPanel));
   Document.DismissReadFailure();
   dg1->Repaint();
+}
+
+// Only a panel that describes a written byte is composed: a typed byte costs
+// its own panel and the selection's. Emptied panels (before a cell is taken,
+// after a read) and the read error in the selection panel are kept.
+void TfrmMain::RefreshCellStatus(std::int32_t first, std::int32_t last) {
+  if (sb2->PanelText(1).isEmpty()) return;
+  const std::int32_t n = calc_sel(dg1->Col(), dg1->Row());
+  if (n < 0 || n >= State.Total || static_cast<std::size_t>(n) >= kImageSize) return;
+  const std::uint8_t* buffer = State.Buffer.get();
+  if (first <= n && n <= last) sb2->SetPanelText(1, QString::fromStdString(BytePanelText(buffer[n])));
+  if (first <= State.SelEnd && State.SelStart <= last && sb3->PanelText(0) != QLatin1String(kReadErrorText))
+    sb3->SetPanelText(0, QString::fromStdString(SelectionPanelText(buffer, State.SelStart, State.SelEnd)));
 }
 
 // Qt reports the Shift key's own press with Shift among its modifiers, so

@@ -355,7 +355,7 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
   const QWidget* focus = QApplication::focusWidget();
   if (focus == nullptr || focus == this || focus == ClientArea) {
     QChar key = TypedChar(*event);
-    if (!key.isNull()) Guard<QChar&>([this](QChar& k) { FormKeyPress(k); })(key);
+    if (!key.isNull()) RunGuarded([this, &key] { FormKeyPress(key); });
   }
   QMainWindow::keyPressEvent(event);
 }
@@ -363,12 +363,12 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
 // A question whose write fails keeps the window open, as "Отмена" does.
 void TfrmMain::closeEvent(QCloseEvent* event) {
   bool canClose = false;
-  Guard([this, &canClose] { FormCloseQuery(canClose); })();
+  RunGuarded([this, &canClose] { FormCloseQuery(canClose); });
   if (!canClose) {
     event->ignore();
     return;
   }
-  Guard([this] { RememberWindowSize(); })();
-  Guard([this] { FormClose(); })();
+  RunGuarded([this] { RememberWindowSize(); });
+  RunGuarded([this] { FormClose(); });
   event->accept();
 }

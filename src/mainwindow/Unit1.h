@@ -254,6 +254,10 @@ class TfrmMain : public QMainWindow {
   void dg1MouseWheelUp(QObject* Sender, Qt::KeyboardModifiers Shift, QPoint MousePos, bool& Handled);
   // The texts of an accepted cell into the three panels, then a repaint.
   void ShowCellStatus(const CellStatus& status);
+  // The byte and selection panels composed again from the bytes as they are
+  // now, after a step that wrote bytes first..last (all of the image when
+  // the selection moved as well); panels that show no cell stay.
+  void RefreshCellStatus(std::int32_t first, std::int32_t last);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -279,6 +283,21 @@ class TfrmMain : public QMainWindow {
   std::function<void(Args...)> Handler(QObject* sender, void (TfrmMain::*handler)(QObject*, Args...)) {
     return Guard<Args...>(
         [this, sender, handler](Args... args) { (this->*handler)(sender, std::forward<Args>(args)...); });
+  }
+
+  // A callback that gives a value (a tooltip's or an accessible text) inside
+  // the boundary: `fallback` when it fails or the window is being destroyed.
+  template <class R, class... Args, class F>
+  std::function<R(Args...)> GuardValue(R fallback, F handler) {
+    return [this, fallback, inner = GuardedValue<R, Args...>(*boxes_, this, fallback, std::move(handler))](
+               Args... args) { return destroying_ ? fallback : inner(std::forward<Args>(args)...); };
+  }
+
+  // A handler run at once, as an overridden event runs one: inside the
+  // boundary, and without allocating before it.
+  template <class F>
+  void RunGuarded(const F& handler) {
+    if (!destroying_) RunHandler(*boxes_, this, std::ref(handler));
   }
 
  private:

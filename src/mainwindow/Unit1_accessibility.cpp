@@ -46,10 +46,10 @@ class SelectionSpeaker final : public QObject {
   explicit SelectionSpeaker(TfrmMain* window) : QObject(window), window_(window) {
     settle_.setSingleShot(true);
     settle_.setInterval(kSelectionSettle);
-    connect(&settle_, &QTimer::timeout, this, [this] {
+    connect(&settle_, &QTimer::timeout, this, Guarded(window->MessageBoxes(), window, [this] {
       const std::pair now{window_->State.SelStart, window_->State.SelEnd};
       if (now != before_) Announce(window_->sb3, window_->sb3->PanelText(0));
-    });
+    }));
     window->dg1->installEventFilter(this);
   }
 
@@ -114,19 +114,20 @@ void TfrmMain::DescribeControls() {
   cbAproxOnOff->setAccessibleName(Label6->text());
   udSS->setAccessibleName(Label8->text().trimmed() + QStringLiteral(", в сотых"));
 
-  dg1->AccessibleCellText = [this](int col, int row) {
+  dg1->AccessibleCellText = GuardValue<QString, int, int>(QString(), [this](int col, int row) {
     const QString text = dg1CellText(col, row);
     if (col == 0 || text.isEmpty()) return text;
     return QString::fromLatin1(HexDigits(static_cast<std::uint32_t>(calc_sel(col, row)), 6)) + QStringLiteral(": ") +
            text;
-  };
-  dg1->AccessibleCellDescription = [this](int col, int row) { return dg1CellHint(col, row); };
-  sb3->AccessiblePanelDescription = [this](int) { return sb3Hint(); };
-  dg1->AccessibleSelection = [this](QPoint& first, QPoint& last) {
+  });
+  dg1->AccessibleCellDescription =
+      GuardValue<QString, int, int>(QString(), [this](int col, int row) { return dg1CellHint(col, row); });
+  sb3->AccessiblePanelDescription = GuardValue<QString, int>(QString(), [this](int) { return sb3Hint(); });
+  dg1->AccessibleSelection = GuardValue<bool, QPoint&, QPoint&>(false, [this](QPoint& first, QPoint& last) {
     first = QPoint(State.SelStart % kDataCols + 1, State.SelStart / kDataCols);
     last = QPoint(State.SelEnd % kDataCols + 1, State.SelEnd / kDataCols);
     return true;
-  };
+  });
   // A screen reader reads out the status bar it meets first from the end
   // of the window: the selection bar, which says the most, comes last.
   // The bars do not overlap, so this changes nothing on the screen.

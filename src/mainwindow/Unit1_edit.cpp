@@ -80,11 +80,13 @@ void TfrmMain::WireSafeguards() {
     CommitEdit();
   }));
 
-  ProvideToolTips(dg1->viewport(), [this](QPoint pos) {
-    const QPoint cell = dg1->MouseCoord(pos);
-    return dg1CellHint(cell.x(), cell.y());
-  });
-  ProvideToolTips(sb3, [this](QPoint pos) { return sb3->PanelRect(0).contains(pos) ? sb3Hint() : QString(); });
+  ProvideToolTips(dg1->viewport(), GuardValue<QString, QPoint>(QString(), [this](QPoint pos) {
+                    const QPoint cell = dg1->MouseCoord(pos);
+                    return dg1CellHint(cell.x(), cell.y());
+                  }));
+  ProvideToolTips(sb3, GuardValue<QString, QPoint>(QString(), [this](QPoint pos) {
+                    return sb3->PanelRect(0).contains(pos) ? sb3Hint() : QString();
+                  }));
 
   auto* keySteps = new ArrowKeySteps(*this, arrowStep_);
   for (TSpinEdit* edit : {edSubThrottleDiap, edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr,
@@ -142,6 +144,7 @@ void TfrmMain::N22Click(QObject*) {
 // not change within one history, so the selection stays valid.
 void TfrmMain::ApplyHistoryMove() {
   UpdateEditActions();
+  RefreshCellStatus(0, State.Total - 1);
   ShowChangeMarks();
   dg1->Repaint();
   DataToControls();

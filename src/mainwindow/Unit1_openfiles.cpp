@@ -37,8 +37,10 @@ QString RecentItemText(int number, const QString& name) {
 }  // namespace
 
 void TfrmMain::OpenFile(const QString& name) {
-  const QString full = QFileInfo(name).absoluteFilePath();
-  Guard([this, full] { ReadFromFile([full] { return std::optional<QString>(full); }); })();
+  RunGuarded([this, &name] {
+    const QString full = QFileInfo(name).absoluteFilePath();
+    ReadFromFile([full] { return std::optional<QString>(full); });
+  });
 }
 
 void TfrmMain::RememberFolderOf(const QString& file) {
@@ -55,7 +57,7 @@ void TfrmMain::FillRecentMenu() {
     QAction* item = N12->addAction(RecentItemText(i + 1, name));
     item->setData(name);
     item->setEnabled(QFileInfo(name).isFile());
-    connect(item, &QAction::triggered, this, [this, name] { OpenFile(name); });
+    connect(item, &QAction::triggered, this, Guard([this, name] { OpenFile(name); }));
   }
   N12->menuAction()->setEnabled(!files.isEmpty());
 }
@@ -103,9 +105,8 @@ void TfrmMain::ReadDroppedFiles(const QStringList& files) {
     const QString text = QStringLiteral("Перетащено файлов: %1. Читается только первый:\n%2")
                              .arg(files.size())
                              .arg(QDir::toNativeSeparators(files.front()));
-    Guard([this, text] {
-      MessageBoxes().Show(this, QString::fromUtf8(kApplicationTitle), text, MsgIcon::Information);
-    })();
+    RunGuarded(
+        [this, &text] { MessageBoxes().Show(this, QString::fromUtf8(kApplicationTitle), text, MsgIcon::Information); });
   }
   OpenFile(files.front());
 }

@@ -16,5 +16,7 @@ std::string WithHexExtension(const std::string& name) {
   if (dot != std::string::npos && name.find('/', dot) == std::string::npos) extension = name.substr(dot);
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-  return extension == ".HEX" ? name : name + ".hex";
+  for (const char* kept : {".HEX", ".IHX", ".IHEX"})
+    if (extension == kept) return name;
+  return name + ".hex";
 }

@@ -15,9 +15,10 @@
 inline constexpr std::size_t kShortestReadName = 8;
 bool IsReadableName(const std::string& name);
 
-// The name unchanged when its extension, upper-cased in ASCII, is ".HEX";
+// The name unchanged when its extension, upper-cased in ASCII, is one the
+// open dialog's filter and the file type take: ".HEX", ".IHX" or ".IHEX";
 // otherwise the name with ".hex" appended. The extension runs from the last
-// dot to the end, and is empty when a '/' follows that dot: "a.Hex" stays,
-// "a", "a.bin" and "a." become "a.hex", "a.bin.hex" and "a..hex", and
-// "v1.2/a" becomes "v1.2/a.hex".
+// dot to the end, and is empty when a '/' follows that dot: "a.Hex" and
+// "a.ihx" stay, "a", "a.bin" and "a." become "a.hex", "a.bin.hex" and
+// "a..hex", and "v1.2/a" becomes "v1.2/a.hex".
 std::string WithHexExtension(const std::string& name);

@@ -21,7 +21,8 @@ inline constexpr const char* kOutOfMemoryText = "Out of memory";
 
 void ShowStandardError(IMessageBoxes& boxes, QWidget* parent, const std::string& message);
 
-// Runs `handler`, catching everything it raises. Never throws.
+// Runs `handler`, catching everything it raises. Never throws. Given as
+// std::ref(callable), the call allocates nothing before the boundary.
 void RunHandler(IMessageBoxes& boxes, QWidget* parent, const std::function<void()>& handler) noexcept;
 
 // A callable for a signal connection or a widget callback that runs
@@ -32,6 +33,21 @@ void RunHandler(IMessageBoxes& boxes, QWidget* parent, const std::function<void(
 template <class... Args, class F>
 std::function<void(Args...)> Guarded(IMessageBoxes& boxes, QWidget* parent, F handler) {
   return [&boxes, parent, handler = std::move(handler)](Args... args) {
-    RunHandler(boxes, parent, [&] { handler(std::forward<Args>(args)...); });
+    const auto call = [&] { handler(std::forward<Args>(args)...); };
+    RunHandler(boxes, parent, std::ref(call));
+  };
+}
+
+// The same for a callback that gives a value, such as a tooltip's text:
+// `fallback` when the handler fails.
+//
+//   grid->AccessibleCellText = GuardedValue<QString, int, int>(boxes, this, QString(), cellText);
+template <class R, class... Args, class F>
+std::function<R(Args...)> GuardedValue(IMessageBoxes& boxes, QWidget* parent, R fallback, F handler) {
+  return [&boxes, parent, fallback = std::move(fallback), handler = std::move(handler)](Args... args) {
+    R result = fallback;
+    const auto call = [&] { result = handler(std::forward<Args>(args)...); };
+    RunHandler(boxes, parent, std::ref(call));
+    return result;
   };
 }

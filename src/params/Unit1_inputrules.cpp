@@ -9,6 +9,7 @@
 #include "mainwindow/Unit1.h"
 #include "mainwindow/errortext.h"
 #include "params/conversions.h"
+#include "params/storedpulses.h"
 #include "widgets/edit.h"
 #include "widgets/messagebox.h"
 #include "widgets/spinedit.h"
@@ -80,7 +81,10 @@ void TfrmMain::edSSExit(QObject*) {
   if (value < 1 || value > 50) {
     edSS->setText(fallback);
     ShowRangeError(*this, kSSRangeText);
+    return;
   }
+  // A finer fraction than the hundredths the image keeps shows as stored.
+  edSS->setText(QString::fromStdString(StoredPulsesText(text.toStdString(), separator_)));
 }
 
 void TfrmMain::KeyPress(QObject*, QChar& Key) {

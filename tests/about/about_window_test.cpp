@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "about/Unit2.h"
 #include "about/bevel.h"
 #include "about/linklabel.h"
+#include "mainwindow/errortext.h"
 #include "support/accessibility_events.h"
+#include "support/recording_messageboxes.h"
 
 namespace {
 
@@ -245,6 +248,40 @@ TEST(AboutWindow, LinkGesturesSetColoursAndOpenOnlyOnALeftClick) {
       }
     }
   }
+}
+
+// A link whose opening fails (the desktop's call runs out of memory) shows
+// the standard error box; the window stays open and its links work on.
+TEST(AboutWindow, AFailingLinkShowsTheStandardErrorBox) {
+  struct FailingOpener final : IUrlOpener {
+    void Open(const QUrl& url) override {
+      if (Fail) throw std::bad_alloc();
+      Opened.push_back(url);
+    }
+    bool Fail = true;
+    std::vector<QUrl> Opened;
+  } opener;
+  RecordingMessageBoxes boxes;
+  TfrmAbout window(nullptr, opener, kAboutLinks, &boxes);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  for (const LinkCase& l : kLinks) {
+    SCOPED_TRACE(l.name);
+    opener.Fail = true;
+    EXPECT_NO_THROW(QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, l.inside));
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0].Title.toStdString(), kApplicationTitle);
+    EXPECT_EQ(boxes.Shown[0].Text.toStdString(), "Out of memory.");
+    EXPECT_EQ(boxes.Shown[0].Icon, MsgIcon::Error);
+    boxes.Shown.clear();
+    EXPECT_TRUE(window.isVisible());
+    opener.Fail = false;
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, l.inside);
+    ASSERT_EQ(opener.Opened.size(), 1u);
+    EXPECT_EQ(opener.Opened.front(), QUrl(QString::fromUtf8(kAboutLinks.*l.address)));
+    opener.Opened.clear();
+  }
+  EXPECT_TRUE(boxes.Shown.empty());
 }
 
 TEST(AboutWindow, LeftClickClosesAnywhereButOnALinkOrTheSeparator) {

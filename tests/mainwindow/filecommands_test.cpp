@@ -567,6 +567,30 @@ TEST_F(FileCommands, RewriteWritesTheNameOfTheLastGoodWriteAndNeedsOne) {
   EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
 }
 
+// A file read under an Intel HEX extension other than .hex, written back
+// under its own name (the dialog has asked about replacing it): that file
+// is written, no "name.ihx.hex" beside it, and Rewrite goes on writing it.
+TEST_F(FileCommands, WritingBackUnderAnIntelHexExtensionWritesThatFile) {
+  for (const char* name : {"unit.ihx", "UNIT.IHEX", "unit.iHx"}) {
+    SCOPED_TRACE(name);
+    const QString path = ReadSource(name);
+    ASSERT_EQ(w->sb1->PanelText(0), path);
+    TypeOver(w->edSpeedUserDefined, QStringLiteral("31"));
+    Write(path);
+    ExpectFileHoldsBuffer(path, *w, 0, 511);
+    EXPECT_FALSE(QFileInfo::exists(path + ".hex"));
+    EXPECT_EQ(dialogs.SaveName, path);
+    EXPECT_EQ(w->sb1->PanelText(0), path);
+
+    TypeOver(w->edSpeedUserDefined, QStringLiteral("32"));
+    w->btReWriteFile->click();
+    ExpectFileHoldsBuffer(path, *w, 0, 511);
+    EXPECT_FALSE(QFileInfo::exists(path + ".hex"));
+  }
+  EXPECT_TRUE(dialogs.Questions.empty());
+  EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
+}
+
 // The dialog confirms the name as chosen; the extended name is asked about
 // here, and a "no" writes nothing and takes the name back.
 TEST_F(FileCommands, SaveDialogAnswersDecideWhatIsWritten) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(WithHexExtension, KeepsHexInAnyCaseAndAppendsOtherwise) {
+TEST(WithHexExtension, KeepsIntelHexExtensionsInAnyCaseAndAppendsOtherwise) {
   const struct {
     const char* Chosen;
     const char* Written;
@@ -16,6 +16,14 @@ TEST(WithHexExtension, KeepsHexInAnyCaseAndAppendsOtherwise) {
       {"/home/u/image.hex", "/home/u/image.hex"},
       {"/home/u/image.HEX", "/home/u/image.HEX"},
       {"/home/u/image.hEx", "/home/u/image.hEx"},
+      {"/home/u/unit.ihx", "/home/u/unit.ihx"},
+      {"/home/u/unit.IHX", "/home/u/unit.IHX"},
+      {"/home/u/unit.ihex", "/home/u/unit.ihex"},
+      {"/home/u/unit.iHeX", "/home/u/unit.iHeX"},
+      {"/home/u/unit.ih", "/home/u/unit.ih.hex"},
+      {"/home/u/unit.ihexx", "/home/u/unit.ihexx.hex"},
+      {"/home/u/unit.ihx.bak", "/home/u/unit.ihx.bak.hex"},
+      {"/home/u/v1.ihx/unit", "/home/u/v1.ihx/unit.hex"},
       {"/home/u/image", "/home/u/image.hex"},
       {"/home/u/image.bin", "/home/u/image.bin.hex"},
       {"/home/u/image.", "/home/u/image..hex"},

@@ -7,10 +7,13 @@
 
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "mainwindow/editorstate.h"
 #include "mainwindow/errortext.h"
 #include "params/conversions.h"
+#include "support/failing_allocation.h"
 #include "support/recording_messageboxes.h"
 
 namespace {
@@ -52,6 +55,33 @@ TEST(HandlerBoundary, EndsTheHandlerAtTheErrorAndClearsItsGuards) {
   handler(-1);  // the program goes on: the next handler runs whole
   EXPECT_EQ(steps, 4);
   EXPECT_EQ(boxes.Shown.size(), 1u);
+}
+
+// Memory running out at the handler's first allocation: nothing before the
+// boundary allocates, whatever the handler's arguments, so the failure is
+// the handler's and ends in the box.
+TEST(HandlerBoundary, TheFirstAllocationIsTheHandlersOwn) {
+  RecordingMessageBoxes boxes;
+  int calls = 0;
+  std::vector<std::string> kept;  // what the handlers allocate, kept so that it is not left out
+  auto allocate = [&] {
+    ++calls;
+    kept.emplace_back(64, 'x');
+    return calls;
+  };
+  auto slot = Guarded<QWidget*, QWidget*, int>(boxes, nullptr, [&](QWidget*, QWidget*, int) { allocate(); });
+  auto text = GuardedValue<QString, int, int>(boxes, nullptr, QStringLiteral("none"),
+                                              [&](int, int) { return QString::number(allocate()); });
+  FailNextAllocation();
+  EXPECT_NO_THROW(slot(nullptr, nullptr, 1));
+  FailNextAllocation();
+  QString shown;
+  EXPECT_NO_THROW(shown = text(1, 2));
+  EXPECT_EQ(shown, QStringLiteral("none"));
+  EXPECT_EQ(calls, 2) << "each failed at its own allocation";
+  ASSERT_EQ(boxes.Shown.size(), 2u);
+  for (const ShownMessage& m : boxes.Shown) EXPECT_EQ(m.Text.toStdString(), "Out of memory.");
+  EXPECT_EQ(text(1, 2), QStringLiteral("3"));
 }
 
 TEST(HandlerBoundary, PassesArgumentsByReference) {

@@ -225,7 +225,7 @@ TEST_P(SeparatorRules, EdSSTakesDigitsAndOneSeparatorWhateverIsTyped) {
   EXPECT_TRUE(boxes.Seen.empty());
 }
 
-TEST_P(SeparatorRules, EdSSResetsAnOutOfRangeValueOnLeavingWithOneMessage) {
+TEST_P(SeparatorRules, EdSSLeftShowsTheStoredValueAndResetsAnOutOfRangeOneWithOneMessage) {
   const QString otherSeparator = GetParam() == ',' ? "." : ",";
   enum Box { None, Range, Conversion };
   struct Case {
@@ -236,11 +236,21 @@ TEST_P(SeparatorRules, EdSSResetsAnOutOfRangeValueOnLeavingWithOneMessage) {
     Box Shown;
     int UdSS;  // follows edSS's text wherever it converts
   } cases[] = {
-      {"", false, "6,00", "06 00", Range, 600},     {"0,5", false, "6,00", "06 00", Range, 600},
-      {"50,01", false, "6,00", "06 00", Range, 600}, {"50", false, "50", "50 00", None, 5000},
-      {"1", false, "1", "01 00", None, 100},         {"-3", true, "6,00", "06 00", Range, 600},
-      {"6?5", true, "6,5", "06 50", None, 650},      {"abc", true, "abc", "00 00", Conversion, 0},
+      {"", false, "6,00", "06 00", Range, 600},
+      {"0,5", false, "6,00", "06 00", Range, 600},
+      {"50,01", false, "6,00", "06 00", Range, 600},
+      {"50", false, "50", "50 00", None, 5000},
+      {"1", false, "1", "01 00", None, 100},
+      {"-3", true, "6,00", "06 00", Range, 600},
+      {"6?5", true, "6,5", "06 50", None, 650},
+      {"abc", true, "abc", "00 00", Conversion, 0},
       {"6.5,1", true, "6,5,1", "00 00", Conversion, 0},
+      // A fraction finer than hundredths shows as offset 22 keeps it.
+      {"6,00625", false, "6,01", "06 01", None, 601},
+      {"6,125", false, "6,12", "06 12", None, 612},
+      {"6,999", false, "7,00", "07 00", None, 700},
+      {"49,9951", false, "50,00", "50 00", None, 5000},
+      {"6,500", false, "6,500", "06 50", None, 650},
   };
   for (const Case& c : cases) {
     ASSERT_NO_FATAL_FAILURE(Reset());
