@@ -62,7 +62,7 @@ void BM_TypedByteIntoTheCurrentCell(benchmark::State& s) {
     five = !five;
     win.w->dg1SetEditText(win.w->dg1, kCell % 16 + 1, kCell / 16, five ? QStringLiteral("5") : QStringLiteral("6"));
   }
-  if (win.w->sb2->PanelText(1).toStdString() != BytePanelText(win.w->State.Buffer[kCell]))
+  if (win.w->sb2->PanelText(1).toStdString() != BytePanelText(win.w->Document.Buffer()[kCell]))
     s.SkipWithError("the status line does not show the typed byte");
   if (win.boxes.Shown != 0) s.SkipWithError("an error box was shown");
 }

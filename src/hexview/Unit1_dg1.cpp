@@ -110,8 +110,8 @@ void TfrmMain::ShowCellStatus(const CellStatus& status) {
 void TfrmMain::RefreshCellStatus(std::int32_t first, std::int32_t last) {
   if (sb2->PanelText(1).isEmpty()) return;
   const std::int32_t n = calc_sel(dg1->Col(), dg1->Row());
-  if (n < 0 || n >= State.Total || static_cast<std::size_t>(n) >= kImageSize) return;
-  const std::uint8_t* buffer = State.Buffer.get();
+  if (n < 0 || n >= Document.Total() || static_cast<std::size_t>(n) >= kImageSize) return;
+  const std::uint8_t* buffer = Document.Buffer();
   if (first <= n && n <= last) sb2->SetPanelText(1, QString::fromStdString(BytePanelText(buffer[n])));
   if (first <= State.SelEnd && State.SelStart <= last && sb3->PanelText(0) != QLatin1String(kReadErrorText))
     sb3->SetPanelText(0, QString::fromStdString(SelectionPanelText(buffer, State.SelStart, State.SelEnd)));

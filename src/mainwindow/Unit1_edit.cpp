@@ -144,7 +144,7 @@ void TfrmMain::N22Click(QObject*) {
 // not change within one history, so the selection stays valid.
 void TfrmMain::ApplyHistoryMove() {
   UpdateEditActions();
-  RefreshCellStatus(0, State.Total - 1);
+  RefreshCellStatus(0, Document.Total() - 1);
   ShowChangeMarks();
   dg1->Repaint();
   DataToControls();

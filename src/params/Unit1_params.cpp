@@ -76,7 +76,7 @@ void TfrmMain::ChangeParams(QObject* Sender) {
   ControlsToData();
   State.Reset();
   RefreshGrid();
-  RefreshCellStatus(0, State.Total - 1);
+  RefreshCellStatus(0, Document.Total() - 1);
   if (Sender == edSS) {
     const FlagGuard updating(State.Updating);
     AlignUdSSWithEdSS();

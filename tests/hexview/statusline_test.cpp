@@ -17,7 +17,7 @@ std::string Shown(const TfrmMain& w) {
   return w.sb2->PanelText(1).toStdString() + " | " + w.sb3->PanelText(0).toStdString();
 }
 std::string Composed(const TfrmMain& w) {
-  const std::uint8_t* buffer = w.State.Buffer.get();
+  const std::uint8_t* buffer = w.Document.Buffer();
   return BytePanelText(buffer[calc_sel(w.dg1->Col(), w.dg1->Row())]) + " | " +
          SelectionPanelText(buffer, w.State.SelStart, w.State.SelEnd);
 }

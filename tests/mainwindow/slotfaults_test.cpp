@@ -61,7 +61,7 @@ TEST_F(SlotFaults, TheFocusHookThatEndsAStepShowsTheErrorBox) {
   ASSERT_NO_FATAL_FAILURE(SetUp());
   Read();
   TypeOver(w->edSpeedUserDefined, QStringLiteral("80"));
-  ASSERT_TRUE(w->History.IsOpen());
+  ASSERT_TRUE(w->Document.History().IsOpen());
   armed = true;
   EXPECT_NO_THROW(Leave());
   QObject::disconnect(arming);
@@ -73,7 +73,7 @@ TEST_F(SlotFaults, TheFocusHookThatEndsAStepShowsTheErrorBox) {
 TEST_F(SlotFaults, TheUpKeyThatEndsAStepShowsTheErrorBox) {
   Read();
   TypeOver(w->edICPBaseSet, QStringLiteral("12"));
-  ASSERT_TRUE(w->History.IsOpen());
+  ASSERT_TRUE(w->Document.History().IsOpen());
   FailOnEvent arming(QEvent::KeyPress);
   w->edICPBaseSet->installEventFilter(&arming);
   arming.Arm();
