@@ -25,26 +25,25 @@ void SetText(QLineEdit* edit, const std::string& text) { edit->setText(QString::
 ParamControls TfrmMain::ReadControls() const {
   ParamControls c;
   c.TableIndex = cbCurrentTableSet->ItemIndex();
-  c.SubThrottleDiap = Text(edSubThrottleDiap);
-  c.AddThrottleDiap = Text(edAddThrottleDiap);
-  c.SpeedUserDefined = Text(edSpeedUserDefined);
-  c.ThrottleShftCorr = Text(edThrottleShft_Corr);
   c.AproxOnOff = cbAproxOnOff->isChecked();
-  c.ICPBaseSet = Text(edICPBaseSet);
-  c.SS = Text(edSS);
+  for (std::size_t k = 0; k < kSettingCount; ++k) {
+    const auto* edit = qobject_cast<const QLineEdit*>(SettingRows[k].Field);
+    if (edit && kSettings[k].Text) c.*kSettings[k].Text = Text(edit);
+  }
   return c;
 }
 
 // In offset order; a control that already shows its content fires nothing.
 void TfrmMain::WriteControls(const ParamControls& c) {
-  cbCurrentTableSet->SetItemIndex(c.TableIndex);
-  SetText(edSubThrottleDiap, c.SubThrottleDiap);
-  SetText(edAddThrottleDiap, c.AddThrottleDiap);
-  SetText(edSpeedUserDefined, c.SpeedUserDefined);
-  SetText(edThrottleShft_Corr, c.ThrottleShftCorr);
-  cbAproxOnOff->setChecked(c.AproxOnOff);
-  SetText(edICPBaseSet, c.ICPBaseSet);
-  SetText(edSS, c.SS);
+  for (std::size_t k = 0; k < kSettingCount; ++k) {
+    const SettingRow& row = kSettings[k];
+    if (row.Coding == SettingCoding::TableIndex)
+      cbCurrentTableSet->SetItemIndex(c.TableIndex);
+    else if (row.Coding == SettingCoding::Flag)
+      cbAproxOnOff->setChecked(c.AproxOnOff);
+    else if (auto* edit = qobject_cast<QLineEdit*>(SettingRows[k].Field))
+      SetText(edit, c.*row.Text);
+  }
 }
 
 void TfrmMain::ControlsToData() { WriteBlock(ReadControls(), separator_, State); }
