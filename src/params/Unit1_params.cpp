@@ -22,13 +22,13 @@ void SetText(QLineEdit* edit, const std::string& text) { edit->setText(QString::
 
 }  // namespace
 
+// A row with a text in ParamControls has a line edit for its field.
 ParamControls TfrmMain::ReadControls() const {
   ParamControls c;
   c.TableIndex = cbCurrentTableSet->ItemIndex();
   c.AproxOnOff = cbAproxOnOff->isChecked();
   for (std::size_t k = 0; k < kSettingCount; ++k) {
-    const auto* edit = qobject_cast<const QLineEdit*>(SettingRows[k].Field);
-    if (edit && kSettings[k].Text) c.*kSettings[k].Text = Text(edit);
+    if (kSettings[k].Text) c.*kSettings[k].Text = Text(static_cast<const QLineEdit*>(SettingRows[k].Field));
   }
   return c;
 }
@@ -41,8 +41,8 @@ void TfrmMain::WriteControls(const ParamControls& c) {
       cbCurrentTableSet->SetItemIndex(c.TableIndex);
     else if (row.Coding == SettingCoding::Flag)
       cbAproxOnOff->setChecked(c.AproxOnOff);
-    else if (auto* edit = qobject_cast<QLineEdit*>(SettingRows[k].Field))
-      SetText(edit, c.*row.Text);
+    else if (row.Text)
+      SetText(static_cast<QLineEdit*>(SettingRows[k].Field), c.*row.Text);
   }
 }
 
