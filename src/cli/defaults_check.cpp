@@ -2,51 +2,44 @@
 #include "cli/defaults_check.h"
 
 #include <cstdint>
-#include <iterator>
-#include <tuple>
 
-#include "cli/param_keys.h"
 #include "params/conversions.h"
 #include "params/paramblock.h"
 
 namespace {
 
-bool IntIn(const std::string& line, int min, int max) {
+bool IntIn(const std::string& line, const SpinRange& range) {
   std::int32_t value = 0;
-  return TryStrToInt(line, value) && value >= min && value <= max;
+  return TryStrToInt(line, value) && value >= range.Min && value <= range.Max;
 }
 
-bool IntIn(const std::string& line, const SpinRange& range) { return IntIn(line, range.Min, range.Max); }
+// Whether a line, read as the window reads it, lies inside the row's range.
+bool Inside(const SettingRow& row, const std::string& line, char separator) {
+  switch (row.Coding) {
+    case SettingCoding::Flag:
+      return line == "0" || line == "1";
+    case SettingCoding::BCDHundredths: {
+      // Either separator, as ApplyDefaultLines takes the line.
+      const std::string l = WithSeparator(line, separator);
+      if (!IsFloatStr(l, separator)) return false;
+      const long long hundredths = HundredthsFromText(l, separator);
+      return hundredths >= row.Range.Min && hundredths <= row.Range.Max;
+    }
+    default:
+      return IntIn(line, row.Range);
+  }
+}
 
 }  // namespace
 
 std::vector<std::string> RefusedDefaultLines(const std::vector<std::string>& lines, char separator) {
-  // In line order, which is the order of kParamKeys.
-  const struct {
-    const char* range;
-    bool (*inside)(const std::string& line, char separator);
-  } kLines[] = {
-      {"0..2", [](const std::string& l, char) { return IntIn(l, 0, 2); }},
-      {"0..254", [](const std::string& l, char) { return IntIn(l, kSubThrottleRange); }},
-      {"0..254", [](const std::string& l, char) { return IntIn(l, kAddThrottleRange); }},
-      {"25..180", [](const std::string& l, char) { return IntIn(l, kSpeedRange); }},
-      {"-50..+50", [](const std::string& l, char) { return IntIn(l, kCorrectionRange); }},
-      {"0 or 1", [](const std::string& l, char) { return l == "0" || l == "1"; }},
-      {"1..50", [](const std::string& l, char) { return IntIn(l, kICPBaseRange); }},
-      {"1,00..50,00",
-       [](const std::string& line, char sep) {
-         // Either separator, as ApplyDefaultLines takes line 8.
-         const std::string l = WithSeparator(line, sep);
-         if (!IsFloatStr(l, sep)) return false;
-         const long long hundredths = HundredthsFromText(l, sep);
-         return hundredths >= kSSArrowRange.Min && hundredths <= kSSArrowRange.Max;
-       }},
-  };
-  static_assert(std::size(kLines) == std::tuple_size_v<decltype(kParamKeys)>);
+  // In line order, which is the order of kSettings and of kParamKeys.
   std::vector<std::string> refused;
-  for (std::size_t i = 0; i < std::size(kLines) && i < lines.size(); ++i) {
-    if (!kLines[i].inside(lines[i], separator)) {
-      refused.push_back(std::string(kParamKeys[i].Name) + ": " + lines[i] + " (" + kLines[i].range + ")");
+  for (std::size_t i = 0; i < kSettingCount && i < lines.size(); ++i) {
+    const SettingRow& row = kSettings[i];
+    if (!Inside(row, lines[i], separator)) {
+      const char* range = row.Coding == SettingCoding::Flag ? "0 or 1" : row.RangeText;
+      refused.push_back(std::string(row.Key) + ": " + lines[i] + " (" + range + ")");
     }
   }
   return refused;

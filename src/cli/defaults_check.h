@@ -10,5 +10,5 @@
 
 // "key: line (range)" for each of the first eight lines whose value, read as
 // the window reads it, lies outside its control's range or is no number (a
-// table index 0..2; the phase flag "0" or "1"). Empty when all are inside.
+// table index; the phase flag "0" or "1"). Empty when all are inside.
 std::vector<std::string> RefusedDefaultLines(const std::vector<std::string>& lines, char separator);

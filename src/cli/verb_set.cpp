@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli set IN OUT KEY=VALUE... [--byte ADDR=VALUE]...: changes
 // settings the way the window's controls do and writes the image to OUT.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,17 @@ std::string AssignmentForm(std::string& text) {
   std::string keys;
   for (const ParamKey& k : kParamKeys) keys += std::string(keys.empty() ? "" : ", ") + k.Name;
   return "'" + key + "' is not a key; the keys are " + keys;
+}
+
+// One line a key: its name in a column as wide as the longest, what it takes.
+std::string KeysHelp() {
+  std::size_t width = 0;
+  for (const ParamKey& k : kParamKeys) width = std::max(width, std::string_view(k.Name).size());
+  std::string text;
+  for (const ParamKey& k : kParamKeys)
+    text += "  " + std::string(k.Name) + std::string(width + 2 - std::string_view(k.Name).size(), ' ') + k.Accepts +
+            k.Note + "\n";
+  return text;
 }
 
 std::string ByteForm(std::string& text) {
@@ -120,15 +132,8 @@ Verb AddSetVerb(CLI::App& app) {
   command->add_flag("--json", args->json, "Print {\"block\": \"...\"}, or {\"error\": {...}} when it fails");
   command->footer(
       "Keys and what they take (the window's ranges; a value outside is refused\n"
-      "and nothing is written):\n"
-      "  table                0, 1, 2, Комфорт, Норма or Динамика\n"
-      "  close_range          0..254\n"
-      "  open_range           0..254\n"
-      "  speed_kmh            25..180\n"
-      "  throttle_correction  -50..+50\n"
-      "  phase_approximation  on, off, 1 or 0\n"
-      "  measurement_base     1..50\n"
-      "  pulses_per_metre     1,00..50,00 (\".\" or \",\")\n"
+      "and nothing is written):\n" +
+      KeysHelp() +
       "The block is read as the controls show it, the keys are changed, the\n"
       "whole block is written back from them, then each --byte is stored.\n"
       "Prints the new block.\n\n"

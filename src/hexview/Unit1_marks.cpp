@@ -7,7 +7,7 @@
 #include "hexview/selection.h"
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
-#include "params/settingscheck.h"
+#include "params/settingstable.h"
 #include "widgets/accessibilityreport.h"
 #include "widgets/changecolour.h"
 #include "widgets/drawgrid.h"
@@ -30,12 +30,11 @@ void MarkCaption(QLabel* label, bool changed) {
 }  // namespace
 
 void TfrmMain::ShowChangeMarks() {
-  QLabel* const captions[] = {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8};
-  static_assert(std::size(captions) == std::size(kSettingFields));
-  for (std::size_t k = 0; k < std::size(captions); ++k) {
-    const SettingField& field = kSettingFields[k];
-    MarkCaption(captions[k],
-                Document.RangeDiffers(static_cast<std::int32_t>(field.First), static_cast<std::int32_t>(field.Last)));
+  for (std::size_t k = 0; k < kSettingCount; ++k) {
+    const SettingRow& field = kSettings[k];
+    MarkCaption(SettingRows[k].Caption,
+                Document.RangeDiffers(static_cast<std::int32_t>(field.First),
+                                      static_cast<std::int32_t>(field.Last)));
   }
   if (AccessibilityListening()) DescribeSettings();
   dg1->Invalidate();

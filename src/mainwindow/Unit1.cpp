@@ -59,11 +59,11 @@ QPushButton* MakeButton(const QString& caption, int x, int y, QWidget* parent) {
   return button;
 }
 
-TSpinEdit* MakeSpinEdit(QRect geometry, const SpinRange& range, int value, QWidget* parent) {
+// Its range comes with its row of the settings (BuildParamControls).
+TSpinEdit* MakeSpinEdit(QRect geometry, int value, QWidget* parent) {
   auto* edit = new TSpinEdit(parent);
   edit->ReadInteger = TryStrToInt;
   edit->setGeometry(geometry);
-  edit->SetRange(range.Min, range.Max, range.Increment);
   edit->SetValue(value);
   return edit;
 }
@@ -141,53 +141,61 @@ void TfrmMain::BuildButtons() {
 }
 
 void TfrmMain::BuildParamControls() {
-  const QFontMetrics metrics(font());
-  // Caption labels keep the right edges of the original layout, so they read
-  // right-aligned against the controls whatever the font's widths.
-  auto caption = [&](const QString& text, int right, int y) {
-    auto* label = new QLabel(text, ClientArea);
-    const int width = metrics.horizontalAdvance(text);
-    label->setGeometry(right - width, y, width, metrics.height());
-    return label;
-  };
-  auto range = [&](const QString& text, int y) {
-    auto* label = new QLabel(text, ClientArea);
-    label->setGeometry(456, y, metrics.horizontalAdvance(text), metrics.height());
-    return label;
-  };
-
-  Label1 = caption(QStringLiteral("Текущая таблица управления"), 319, 67);
-  Label2 = caption(QStringLiteral("Диапазон хода дросселя на закрытие"), 319, 91);
-  Label3 = caption(QStringLiteral("Диапазон хода дросселя на открытие"), 319, 115);
-  Label4 = caption(QStringLiteral("Скорость пользователя, км/ч"), 319, 139);
-  Label5 = caption(QStringLiteral("Пользовательская коррекция хода дросселя, %"), 319, 163);
-  Label6 = caption(QStringLiteral("Значение флага фазовой аппроксимации"), 319, 192);
-  Label7 = caption(QStringLiteral("Множитель базы замера в 10 мс интервалах"), 313, 219);
-  Label8 = caption(QStringLiteral("Количество импульсов на метр датчика скорости "), 321, 243);
-  Label9 = range(QStringLiteral("0..254"), 92);
-  Label10 = range(QStringLiteral("0..254"), 116);
-  Label11 = range(QStringLiteral("25..180"), 140);
-  Label12 = range(QStringLiteral("-50..+50"), 164);
-  Label13 = range(QStringLiteral("1..50"), 220);
-  Label14 = range(QStringLiteral("1,00..50,00"), 244);
-
   QStringList tables;
   for (const char* name : kTableNames) tables << QString::fromUtf8(name);
   cbCurrentTableSet = new TComboBox(tables, ClientArea);
   cbCurrentTableSet->setGeometry(328, 64, 121, 21);
-  edSubThrottleDiap = MakeSpinEdit({328, 88, 121, 22}, kSubThrottleRange, 0, ClientArea);
-  edAddThrottleDiap = MakeSpinEdit({328, 112, 121, 22}, kAddThrottleRange, 0, ClientArea);
-  edSpeedUserDefined = MakeSpinEdit({328, 136, 121, 22}, kSpeedRange, 25, ClientArea);
-  edThrottleShft_Corr = MakeSpinEdit({328, 160, 121, 22}, kCorrectionRange, 0, ClientArea);
+  edSubThrottleDiap = MakeSpinEdit({328, 88, 121, 22}, 0, ClientArea);
+  edAddThrottleDiap = MakeSpinEdit({328, 112, 121, 22}, 0, ClientArea);
+  edSpeedUserDefined = MakeSpinEdit({328, 136, 121, 22}, 25, ClientArea);
+  edThrottleShft_Corr = MakeSpinEdit({328, 160, 121, 22}, 0, ClientArea);
   cbAproxOnOff = new TCheckBox(QStringLiteral("Включено"), ClientArea);
   cbAproxOnOff->setGeometry(328, 192, 97, 17);
-  edICPBaseSet = MakeSpinEdit({328, 216, 121, 22}, kICPBaseRange, 10, ClientArea);
+  edICPBaseSet = MakeSpinEdit({328, 216, 121, 22}, 10, ClientArea);
   edSS = new TEdit(ClientArea);
   edSS->setGeometry(328, 240, 121, 21);
   edSS->setText(QStringLiteral("6,00"));
-  udSS = MakeSpinEdit({432, 240, 17, 22}, kSSArrowRange, 600, ClientArea);
+  udSS = MakeSpinEdit({432, 240, 17, 22}, 600, ClientArea);
   udSS->SetArrowsOnly(true);
   udSS->raise();
+
+  // Each row of kSettings: its caption label (right edge, top), its range
+  // label (top; left edge 456), its field and the spin edit of its range.
+  const struct {
+    QLabel** Caption;
+    int CaptionRight, CaptionTop;
+    QLabel** Range;
+    int RangeTop;
+    QWidget* Field;
+    TSpinEdit* Spin;
+  } rows[] = {
+      {&Label1, 319, 67, nullptr, 0, cbCurrentTableSet, nullptr},
+      {&Label2, 319, 91, &Label9, 92, edSubThrottleDiap, edSubThrottleDiap},
+      {&Label3, 319, 115, &Label10, 116, edAddThrottleDiap, edAddThrottleDiap},
+      {&Label4, 319, 139, &Label11, 140, edSpeedUserDefined, edSpeedUserDefined},
+      {&Label5, 319, 163, &Label12, 164, edThrottleShft_Corr, edThrottleShft_Corr},
+      {&Label6, 319, 192, nullptr, 0, cbAproxOnOff, nullptr},
+      {&Label7, 313, 219, &Label13, 220, edICPBaseSet, edICPBaseSet},
+      {&Label8, 321, 243, &Label14, 244, edSS, udSS},
+  };
+  static_assert(std::size(rows) == kSettingCount);
+  const QFontMetrics metrics(font());
+  auto label = [&](const QString& text, int x, int y) {
+    auto* made = new QLabel(text, ClientArea);
+    made->setGeometry(x, y, metrics.horizontalAdvance(text), metrics.height());
+    return made;
+  };
+  for (std::size_t k = 0; k < kSettingCount; ++k) {
+    const SettingRow& setting = kSettings[k];
+    const auto& row = rows[k];
+    // Caption labels keep the right edges of the original layout, so they
+    // read right-aligned against the controls whatever the font's widths.
+    const QString caption = QString::fromStdString(CaptionLabelText(setting));
+    *row.Caption = label(caption, row.CaptionRight - metrics.horizontalAdvance(caption), row.CaptionTop);
+    if (row.Range) *row.Range = label(QString::fromUtf8(setting.RangeText), 456, row.RangeTop);
+    if (row.Spin) row.Spin->SetRange(setting.Range.Min, setting.Range.Max, setting.Range.Increment);
+    SettingRows[k] = {*row.Caption, row.Field, row.Spin, row.Range ? *row.Range : nullptr};
+  }
 }
 
 void TfrmMain::BuildLowerArea() {
@@ -256,27 +264,28 @@ void TfrmMain::WireHandlers() {
 
   // Every change of a parameter control rewrites the block.
   connect(cbCurrentTableSet, &TComboBox::Changed, this, Handler(cbCurrentTableSet, &TfrmMain::ChangeParams));
-  for (TSpinEdit* edit : {edSubThrottleDiap, edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr,
-                          edICPBaseSet})
-    connect(edit, &QLineEdit::textChanged, this, Handler(edit, &TfrmMain::ChangeParams));
   connect(cbAproxOnOff, &QCheckBox::toggled, this, Handler(cbAproxOnOff, &TfrmMain::ChangeParams));
-  connect(edSS, &QLineEdit::textChanged, this, Handler(edSS, &TfrmMain::ChangeParams));
+  for (const SettingWidgets& row : SettingRows) {
+    if (auto* edit = qobject_cast<QLineEdit*>(row.Field))
+      connect(edit, &QLineEdit::textChanged, this, Handler(edit, &TfrmMain::ChangeParams));
+  }
   connect(udSS, &QLineEdit::textChanged, this, Handler(udSS, &TfrmMain::udSSChange));
 
   // Input rules.
-  for (TSpinEdit* edit : {edSubThrottleDiap, edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr,
-                          edICPBaseSet, udSS})
-    edit->CharFilter = SpinEditTypingFilter(QChar(separator_));
+  for (const SettingWidgets& row : SettingRows) {
+    if (row.Spin) row.Spin->CharFilter = SpinEditTypingFilter(QChar(separator_));
+  }
   edSubThrottleDiap->OnExit = Handler(edSubThrottleDiap, &TfrmMain::edSubThrottleDiapExit);
   edSS->OnExit = Handler(edSS, &TfrmMain::edSSExit);
   edSS->OnKeyPress = Handler(edSS, &TfrmMain::edSSKeyPress);
   cbCurrentTableSet->OnKeyPress = Handler(cbCurrentTableSet, &TfrmMain::KeyPress);
   cbAproxOnOff->OnKeyPress = Handler(cbAproxOnOff, &TfrmMain::KeyPress);
-  for (TSpinEdit* edit : {edSubThrottleDiap, edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr})
-    edit->OnKeyUp = Handler(edit, &TfrmMain::KeyUp);
-  // KeyUp on the key's press, not its release, here alone: Enter in
-  // edICPBaseSet moves the focus as soon as it goes down.
-  edICPBaseSet->OnKeyDown = Handler(edICPBaseSet, &TfrmMain::KeyUp);
+  // KeyUp on the key's press, not its release, in edICPBaseSet alone: Enter
+  // there moves the focus as soon as it goes down.
+  for (const SettingWidgets& row : SettingRows) {
+    if (row.Spin != row.Field) continue;
+    (row.Spin == edICPBaseSet ? row.Spin->OnKeyDown : row.Spin->OnKeyUp) = Handler(row.Spin, &TfrmMain::KeyUp);
+  }
 
   // Hex grid.
   dg1->OnDrawCell = Handler(dg1, &TfrmMain::dg1DrawCell);
@@ -333,10 +342,10 @@ void TfrmMain::RefreshGrid() {
 }
 
 void TfrmMain::SetParamControlsEnabled(bool enabled) {
-  for (QWidget* control : std::initializer_list<QWidget*>{cbCurrentTableSet, cbAproxOnOff, edSubThrottleDiap,
-                                                          edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr,
-                                                          edICPBaseSet, edSS, udSS})
-    control->setEnabled(enabled);
+  for (const SettingWidgets& row : SettingRows) {
+    row.Field->setEnabled(enabled);
+    if (row.Spin) row.Spin->setEnabled(enabled);
+  }
 }
 
 void TfrmMain::FormClose() { Document.Close(); }

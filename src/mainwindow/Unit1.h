@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -102,6 +103,15 @@ class TfrmMain : public QMainWindow {
   TSpinEdit* edICPBaseSet;
   TEdit* edSS;
   TSpinEdit* udSS;
+  // Each row of kSettings (params/settingstable.h) with its widgets, in the
+  // table's order; paired once, in BuildParamControls.
+  struct SettingWidgets {
+    QLabel* Caption;
+    QWidget* Field;   // what the user types into, picks or ticks
+    TSpinEdit* Spin;  // the spin edit holding the row's range: Field, udSS for the pulses, or none
+    QLabel* Range;    // the range label, or none
+  };
+  std::array<SettingWidgets, kSettingCount> SettingRows{};
   TDrawGrid* dg1;
   TStatusBar *sb2, *sb3, *sb1;
   QMenu *N3, *N1, *N2, *N10;

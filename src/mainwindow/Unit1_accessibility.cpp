@@ -15,10 +15,11 @@
 #include <array>
 #include <exception>
 
+#include "hexview/hexpairs.h"
 #include "hexview/selection.h"
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
-#include "params/settingscheck.h"
+#include "params/settingstable.h"
 #include "widgets/announcer.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
@@ -87,12 +88,6 @@ class SettingsDescriber final : public QObject, public QAccessible::ActivationOb
   std::function<void()> describe_;
 };
 
-// "0..254" as spoken: "от 0 до 254".
-QString RangeText(const QLabel* range) {
-  const QStringList ends = range->text().split(QStringLiteral(".."));
-  return ends.size() == 2 ? QStringLiteral("от %1 до %2").arg(ends[0], ends[1]) : range->text();
-}
-
 // Qt reports every setting of a description as a change: only a new one
 // is set, so that a keystroke does not report the nine fields.
 void Describe(QWidget* field, const QString& description) {
@@ -102,17 +97,16 @@ void Describe(QWidget* field, const QString& description) {
 }  // namespace
 
 void TfrmMain::DescribeControls() {
-  const std::pair<QLabel*, QWidget*> captions[] = {
-      {Label1, cbCurrentTableSet},   {Label2, edSubThrottleDiap}, {Label3, edAddThrottleDiap},
-      {Label4, edSpeedUserDefined},  {Label5, edThrottleShft_Corr}, {Label6, cbAproxOnOff},
-      {Label7, edICPBaseSet},        {Label8, edSS},
-  };
-  for (const auto& [caption, field] : captions) caption->setBuddy(field);
   // A check box and the arrows of udSS name themselves by their own text or
   // by nothing: their caption is given outright. udSS steps the same
   // setting as edSS in hundredths, and says so.
-  cbAproxOnOff->setAccessibleName(Label6->text());
-  udSS->setAccessibleName(Label8->text().trimmed() + QStringLiteral(", в сотых"));
+  for (std::size_t k = 0; k < kSettingCount; ++k) {
+    const SettingWidgets& row = SettingRows[k];
+    row.Caption->setBuddy(row.Field);
+    if (qobject_cast<QCheckBox*>(row.Field)) row.Field->setAccessibleName(row.Caption->text());
+    if (row.Spin && row.Spin != row.Field)
+      row.Spin->setAccessibleName(QString::fromUtf8(kSettings[k].Caption) + QStringLiteral(", в сотых"));
+  }
 
   dg1->AccessibleCellText = GuardValue<QString, int, int>(QString(), [this](int col, int row) {
     const QString text = dg1CellText(col, row);
@@ -141,8 +135,8 @@ void TfrmMain::DescribeControls() {
 void TfrmMain::DescribeSettings() {
   // The block as the baseline has it; a byte beyond the baseline never
   // differs, so the buffer's own stands in for it.
-  std::array<std::uint8_t, kSettingFields[std::size(kSettingFields) - 1].Last + 1> was{};
-  for (std::size_t i = kSettingFields[0].First; i < was.size(); ++i) {
+  std::array<std::uint8_t, kBlockLast + 1> was{};
+  for (std::size_t i = kBlockFirst; i < was.size(); ++i) {
     const auto at = static_cast<std::int32_t>(i);
     was[i] = at < Document.Baseline().Size() ? Document.Was(at) : Document.Buffer()[i];
   }
@@ -153,35 +147,32 @@ void TfrmMain::DescribeSettings() {
   } catch (const std::exception&) {
     decoded = false;  // not packed BCD: the old bytes say it
   }
-  const QString tableName = old.TableIndex >= 0 ? QString::fromUtf8(kTableNames[std::size_t(old.TableIndex)]) : "";
-  struct Described {
-    QWidget* field;
-    QString range, old;
-  };
-  const Described settings[] = {
-      {cbCurrentTableSet, {}, tableName},
-      {edSubThrottleDiap, RangeText(Label9), QString::fromStdString(old.SubThrottleDiap)},
-      {edAddThrottleDiap, RangeText(Label10), QString::fromStdString(old.AddThrottleDiap)},
-      {edSpeedUserDefined, RangeText(Label11), QString::fromStdString(old.SpeedUserDefined)},
-      {edThrottleShft_Corr, RangeText(Label12), QString::fromStdString(old.ThrottleShftCorr)},
-      {cbAproxOnOff, cbAproxOnOff->text(), old.AproxOnOff ? QStringLiteral("включено") : QStringLiteral("выключено")},
-      {edICPBaseSet, RangeText(Label13), QString::fromStdString(old.ICPBaseSet)},
-      {edSS, RangeText(Label14), QString::fromStdString(old.SS)},
-  };
-  static_assert(std::size(settings) == std::size(kSettingFields));
-  for (std::size_t k = 0; k < std::size(settings); ++k) {
-    const SettingField& field = kSettingFields[k];
-    QString text = settings[k].range;
-    if (Document.RangeDiffers(static_cast<std::int32_t>(field.First), static_cast<std::int32_t>(field.Last))) {
-      QString oldValue = settings[k].old;
-      if (!decoded || oldValue.isEmpty()) {
-        oldValue = QStringLiteral("байты");
-        for (std::size_t i = field.First; i <= field.Last; ++i)
-          oldValue += u' ' + QString::fromLatin1(HexDigits(was[i], 2));
+  for (std::size_t k = 0; k < kSettingCount; ++k) {
+    const SettingRow& field = kSettings[k];
+    const SettingWidgets& row = SettingRows[k];
+    // The range as spoken, or what a check box says when ticked.
+    QString text;
+    if (row.Range) {
+      text = QString::fromStdString(SpokenRange(field.RangeText));
+    } else if (const auto* box = qobject_cast<QCheckBox*>(row.Field)) {
+      text = box->text();
+    }
+    if (Document.RangeDiffers(static_cast<std::int32_t>(field.First),
+                              static_cast<std::int32_t>(field.Last))) {
+      QString oldValue;
+      if (field.Coding == SettingCoding::TableIndex) {
+        if (old.TableIndex >= 0) oldValue = QString::fromUtf8(kTableNames[std::size_t(old.TableIndex)]);
+      } else if (field.Coding == SettingCoding::Flag) {
+        oldValue = old.AproxOnOff ? QStringLiteral("включено") : QStringLiteral("выключено");
+      } else {
+        oldValue = QString::fromStdString(old.*field.Text);
       }
+      if (!decoded || oldValue.isEmpty())
+        oldValue = QStringLiteral("байты ") +
+                   QString::fromStdString(HexPairsText(was.data() + field.First, field.Last - field.First + 1));
       text += (text.isEmpty() ? QString() : QStringLiteral(". ")) + QStringLiteral("Изменено, было: ") + oldValue;
     }
-    Describe(settings[k].field, text);
+    Describe(row.Field, text);
   }
   Describe(udSS, QStringLiteral("от %1 до %2").arg(udSS->MinValue()).arg(udSS->MaxValue()));
 }

@@ -89,8 +89,9 @@ void TfrmMain::WireSafeguards() {
                   }));
 
   auto* keySteps = new ArrowKeySteps(*this, arrowStep_);
-  for (TSpinEdit* edit : {edSubThrottleDiap, edAddThrottleDiap, edSpeedUserDefined, edThrottleShft_Corr,
-                          edICPBaseSet, udSS}) {
+  for (const SettingWidgets& row : SettingRows) {
+    TSpinEdit* edit = row.Spin;
+    if (!edit) continue;
     edit->installEventFilter(keySteps);
     for (QToolButton* arrow : {edit->UpButton(), edit->DownButton()}) {
       // Each press and each auto-repeat emits pressed before the click that

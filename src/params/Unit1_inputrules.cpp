@@ -10,28 +10,28 @@
 #include "mainwindow/errortext.h"
 #include "params/conversions.h"
 #include "params/storedpulses.h"
+#include "params/paramblock.h"
+#include "params/settingstable.h"
 #include "widgets/edit.h"
 #include "widgets/messagebox.h"
 #include "widgets/spinedit.h"
 
 namespace {
 
-constexpr int kSubThrottleDefault = 50;
-constexpr int kSSDefaultHundredths = 600;
-
-constexpr const char* kSubThrottleRangeText =
-    "Значение \"Диапазон хода дросселя на закрытие\" должно быть в пределах от 0 до 254. "
-    "Установлено значение по умолчанию (50).";
-constexpr const char* kSSRangeText =
-    "Значение \"Количество импульсов на метр датчика скорости \" должно быть в пределах от 1,00 до 50,00. "
-    "Установлено значение по умолчанию (6,00).";
+// "Значение "<caption>" должно быть в пределах от <min> до <max>.
+// Установлено значение по умолчанию (<default>)." for the edit that set it.
+QString RangeErrorText(const SettingRow& row) {
+  const std::string fallback =
+      row.Coding == SettingCoding::BCDHundredths ? HundredthsToText(row.Default, ',') : std::to_string(row.Default);
+  return QString::fromStdString("Значение \"" + CaptionLabelText(row) + "\" должно быть в пределах " +
+                                SpokenRange(row.RangeText) + ". Установлено значение по умолчанию (" + fallback + ").");
+}
 
 constexpr char16_t kEnter = u'\r';
 constexpr char16_t kBackspace = u'\b';
 
-void ShowRangeError(TfrmMain& window, const char* text) {
-  window.MessageBoxes().Show(&window, QString::fromUtf8(kRangeErrorCaption), QString::fromUtf8(text),
-                             MsgIcon::None);
+void ShowRangeError(TfrmMain& window, const SettingRow& row) {
+  window.MessageBoxes().Show(&window, QString::fromUtf8(kRangeErrorCaption), RangeErrorText(row), MsgIcon::None);
 }
 
 bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
@@ -43,9 +43,9 @@ bool IsDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
 void TfrmMain::edSubThrottleDiapExit(QObject*) {
   // Only a text that converts to a negative integer reads below 0; a value
   // above 254 is left to the spin edit's own clamp, without a message.
-  if (edSubThrottleDiap->Value() >= kSubThrottleRange.Min) return;
-  edSubThrottleDiap->SetValue(kSubThrottleDefault);
-  ShowRangeError(*this, kSubThrottleRangeText);
+  if (edSubThrottleDiap->Value() >= kCloseRangeSetting.Range.Min) return;
+  edSubThrottleDiap->SetValue(kCloseRangeSetting.Default);
+  ShowRangeError(*this, kCloseRangeSetting);
 }
 
 // Each check looks at the whole text, not at the caret or the selection.
@@ -68,19 +68,20 @@ void TfrmMain::edSSKeyPress(QObject*, QChar& Key) {
 
 void TfrmMain::edSSExit(QObject*) {
   const QChar separator(separator_);
-  const QString fallback = QString::fromStdString(HundredthsToText(kSSDefaultHundredths, separator_));
+  const QString fallback = QString::fromStdString(HundredthsToText(kPulsesSetting.Default, separator_));
   if (edSS->text().isEmpty()) {
     edSS->setText(fallback);
-    ShowRangeError(*this, kSSRangeText);
+    ShowRangeError(*this, kPulsesSetting);
   }
   QString text = edSS->text();
   text.replace(u'.', separator).replace(u',', separator);
   edSS->setText(text);
   // A text that does not convert stays and fails here, in the standard error box.
   const double value = StrToFloat(text.toStdString(), separator_);
-  if (value < 1 || value > 50) {
+  const SpinRange& hundredths = kPulsesSetting.Range;
+  if (value < hundredths.Min / 100.0 || value > hundredths.Max / 100.0) {
     edSS->setText(fallback);
-    ShowRangeError(*this, kSSRangeText);
+    ShowRangeError(*this, kPulsesSetting);
     return;
   }
   // A finer fraction than the hundredths the image keeps shows as stored.

@@ -22,29 +22,28 @@ void SetText(QLineEdit* edit, const std::string& text) { edit->setText(QString::
 
 }  // namespace
 
+// A row with a text in ParamControls has a line edit for its field.
 ParamControls TfrmMain::ReadControls() const {
   ParamControls c;
   c.TableIndex = cbCurrentTableSet->ItemIndex();
-  c.SubThrottleDiap = Text(edSubThrottleDiap);
-  c.AddThrottleDiap = Text(edAddThrottleDiap);
-  c.SpeedUserDefined = Text(edSpeedUserDefined);
-  c.ThrottleShftCorr = Text(edThrottleShft_Corr);
   c.AproxOnOff = cbAproxOnOff->isChecked();
-  c.ICPBaseSet = Text(edICPBaseSet);
-  c.SS = Text(edSS);
+  for (std::size_t k = 0; k < kSettingCount; ++k) {
+    if (kSettings[k].Text) c.*kSettings[k].Text = Text(static_cast<const QLineEdit*>(SettingRows[k].Field));
+  }
   return c;
 }
 
 // In offset order; a control that already shows its content fires nothing.
 void TfrmMain::WriteControls(const ParamControls& c) {
-  cbCurrentTableSet->SetItemIndex(c.TableIndex);
-  SetText(edSubThrottleDiap, c.SubThrottleDiap);
-  SetText(edAddThrottleDiap, c.AddThrottleDiap);
-  SetText(edSpeedUserDefined, c.SpeedUserDefined);
-  SetText(edThrottleShft_Corr, c.ThrottleShftCorr);
-  cbAproxOnOff->setChecked(c.AproxOnOff);
-  SetText(edICPBaseSet, c.ICPBaseSet);
-  SetText(edSS, c.SS);
+  for (std::size_t k = 0; k < kSettingCount; ++k) {
+    const SettingRow& row = kSettings[k];
+    if (row.Coding == SettingCoding::TableIndex)
+      cbCurrentTableSet->SetItemIndex(c.TableIndex);
+    else if (row.Coding == SettingCoding::Flag)
+      cbAproxOnOff->setChecked(c.AproxOnOff);
+    else if (row.Text)
+      SetText(static_cast<QLineEdit*>(SettingRows[k].Field), c.*row.Text);
+  }
 }
 
 void TfrmMain::ControlsToData() { Document.WriteBlock(ReadControls(), separator_); }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::size_t kLineCount = 8;
+constexpr std::size_t kLineCount = kSettingCount;
 
 [[noreturn]] void ThrowCreate(const std::string& path, const std::string& reason) {
   throw EFCreateError("Cannot create file \"" + path + "\". " + reason, path, reason);
@@ -98,7 +98,12 @@ void CreateBuiltInFile(const std::string& path, char separator) {
 }  // namespace
 
 std::vector<std::string> BuiltInDefaultLines(char separator) {
-  return {"1", "50", "75", "60", "0", "1", "10", std::string("6") + separator + "00"};
+  std::vector<std::string> lines;
+  for (const SettingRow& row : kSettings) {
+    lines.push_back(row.Coding == SettingCoding::BCDHundredths ? HundredthsToText(row.Default, separator)
+                                                               : std::to_string(row.Default));
+  }
+  return lines;
 }
 
 std::string BuiltInDefaultsText(char separator) {
@@ -171,14 +176,27 @@ void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& con
       throw EListError("List index out of bounds (" + std::to_string(lines.size()) + ")");
     return lines[index];
   };
-  const std::int32_t table = StrToInt(line(0));
-  controls.TableIndex = table >= 0 && table <= 2 ? table : -1;
-  controls.SubThrottleDiap = line(1);
-  controls.AddThrottleDiap = line(2);
-  controls.SpeedUserDefined = line(3);
-  controls.ThrottleShftCorr = line(4);
-  controls.AproxOnOff = line(5) == "1";
-  controls.ICPBaseSet =
-      std::to_string(std::clamp<std::int32_t>(StrToInt(line(6)), kICPBaseRange.Min, kICPBaseRange.Max));
-  controls.SS = WithSeparator(line(7), separator);
+  for (std::size_t k = 0; k < kSettingCount; ++k) {
+    const SettingRow& row = kSettings[k];
+    const std::string& text = line(k);
+    switch (row.Coding) {
+      case SettingCoding::TableIndex: {
+        const std::int32_t table = StrToInt(text);
+        controls.TableIndex = table >= row.Range.Min && table <= row.Range.Max ? table : -1;
+        break;
+      }
+      case SettingCoding::Flag:
+        controls.AproxOnOff = text == "1";
+        break;
+      case SettingCoding::BCD:
+        controls.*row.Text = std::to_string(std::clamp<std::int32_t>(StrToInt(text), row.Range.Min, row.Range.Max));
+        break;
+      case SettingCoding::BCDHundredths:
+        controls.*row.Text = WithSeparator(text, separator);
+        break;
+      default:
+        controls.*row.Text = text;
+        break;
+    }
+  }
 }

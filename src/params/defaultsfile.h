@@ -36,7 +36,7 @@ class EListError : public ECruiseError {  // "List index out of bounds (%d)"
   using ECruiseError::ECruiseError;
 };
 
-// The eight built-in lines; the last is "6" + separator + "00".
+// The built-in lines, each setting's Default; the last is "6" + separator + "00".
 std::vector<std::string> BuiltInDefaultLines(char separator);
 
 // The built-in file's bytes: each line followed by CR LF.
@@ -63,12 +63,13 @@ inline constexpr std::size_t kMaxDefaultsLine = 64;
 // there: a file that is one endless line is not read whole.
 std::vector<std::string> ReadDefaultsFile(const std::string& path);
 
-// Applies lines 1..8 to `controls` in order: line 1 selects table 0..2 (any
-// other integer selects none), line 6 ticks exactly when it is "1", line 7 is
-// clamped to 1..50, the others are taken as texts. Line 8 may use either "."
-// or ",": both become `separator`, so that a file written under another
-// locale still gives its pulses per metre (not 00 00). Raises EConvertError
-// for a line 1 or 7 that is not an integer and EListError when a line is
-// missing; lines applied before the failure keep their effect.
+// Applies one line a setting to `controls`, in the order of kSettings
+// (params/settingstable.h): line 1 selects a table of its range (any other
+// integer selects none), line 6 ticks exactly when it is "1", line 7 is
+// clamped into its range, the others are taken as texts. Line 8 may use
+// either "." or ",": both become `separator`, so that a file written under
+// another locale still gives its pulses per metre (not 00 00). Raises
+// EConvertError for a line 1 or 7 that is not an integer and EListError when
+// a line is missing; lines applied before the failure keep their effect.
 void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& controls, char separator);
 

@@ -11,11 +11,6 @@
 
 namespace {
 
-// Offsets of the fields.
-constexpr std::size_t kTable = 10, kSubThrottle = 11, kAddThrottle = 13, kSpeed = 15,
-                      kCorrection = 17, kAprox = 19, kICPBase = 20, kSSUnits = 21,
-                      kSSHundredths = 22;
-
 std::int64_t IntOrZero(const std::string& text) {
   std::int32_t value = 0;
   return TryStrToInt(text, value) ? value : 0;
@@ -44,9 +39,25 @@ std::string TwoHexDigits(std::uint8_t byte) {
   return {kHex[byte >> 4], kHex[byte & 0xF]};
 }
 
-// The byte's two hexadecimal digits read as a decimal number, so a nibble
-// above 9 fails with the integer conversion's own error ("'FF' is ...").
-int FromBCD(std::uint8_t byte) { return StrToInt(TwoHexDigits(byte)); }
+bool IsBCD(std::uint8_t byte) { return (byte >> 4) <= 9 && (byte & 0xF) <= 9; }
+
+int FromBCD(std::uint8_t byte) { return (byte >> 4) * 10 + (byte & 0xF); }
+
+// Reads the setting's bytes' two hexadecimal digits as decimal numbers, so
+// the first byte that is not packed BCD fails with the integer conversion's
+// own error ("'FF' is not a valid integer value").
+void RaiseNotBCD(const SettingRow& row, const std::uint8_t* buffer) {
+  for (std::size_t i = row.First; i <= row.Last; ++i) StrToInt(TwoHexDigits(buffer[i]));
+}
+
+// r x 36 / 1000 to the nearest, halves to even, in integers.
+int ShownSpeed(unsigned r) {
+  const unsigned scaled = r * 36u;
+  unsigned speed = scaled / 1000;
+  const unsigned rest = scaled % 1000;
+  if (rest > 500 || (rest == 500 && speed % 2 == 1)) ++speed;
+  return static_cast<int>(speed);
+}
 
 double RoundHalfEven(double y) {
   const double down = std::floor(y);
@@ -56,11 +67,12 @@ double RoundHalfEven(double y) {
   return std::fmod(down, 2.0) == 0.0 ? down : down + 1;
 }
 
-void PutSS(const std::string& text, char separator, std::uint8_t* buffer) {
+// A whole part and hundredths in BCD, at `first` and `last`.
+void PutHundredths(const std::string& text, char separator, std::uint8_t& first, std::uint8_t& last) {
   double x = 0.0;
   if (!TryStrToFloat(text, separator, x)) {
-    buffer[kSSUnits] = 0;
-    buffer[kSSHundredths] = 0;
+    first = 0;
+    last = 0;
     return;
   }
   double units = std::trunc(x);
@@ -70,8 +82,8 @@ void PutSS(const std::string& text, char separator, std::uint8_t* buffer) {
     units += hundredths > 0 ? 1.0 : -1.0;
     hundredths = 0.0;
   }
-  buffer[kSSUnits] = ToBCD(static_cast<std::uint64_t>(std::fmod(std::fabs(units), 100.0)));
-  buffer[kSSHundredths] = ToBCD(static_cast<std::uint64_t>(std::fabs(hundredths)));
+  first = ToBCD(static_cast<std::uint64_t>(std::fmod(std::fabs(units), 100.0)));
+  last = ToBCD(static_cast<std::uint64_t>(std::fabs(hundredths)));
 }
 
 }  // namespace
@@ -82,15 +94,31 @@ int SpinValue(const std::string& text, const SpinRange& range) {
 }
 
 void EncodeBlock(const ParamControls& controls, char separator, std::uint8_t* buffer) {
-  buffer[kTable] = static_cast<std::uint8_t>(controls.TableIndex & 0xFF);
-  Put16(buffer, kSubThrottle, IntOrZero(controls.SubThrottleDiap));
-  Put16(buffer, kAddThrottle, IntOrZero(controls.AddThrottleDiap));
-  Put16(buffer, kSpeed, IntOrZero(controls.SpeedUserDefined) * 1000 / 36);
-  Put16(buffer, kCorrection, IntOrZero(controls.ThrottleShftCorr));
-  buffer[kAprox] = controls.AproxOnOff ? 0xFF : 0x00;
-  const std::int64_t base = SpinValue(controls.ICPBaseSet, kICPBaseRange);
-  buffer[kICPBase] = ToBCD(static_cast<std::uint64_t>(std::llabs(base)));
-  PutSS(controls.SS, separator, buffer);
+  for (const SettingRow& row : kSettings) {
+    switch (row.Coding) {
+      case SettingCoding::TableIndex:
+        buffer[row.First] = static_cast<std::uint8_t>(controls.TableIndex & 0xFF);
+        break;
+      case SettingCoding::Unsigned16:
+      case SettingCoding::Signed16:
+        Put16(buffer, row.First, IntOrZero(controls.*row.Text));
+        break;
+      case SettingCoding::SpeedKmh:
+        Put16(buffer, row.First, IntOrZero(controls.*row.Text) * 1000 / 36);
+        break;
+      case SettingCoding::Flag:
+        buffer[row.First] = controls.AproxOnOff ? 0xFF : 0x00;
+        break;
+      case SettingCoding::BCD: {
+        const std::int64_t value = SpinValue(controls.*row.Text, row.Range);
+        buffer[row.First] = ToBCD(static_cast<std::uint64_t>(std::llabs(value)));
+        break;
+      }
+      case SettingCoding::BCDHundredths:
+        PutHundredths(controls.*row.Text, separator, buffer[row.First], buffer[row.Last]);
+        break;
+    }
+  }
 }
 
 void WriteBlock(const ParamControls& controls, char separator, EditBuffer& image) {
@@ -100,31 +128,57 @@ void WriteBlock(const ParamControls& controls, char separator, EditBuffer& image
 
 std::string BlockText(const std::uint8_t* buffer) { return HexPairsText(buffer + kBlockFirst, kBlockSize); }
 
+bool StoredValue(const SettingRow& row, const std::uint8_t* buffer, int& value) {
+  const std::uint8_t first = buffer[row.First], last = buffer[row.Last];
+  switch (row.Coding) {
+    case SettingCoding::TableIndex:
+      value = first;
+      return true;
+    case SettingCoding::Unsigned16:
+      value = static_cast<int>(Get16(buffer, row.First));
+      return true;
+    case SettingCoding::Signed16:
+      // Negative only when the top hexadecimal digit is F, not the top bit.
+      value = static_cast<int>(Get16(buffer, row.First)) - (last >= 0xF0 ? 65536 : 0);
+      return true;
+    case SettingCoding::SpeedKmh:
+      value = ShownSpeed(Get16(buffer, row.First));
+      return true;
+    case SettingCoding::Flag:
+      value = first != 0 ? 1 : 0;
+      return true;
+    case SettingCoding::BCD:
+      value = FromBCD(first);
+      return IsBCD(first);
+    case SettingCoding::BCDHundredths:
+      value = FromBCD(first) * 100 + FromBCD(last);
+      return IsBCD(first) && IsBCD(last);
+  }
+  return false;
+}
+
 void DecodeBlock(const std::uint8_t* buffer, char separator, ParamControls& controls) {
-  const std::uint8_t table = buffer[kTable];
-  controls.TableIndex = table <= 2 ? table : -1;
-  controls.SubThrottleDiap = std::to_string(Get16(buffer, kSubThrottle));
-  controls.AddThrottleDiap = std::to_string(Get16(buffer, kAddThrottle));
-
-  // r x 36 / 1000 to the nearest, halves to even, in integers.
-  const unsigned scaled = Get16(buffer, kSpeed) * 36u;
-  unsigned speed = scaled / 1000;
-  const unsigned rest = scaled % 1000;
-  if (rest > 500 || (rest == 500 && speed % 2 == 1)) ++speed;
-  controls.SpeedUserDefined = std::to_string(speed);
-
-  // Negative only when the top hexadecimal digit is F, not the top bit.
-  const int correction = static_cast<int>(Get16(buffer, kCorrection));
-  controls.ThrottleShftCorr =
-      std::to_string(buffer[kCorrection + 1] >= 0xF0 ? correction - 65536 : correction);
-  controls.AproxOnOff = buffer[kAprox] != 0;
-
-  controls.ICPBaseSet =
-      std::to_string(std::clamp(FromBCD(buffer[kICPBase]), kICPBaseRange.Min, kICPBaseRange.Max));
-
-  const int units = FromBCD(buffer[kSSUnits]);
-  FromBCD(buffer[kSSHundredths]);
-  controls.SS = std::to_string(units) + separator + TwoHexDigits(buffer[kSSHundredths]);
+  for (const SettingRow& row : kSettings) {
+    int value = 0;
+    if (!StoredValue(row, buffer, value)) RaiseNotBCD(row, buffer);
+    switch (row.Coding) {
+      case SettingCoding::TableIndex:
+        controls.TableIndex = value <= row.Range.Max ? value : -1;
+        break;
+      case SettingCoding::Flag:
+        controls.AproxOnOff = value != 0;
+        break;
+      case SettingCoding::BCD:
+        controls.*row.Text = std::to_string(std::clamp(value, row.Range.Min, row.Range.Max));
+        break;
+      case SettingCoding::BCDHundredths:
+        controls.*row.Text = HundredthsToText(value, separator);
+        break;
+      default:
+        controls.*row.Text = std::to_string(value);
+        break;
+    }
+  }
 }
 
 long long HundredthsFromText(const std::string& text, char separator) {

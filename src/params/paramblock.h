@@ -12,49 +12,34 @@
 //   WriteBlock(controls, separator, image);  // bytes 10..22, and kept in the next save
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "hexfile/editbuffer.h"
+#include "params/paramcontrols.h"
+#include "params/settingstable.h"
 
-inline constexpr std::size_t kBlockFirst = 10;  // first offset of the block
-inline constexpr std::size_t kBlockLast = 22;   // last offset of the block
+inline constexpr std::size_t kBlockFirst = kSettings[0].First;                // first offset of the block
+inline constexpr std::size_t kBlockLast = kSettings[kSettingCount - 1].Last;  // last offset of the block
 inline constexpr std::size_t kBlockSize = kBlockLast - kBlockFirst + 1;
 
-// Ranges of the spin edits (minimum, maximum, increment).
-struct SpinRange {
-  int Min, Max, Increment;
-};
-inline constexpr SpinRange kSubThrottleRange{0, 254, 1};
-inline constexpr SpinRange kAddThrottleRange{0, 254, 1};
-inline constexpr SpinRange kSpeedRange{25, 180, 1};
-inline constexpr SpinRange kCorrectionRange{-50, 50, 5};
-inline constexpr SpinRange kICPBaseRange{1, 50, 1};
-inline constexpr SpinRange kSSArrowRange{100, 5000, 1};  // udSS, hundredths
-
-// The entries of cbCurrentTableSet, by TableIndex.
-inline constexpr std::array<const char*, 3> kTableNames = {"Комфорт", "Норма", "Динамика"};
-
-// Each field as its control holds it, with the block's offsets. The texts are
-// the controls' own, so they may stand outside the range while being edited.
-struct ParamControls {
-  int TableIndex = -1;                  // control table 0..2 (kTableNames), -1 none; offset 10
-  std::string SubThrottleDiap = "0";    // throttle travel for closing, 0..254; 11-12, 16-bit LE
-  std::string AddThrottleDiap = "0";    // throttle travel for opening, 0..254; 13-14, 16-bit LE
-  std::string SpeedUserDefined = "25";  // user speed, 25..180 km/h; 15-16, km/h x 1000 div 36
-  std::string ThrottleShftCorr = "0";   // user throttle correction, -50..+50 % in steps of 5;
-                                        // 17-18, signed 16-bit LE
-  bool AproxOnOff = false;              // phase approximation on; 19, FF on, 00 off
-  std::string ICPBaseSet = "10";        // measurement base, 1..50 intervals of 10 ms; 20, BCD
-  std::string SS = "6,00";              // speed-sensor pulses per metre, 1,00..50,00 with the
-                                        // locale's separator; 21 whole part, 22 hundredths, BCD
-};
+// Ranges of the spin edits, by name.
+inline constexpr const SpinRange& kSubThrottleRange = kSettings[1].Range;
+inline constexpr const SpinRange& kAddThrottleRange = kSettings[2].Range;
+inline constexpr const SpinRange& kSpeedRange = kSettings[3].Range;
+inline constexpr const SpinRange& kCorrectionRange = kSettings[4].Range;
+inline constexpr const SpinRange& kICPBaseRange = kSettings[6].Range;
+inline constexpr const SpinRange& kSSArrowRange = kPulsesSetting.Range;  // udSS, hundredths
 
 // A spin edit's value as it reads: the integer conversion of its text, or the
 // minimum when the text does not convert. Not clamped.
 int SpinValue(const std::string& text, const SpinRange& range);
+
+// A setting's value as its control reads it from the block, before any
+// clamping: the byte of the table, 0 or 1 for the flag, hundredths for the
+// pulses. False when a BCD byte of it is not packed BCD.
+bool StoredValue(const SettingRow& row, const std::uint8_t* buffer, int& value);
 
 // Writes offsets 10..22 of `buffer` from the controls, in offset order.
 // A value beyond its field, which the controls hold only while being edited,
