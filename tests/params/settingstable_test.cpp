@@ -59,11 +59,11 @@ TEST(SettingsTable, EachRowOfTheWindowIsTheTables) {
     }
 
     std::array<std::uint8_t, kBlockLast + 1> before{};
-    std::copy_n(w->State.Buffer.get(), before.size(), before.begin());
+    std::copy_n(w->Document.Buffer(), before.size(), before.begin());
     StepAsUser(row);
     bool moved = false;
     for (std::size_t i = 0; i < before.size(); ++i) {
-      const bool changed = w->State.Buffer[i] != before[i];
+      const bool changed = w->Document.Buffer()[i] != before[i];
       EXPECT_FALSE(changed && (i < setting.First || i > setting.Last)) << "offset " << i;
       moved = moved || changed;
     }
