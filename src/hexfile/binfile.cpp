@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "hexfile/atomicfile.h"
 #include "hexfile/ihexwriter.h"
@@ -14,8 +15,8 @@ namespace {
 
 std::string TooLarge() { return "larger than " + std::to_string(kImageSize) + " bytes"; }
 
-// The bytes of `file` into img from address 0, a window at a time, reaching
-// Data only as far as they go; stops at the first byte past the image.
+// The bytes of `file` into img from address 0, a window at a time; stops at
+// the first byte past the image.
 std::string ReadBytes(Tihr& img, ReadOnlyFile& file) {
   constexpr std::size_t kWindow = std::size_t{64} << 10;
   char window[kWindow];
@@ -27,8 +28,7 @@ std::string ReadBytes(Tihr& img, ReadOnlyFile& file) {
     if (!file.Read(window, want, got)) return std::generic_category().message(file.Error());
     if (got == 0) break;
     if (size + got > kImageSize) return TooLarge();
-    img.Reach(static_cast<std::uint32_t>(size + got - 1));
-    std::memcpy(img.Data + size, window, got);
+    std::memcpy(img.Data.Span(static_cast<std::uint32_t>(size), got), window, got);
     size += got;
     if (got < want) break;
   }
@@ -54,11 +54,16 @@ std::string LoadBinStdin(Tihr& img) {
   return ReadBytes(img, in);
 }
 
+void WriteBinBytes(const Tihr& img, const IhexSink& sink) {
+  std::vector<std::uint8_t> spare;
+  const std::size_t size = std::size_t{img.MaxAddr} + 1;
+  sink(reinterpret_cast<const char*>(img.Data.View(0, size, spare)), size);
+}
+
 bool SaveBinFile(const Tihr& img, const std::string& name) {
   if (!ReadyToSave(img)) return false;
-  img.Reach(img.MaxAddr);
   AtomicFile file(name);
-  file.Write(img.Data, std::size_t{img.MaxAddr} + 1);
+  WriteBinBytes(img, [&](const char* p, std::size_t n) { file.Write(p, n); });
   file.Commit();
   return true;
 }

@@ -37,11 +37,11 @@ unsigned char* TextBlock() {
 }
 
 // A text of n characters holds at most about n / 2.8 bytes, from address 0
-// on in the usual file. Reaching them before the scan lets a big image take
+// on in the usual file. Reserving them before the scan lets a big image take
 // one huge page at once, where filling it as the records come would take a
 // fault per page; a small image stays on one ordinary page.
-void ReachForText(const Tihr& img, std::uint64_t size) {
-  if (size >= 3) img.Reach(static_cast<std::uint32_t>(std::min<std::uint64_t>(size / 3 - 1, kImageLast)));
+void ReserveForText(Tihr& img, std::uint64_t size) {
+  if (size >= 3) img.Data.Reserve(static_cast<std::uint32_t>(std::min<std::uint64_t>(size / 3 - 1, kImageLast)));
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ void Tihr::LoadFromText(const char* text, std::size_t size) {
   if (Status != kStatusGood) return;
   ErrorLine = 0;
   ErrorReason = IhexError::None;
-  ReachForText(*this, size);
+  ReserveForText(*this, size);
   IhexScan(*this).Feed(reinterpret_cast<const unsigned char*>(text), size, false);
 }
 
@@ -75,7 +75,7 @@ void ScanWindows(Tihr& img, ReadOnlyFile& file) {
   if (img.Status != kStatusGood) return;
   img.ErrorLine = 0;
   img.ErrorReason = IhexError::None;
-  if (file.Size() != ReadOnlyFile::kUnknownSize) ReachForText(img, file.Size());
+  if (file.Size() != ReadOnlyFile::kUnknownSize) ReserveForText(img, file.Size());
   IhexScan scan(img);
   std::uint64_t left = file.Size();
   std::size_t kept = 0;

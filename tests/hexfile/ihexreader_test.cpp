@@ -51,7 +51,7 @@ std::unique_ptr<Tihr> Expected(const std::vector<Run>& runs) {
 
 // The first index at which the two images differ, or -1.
 long FirstDifference(const Tihr& a, const Tihr& b) {
-  if (std::memcmp(a.Data, b.Data, kImageSize) == 0) return -1;
+  if (a.Data == b.Data) return -1;
   for (std::size_t i = 0; i < kImageSize; ++i) {
     if (a.Data[i] != b.Data[i]) return static_cast<long>(i);
   }
