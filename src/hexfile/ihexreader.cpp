@@ -24,17 +24,11 @@ const char* IhexErrorText(IhexError e) {
 
 namespace {
 
-// The window of text for LoadFromFile: one block for the whole module,
-// reused by every load, so that loads must never overlap. A file is read a
-// window at a time into the same cache-warm block, with the record that a
-// window cuts off moved to the front for the next.
+// The window of text for LoadFromFile. A file is read a window at a time
+// into the same block, with the record that a window cuts off moved to the
+// front for the next. Each load has a block of its own, so loads in several
+// threads at once need nothing shared.
 constexpr std::size_t kWindowSize = std::size_t{64} << 10;
-std::unique_ptr<unsigned char[]> textBlock;
-
-unsigned char* TextBlock() {
-  if (!textBlock) textBlock.reset(new unsigned char[IhexScan::kMaxCutOff + kWindowSize]);
-  return textBlock.get();
-}
 
 // A text of n characters holds at most about n / 2.8 bytes, from address 0
 // on in the usual file. Reserving them before the scan lets a big image take
@@ -71,8 +65,9 @@ void ScanWindows(Tihr& img, ReadOnlyFile& file) {
     Refuse(img, file);
     return;
   }
-  unsigned char* block = TextBlock();
   if (img.Status != kStatusGood) return;
+  const std::unique_ptr<unsigned char[]> text(new unsigned char[IhexScan::kMaxCutOff + kWindowSize]);
+  unsigned char* const block = text.get();
   img.ErrorLine = 0;
   img.ErrorReason = IhexError::None;
   if (file.Size() != ReadOnlyFile::kUnknownSize) ReserveForText(img, file.Size());
