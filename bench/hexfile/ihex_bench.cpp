@@ -60,7 +60,7 @@ const std::string& SegmentText32() {
     for (std::uint32_t block = 0; block < 16; ++block) {
       const std::uint8_t segment[2] = {static_cast<std::uint8_t>(block << 4), 0};
       record(0x02, 0, segment, 2);
-      for (std::uint32_t at = 0; at < 0x10000; at += 32) record(0x00, at, img->Data + block * 0x10000 + at, 32);
+      for (std::uint32_t at = 0; at < 0x10000; at += 32) record(0x00, at, img->Data.data() + block * 0x10000 + at, 32);
     }
     record(0x01, 0, nullptr, 0);
     return t;

@@ -2,9 +2,9 @@
 // The reader's scan on arbitrary text: no crash, no access outside the text
 // or the image, the record's invariants, and the same outcome as the
 // rule-by-rule model. The text is also fed in two pieces split at its first
-// byte, as LoadFromFile feeds windows, which must not change anything; and
-// into a record emptied on demand over the bytes of the last input, which
-// must end the same once all of it is reached.
+// byte, as LoadFromFile feeds windows, which must not change anything. The
+// records are reused: cleared over the bytes of the last input, they must
+// end as the model's record, whose every byte was written.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,7 +30,7 @@ void Require(bool ok) {
 bool SameOutcome(const Tihr& a, const Tihr& b) {
   return a.Status == b.Status && a.MinAddr == b.MinAddr && a.MaxAddr == b.MaxAddr && a.StartSeg == b.StartSeg &&
          a.StartOfs == b.StartOfs && a.StartLinear == b.StartLinear && a.ErrorLine == b.ErrorLine &&
-         a.ErrorReason == b.ErrorReason && std::memcmp(a.Data, b.Data, kImageSize) == 0;
+         a.ErrorReason == b.ErrorReason && a.Data == b.Data;
 }
 
 }  // namespace
@@ -50,7 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(img.MinAddr <= img.MaxAddr && img.MaxAddr <= kImageLast);
   }
 
+  // The reference has every byte written; the others, reused, write only
+  // what they reach and keep the previous input's bytes above it.
   Tihr& ref = Fresh(model);
+  ref.Data.data();
   IhexModel(ref, text.get(), size).Run();
   Require(SameOutcome(img, ref));
 
@@ -64,13 +67,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!scan.Ended()) scan.Feed(bytes + keep, size - keep, false);
     Require(SameOutcome(img, split));
   }
-
-  // The record keeps the previous input's bytes under its unfilled part.
-  static std::unique_ptr<Tihr> onDemand;
-  if (!onDemand) onDemand = std::make_unique<Tihr>();
-  onDemand->ClearOnDemand();
-  onDemand->LoadFromText(text.get(), size);
-  onDemand->Reach(kImageLast);
-  Require(SameOutcome(img, *onDemand));
   return 0;
 }

@@ -36,7 +36,6 @@ bool SaveIhex(const Tihr& img, const std::string& name) {
 bool SaveBin(const Tihr& img, const std::string& name) {
   if (!IsStdio(name)) return SaveBinFile(img, name);
   if (!ReadyToSave(img)) return false;
-  img.Reach(img.MaxAddr);
-  std::cout.write(reinterpret_cast<const char*>(img.Data), static_cast<std::streamsize>(img.MaxAddr) + 1);
+  WriteBinBytes(img, [](const char* p, std::size_t n) { std::cout.write(p, static_cast<std::streamsize>(n)); });
   return true;
 }

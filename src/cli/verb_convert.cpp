@@ -49,7 +49,7 @@ int RunConvert(const Arguments& args) {
 
   WriteLock lock;
   if (!IsStdio(args.out) && !AcquireOutputLock(lock, args.out, args.wait)) return kExitFailed;
-  std::unique_ptr<Tihr> img = ClearedImageOnDemand();
+  std::unique_ptr<Tihr> img = ClearedImage();
   if (from == Format::Hex) {
     LoadIhex(*img, args.in);
     if (img->Status != kStatusGood) {

@@ -46,7 +46,7 @@ void PrintText(const Tihr& img, std::uint32_t total) {
 }
 
 int RunInfo(const std::string& file, bool json) {
-  std::unique_ptr<Tihr> img = ClearedImageOnDemand();
+  std::unique_ptr<Tihr> img = ClearedImage();
   LoadIhex(*img, file);
   if (img->Status != kStatusGood) ReportReadFailure(InputName(file), *img);
   // What the window would show as its byte count.

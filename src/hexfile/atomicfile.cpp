@@ -174,15 +174,15 @@ void AtomicFile::CreateTemporary(mode_t mode) {
     // No signal in this thread between the file's creation and its
     // registration; one taken by another thread waits for the name.
     SaveSignalsBlocked blocked;
-    const int slot = ClaimTemporary();
+    const int slot = SaveTemporaries::Claim();
     const int fd = ::openat(folderFd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
       const int error = errno;
-      ForgetTemporary(slot);
+      SaveTemporaries::Forget(slot);
       if (error == EEXIST) continue;
       Fail(error);
     }
-    NameTemporary(slot, folderFd_, temp.c_str());
+    SaveTemporaries::Name(slot, folderFd_, temp.c_str());
     slot_ = slot;
     fd_ = fd;
     temp_ = std::move(temp);
@@ -247,7 +247,7 @@ void AtomicFile::Commit() {
   {
     SaveSignalsBlocked blocked;
     if (::renameat(folderFd_, temp_.c_str(), folderFd_, base_.c_str()) != 0) Fail(errno);
-    ForgetTemporary(slot_);
+    SaveTemporaries::Forget(slot_);
     slot_ = -1;
     temp_.clear();
   }
@@ -275,7 +275,7 @@ std::string AtomicFile::Discard() {
       left = "; the temporary file " + (folder_ == "." ? temp_ : folder_ + "/" + temp_) + " could not be removed (" +
              std::generic_category().message(errno) + ")";
     }
-    ForgetTemporary(slot_);
+    SaveTemporaries::Forget(slot_);
     slot_ = -1;
     temp_.clear();
   }

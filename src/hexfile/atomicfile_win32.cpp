@@ -100,12 +100,12 @@ void AtomicFile::CreateTemporary(mode_t) {
     std::string temp = prefix;
     for (int i = 0; i < 6; ++i) temp += kLetters[random() % (sizeof kLetters - 1)];
     SaveSignalsBlocked blocked;
-    const int slot = ClaimTemporary();
+    const int slot = SaveTemporaries::Claim();
     const HANDLE handle = ::CreateFileW(Widen(temp).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = ::GetLastError();
-      ForgetTemporary(slot);
+      SaveTemporaries::Forget(slot);
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
       Fail(ErrnoOfWin32(error));
     }
@@ -113,10 +113,10 @@ void AtomicFile::CreateTemporary(mode_t) {
     if (fd < 0) {
       ::CloseHandle(handle);
       ::DeleteFileW(Widen(temp).c_str());
-      ForgetTemporary(slot);
+      SaveTemporaries::Forget(slot);
       Fail(EMFILE);
     }
-    NameTemporary(slot, 0, temp.c_str());
+    SaveTemporaries::Name(slot, 0, temp.c_str());
     slot_ = slot;
     fd_ = fd;
     temp_ = std::move(temp);
@@ -151,7 +151,7 @@ void AtomicFile::Commit() {
                                                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
     if (!moved) moved = ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!moved) Fail(ErrnoOfWin32(::GetLastError()));
-    ForgetTemporary(slot_);
+    SaveTemporaries::Forget(slot_);
     slot_ = -1;
     temp_.clear();
   }
@@ -175,7 +175,7 @@ std::string AtomicFile::Discard() {
       left = "; the temporary file " + temp_ + " could not be removed (" +
              std::generic_category().message(ErrnoOfWin32(::GetLastError())) + ")";
     }
-    ForgetTemporary(slot_);
+    SaveTemporaries::Forget(slot_);
     slot_ = -1;
     temp_.clear();
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "hexfile/atomicfile.h"
 #include "hexfile/ihexwriter.h"
@@ -15,8 +16,8 @@ EInOutError TooLarge(const std::string& name) {
   return EInOutError(name, "larger than " + std::to_string(kImageSize) + " bytes", EFBIG);
 }
 
-// The bytes of `file` into img from address 0, a window at a time, reaching
-// Data only as far as they go; stops at the first byte past the image.
+// The bytes of `file` into img from address 0, a window at a time; stops at
+// the first byte past the image.
 void ReadBytes(Tihr& img, ReadOnlyFile& file, const std::string& name) {
   constexpr std::size_t kWindow = std::size_t{64} << 10;
   char window[kWindow];
@@ -27,8 +28,7 @@ void ReadBytes(Tihr& img, ReadOnlyFile& file, const std::string& name) {
     const std::size_t got = file.Read(window, want);
     if (got == 0) break;
     if (size + got > kImageSize) throw TooLarge(name);
-    img.Reach(static_cast<std::uint32_t>(size + got - 1));
-    std::memcpy(img.Data + size, window, got);
+    std::memcpy(img.Data.Span(static_cast<std::uint32_t>(size), got), window, got);
     size += got;
     if (got < want) break;
   }
@@ -51,11 +51,16 @@ void LoadBinStdin(Tihr& img) {
   ReadBytes(img, in, ReadOnlyFile::kStandardInputName);
 }
 
+void WriteBinBytes(const Tihr& img, const IhexSink& sink) {
+  std::vector<std::uint8_t> spare;
+  const std::size_t size = std::size_t{img.MaxAddr} + 1;
+  sink(reinterpret_cast<const char*>(img.Data.View(0, size, spare)), size);
+}
+
 bool SaveBinFile(const Tihr& img, const std::string& name) {
   if (!ReadyToSave(img)) return false;
-  img.Reach(img.MaxAddr);
   AtomicFile file(name);
-  file.Write(img.Data, std::size_t{img.MaxAddr} + 1);
+  WriteBinBytes(img, [&](const char* p, std::size_t n) { file.Write(p, n); });
   file.Commit();
   return true;
 }

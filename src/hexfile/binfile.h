@@ -6,6 +6,7 @@
 
 #include "hexfile/image.h"
 #include "hexfile/inouterror.h"
+#include "hexfile/ihexwriter.h"
 
 // Reads the file into img from address 0: Data[0..size - 1], MinAddr 0 and
 // MaxAddr size - 1; an empty file stores nothing. Status is left alone.
@@ -19,6 +20,9 @@ void LoadBinFile(Tihr& img, const std::string& name);
 // time and no further than the first byte past the image, so an endless
 // stream ends the read there too ("larger than 1048577 bytes").
 void LoadBinStdin(Tihr& img);
+
+// Data[0..MaxAddr] to sink in one piece; for an image ReadyToSave allows.
+void WriteBinBytes(const Tihr& img, const IhexSink& sink);
 
 // Writes Data[0..MaxAddr] (unset bytes are 0xFF after Clear) like
 // Tihr::SaveToFile: the same precondition, result, atomic save and errors.

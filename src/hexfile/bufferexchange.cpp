@@ -12,15 +12,13 @@ std::unique_ptr<Tihr> LoadIntoBuffer(const std::string& name, std::uint8_t* buff
 
 void TakeIntoBuffer(const Tihr& image, std::uint8_t* buffer, std::int32_t& total) {
   if (image.Status != kStatusGood) return;
-  image.Reach(kImageLast);
-  std::memcpy(buffer, image.Data, kImageSize);
+  image.Data.CopyTo(0, kImageSize, buffer);
   total = static_cast<std::int32_t>(image.MaxAddr + 1);
 }
 
 bool SaveFromBuffer(const std::uint8_t* buffer, Tihr& image, const std::string& name) {
   image.Status = kStatusGood;
-  image.Reach(kImageLast);
-  std::memcpy(image.Data, buffer, kImageSize);
+  std::memcpy(image.Data.data(), buffer, kImageSize);
   return image.SaveToFile(name);
 }
 

@@ -25,24 +25,18 @@ const char* IhexErrorText(IhexError e) {
 
 namespace {
 
-// The window of text for LoadFromFile: one block for the whole module,
-// reused by every load, so that loads must never overlap. A file is read a
-// window at a time into the same cache-warm block, with the record that a
-// window cuts off moved to the front for the next.
+// The window of text for LoadFromFile. A file is read a window at a time
+// into the same block, with the record that a window cuts off moved to the
+// front for the next. Each load has a block of its own, so loads in several
+// threads at once need nothing shared.
 constexpr std::size_t kWindowSize = std::size_t{64} << 10;
-std::unique_ptr<unsigned char[]> textBlock;
-
-unsigned char* TextBlock() {
-  if (!textBlock) textBlock.reset(new unsigned char[IhexScan::kMaxCutOff + kWindowSize]);
-  return textBlock.get();
-}
 
 // A text of n characters holds at most about n / 2.8 bytes, from address 0
-// on in the usual file. Reaching them before the scan lets a big image take
+// on in the usual file. Reserving them before the scan lets a big image take
 // one huge page at once, where filling it as the records come would take a
 // fault per page; a small image stays on one ordinary page.
-void ReachForText(const Tihr& img, std::uint64_t size) {
-  if (size >= 3) img.Reach(static_cast<std::uint32_t>(std::min<std::uint64_t>(size / 3 - 1, kImageLast)));
+void ReserveForText(Tihr& img, std::uint64_t size) {
+  if (size >= 3) img.Data.Reserve(static_cast<std::uint32_t>(std::min<std::uint64_t>(size / 3 - 1, kImageLast)));
 }
 
 }  // namespace
@@ -52,7 +46,7 @@ void Tihr::LoadFromText(const char* text, std::size_t size) {
   if (Status != kStatusGood) return;
   ErrorLine = 0;
   ErrorReason = IhexError::None;
-  ReachForText(*this, size);
+  ReserveForText(*this, size);
   IhexScan(*this).Feed(reinterpret_cast<const unsigned char*>(text), size, false);
 }
 
@@ -61,11 +55,12 @@ namespace {
 // The scan of LoadFromFile over a file or standard input, a window at a
 // time, never holding more than one window of text.
 void ScanWindows(Tihr& img, ReadOnlyFile& file) {
-  unsigned char* block = TextBlock();
   if (img.Status != kStatusGood) return;
+  const std::unique_ptr<unsigned char[]> text(new unsigned char[IhexScan::kMaxCutOff + kWindowSize]);
+  unsigned char* const block = text.get();
   img.ErrorLine = 0;
   img.ErrorReason = IhexError::None;
-  if (file.Size() != ReadOnlyFile::kUnknownSize) ReachForText(img, file.Size());
+  if (file.Size() != ReadOnlyFile::kUnknownSize) ReserveForText(img, file.Size());
   IhexScan scan(img);
   std::uint64_t left = file.Size();
   std::size_t kept = 0;

@@ -23,6 +23,9 @@
 // Tihr::LoadFromText(text, size): the scan of LoadFromFile over text already
 // in memory. While Status is not kStatusGood it applies nothing; otherwise it
 // first resets ErrorLine and ErrorReason.
+//
+// The reader keeps no state between calls: loads into different records may
+// run in several threads at once.
 #pragma once
 
 #include "hexfile/image.h"

@@ -69,7 +69,6 @@ inline std::size_t IhexScan::FullDataRun(std::size_t pos) {
   const std::uint32_t base = Base();
   std::uint32_t minAddr = img_.MinAddr;
   std::uint32_t maxAddr = img_.MaxAddr;
-  std::uint32_t filled = img_.Filled;
   std::size_t end = pos;
   for (;;) {
     // Any other count is seen at its first two characters.
@@ -79,11 +78,7 @@ inline std::size_t IhexScan::FullDataRun(std::size_t pos) {
     if (!DecodeFullDataRecord(text + pos, address, data)) break;
     const std::uint32_t first = base + address;
     if (std::uint64_t{first} + 15 > kImageLast) break;
-    if (first + 15 >= filled) {
-      img_.Reach(first + 15);
-      filled = img_.Filled;
-    }
-    std::memcpy(img_.Data + first, data, 16);
+    std::memcpy(img_.Data.Span(first, 16), data, 16);
     minAddr = std::min(minAddr, first);
     maxAddr = std::max(maxAddr, first + 15);
     end = pos + kFullDataRecordText;
@@ -196,8 +191,7 @@ inline void IhexScan::StoreData(std::uint16_t address, std::uint8_t count, const
   // Indices are unsigned 32-bit and wrap; they never wrap at 64 KiB.
   const std::uint32_t first = Base() + address;
   if (std::uint64_t{first} + count - 1 <= kImageLast) {
-    img_.Reach(first + count - 1);
-    CopyRecordData(img_.Data + first, data, count);
+    CopyRecordData(img_.Data.Span(first, count), data, count);
     img_.MinAddr = std::min(img_.MinAddr, first);
     img_.MaxAddr = std::max(img_.MaxAddr, first + count - 1);
     return;
@@ -208,7 +202,6 @@ inline void IhexScan::StoreData(std::uint16_t address, std::uint8_t count, const
       Fail(IhexError::AddressTooHigh);
       continue;
     }
-    img_.Reach(index);
     img_.Data[index] = data[k];
     img_.MinAddr = std::min(img_.MinAddr, index);
     img_.MaxAddr = std::max(img_.MaxAddr, index);

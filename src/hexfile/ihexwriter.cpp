@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "hexfile/atomicfile.h"
 #include "hexfile/hexencode.h"
@@ -103,8 +104,8 @@ void CheckImageRange(const Tihr& img) {
 void WriteIhexText(const Tihr& img, const IhexSink& sink) {
   CheckImageRange(img);
   if (img.MinAddr > img.MaxAddr) return;
-  img.Reach(img.MaxAddr);
   RecordWriter out(sink);
+  std::vector<std::uint8_t> spare;
   std::uint32_t segment = 0;
   std::uint32_t next = img.MinAddr;
   std::uint32_t remaining = img.MaxAddr - img.MinAddr + 1;
@@ -120,11 +121,12 @@ void WriteIhexText(const Tihr& img, const IhexSink& sink) {
     const std::uint32_t span = std::min(remaining, blockEnd - next + 1);
     const auto address = static_cast<std::uint16_t>(next - segment * 16);
     const std::uint32_t whole = span / kMaxRecordBytes * kMaxRecordBytes;
+    const std::uint8_t* bytes = img.Data.View(next, span, spare);
     if (whole > 0) {
-      out.FullDataRun(address, img.Data + next, whole / kMaxRecordBytes);
+      out.FullDataRun(address, bytes, whole / kMaxRecordBytes);
     }
     if (span > whole) {
-      out.Record(0x00, static_cast<std::uint16_t>(address + whole), img.Data + next + whole, span - whole);
+      out.Record(0x00, static_cast<std::uint16_t>(address + whole), bytes + whole, span - whole);
     }
     next += span;
     remaining -= span;

@@ -7,8 +7,8 @@
 //   const bool written = img->SaveToFile(path);  // true when a file was written (hexfile/ihexwriter.h)
 //
 // The record is a plain class with public fields and no constructor of its
-// own; every creator calls Clear() (or ClearOnDemand()) right after making
-// one, as ClearedImage does.
+// own; every creator calls Clear() right after making one, as ClearedImage
+// does. Data writes memory only as far as it is written (hexfile/imagebytes.h).
 #pragma once
 
 #include <cstddef>
@@ -16,8 +16,7 @@
 #include <memory>
 #include <string>
 
-inline constexpr std::uint32_t kImageLast = 0x100000;     // last index of Data
-inline constexpr std::size_t kImageSize = kImageLast + 1;  // 1,048,577 bytes
+#include "hexfile/imagebytes.h"
 
 // Values of Tihr::Status.
 inline constexpr std::uint8_t kStatusGood = 0;
@@ -50,32 +49,18 @@ class Tihr {
   IhexError ErrorReason;         // why it was an error
   int OpenError;                 // with kStatusNotOpened: errno of the failed open or read,
                                  // 0 when the name is not a regular file
-  mutable std::uint32_t Filled;  // Data[0..Filled) is written; see ClearOnDemand and Reach
-  // Last, so that the fields above never share a page with it.
-  std::uint8_t Data[kImageSize]; // the image; the index is the address
+  // Last, so that the fields above never share a page with its bytes.
+  ImageBytes Data;  // the image; the index is the address
 
-  // Every record lives in a block of its own, with Data at the start of a
-  // span that can be one transparent huge page (hexfile/imagememory.h):
+  // Every record lives in a block of its own, with Data's bytes at the start
+  // of a span that can be one transparent huge page (hexfile/imagememory.h):
   // filling all of Data then costs one page fault instead of one per 4 KiB.
   static void* operator new(std::size_t size);
   static void operator delete(void* block, std::size_t size) noexcept;
 
   // Empties the image: Data all 0xFF, MinAddr 0xFFFFFFFF, MaxAddr 0, Status 0,
-  // FileName empty, no error. The start values are kept.
+  // FileName empty, no error. The start values are kept. Writes none of Data.
   void Clear();
-
-  // Empties the image as Clear does, but writes none of Data yet: every byte
-  // still reads 0xFF once Reach has passed it, and a run that uses 512 bytes
-  // touches one page instead of 257. Only for code that reaches Data through
-  // Reach, as the reader, the writers and the binary file functions do;
-  // code that reads Data directly needs Clear.
-  void ClearOnDemand();
-
-  // Makes Data[0..last] hold the image's values, writing 0xFF to the bytes
-  // not reached before. Filling changes no value, so a const record may.
-  void Reach(std::uint32_t last) const {
-    if (last >= Filled) FillTo(last);
-  }
 
   // Reading, hexfile/ihexreader.h.
   void LoadFromFile(const std::string& name);
@@ -83,14 +68,8 @@ class Tihr {
 
   // Writing, hexfile/ihexwriter.h.
   bool SaveToFile(const std::string& name) const;
-
- private:
-  void FillTo(std::uint32_t last) const;
 };
 
 // A fresh record as value-initialising and clearing one leaves it: start
-// values 0, the rest as Clear sets it. Data is written once, by Clear, not
-// first zeroed and then filled.
+// values 0, the rest as Clear sets it.
 std::unique_ptr<Tihr> ClearedImage();
-// The same, emptied by ClearOnDemand.
-std::unique_ptr<Tihr> ClearedImageOnDemand();

@@ -69,7 +69,7 @@ SaveSignalsBlocked::SaveSignalsBlocked() {
 
 SaveSignalsBlocked::~SaveSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
-int ClaimTemporary() {
+int SaveTemporaries::Claim() {
   InstallOnce();
   for (int i = 0; i < kSlots; ++i) {
     int expected = kFree;
@@ -78,17 +78,17 @@ int ClaimTemporary() {
   return -1;
 }
 
-void NameTemporary(int slot, int folderFd, const char* name) {
+void SaveTemporaries::Name(int slot, int folderFd, const char* name) {
   if (slot < 0 || slot >= kSlots) return;
   if (folderFd < 0 || std::strlen(name) >= sizeof temporaries[slot].name) {
-    ForgetTemporary(slot);
+    Forget(slot);
     return;
   }
   std::strcpy(temporaries[slot].name, name);
   temporaries[slot].folderFd.store(folderFd, std::memory_order_release);
 }
 
-void ForgetTemporary(int slot) {
+void SaveTemporaries::Forget(int slot) {
   if (slot >= 0 && slot < kSlots) temporaries[slot].folderFd.store(kFree, std::memory_order_release);
 }
 

@@ -50,7 +50,7 @@ SaveSignalsBlocked::SaveSignalsBlocked() { Registry().lock.lock(); }
 
 SaveSignalsBlocked::~SaveSignalsBlocked() { Registry().lock.unlock(); }
 
-int ClaimTemporary() {
+int SaveTemporaries::Claim() {
   InstallOnce();
   Temporaries& registry = Registry();
   std::lock_guard<std::recursive_mutex> hold(registry.lock);
@@ -63,14 +63,14 @@ int ClaimTemporary() {
   return -1;
 }
 
-void NameTemporary(int slot, int, const char* name) {
+void SaveTemporaries::Name(int slot, int, const char* name) {
   if (slot < 0 || slot >= kSlots) return;
   Temporaries& registry = Registry();
   std::lock_guard<std::recursive_mutex> hold(registry.lock);
   registry.names[slot] = Widen(name);
 }
 
-void ForgetTemporary(int slot) {
+void SaveTemporaries::Forget(int slot) {
   if (slot < 0 || slot >= kSlots) return;
   Temporaries& registry = Registry();
   std::lock_guard<std::recursive_mutex> hold(registry.lock);

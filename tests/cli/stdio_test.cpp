@@ -156,7 +156,7 @@ class Scripts : public testing::Test {
     img->MinAddr = 0;
     img->MaxAddr = 0xFFFF;
     for (std::uint32_t i = 0; i <= img->MaxAddr; ++i) img->Data[i] = static_cast<std::uint8_t>(i * 7);
-    std::copy(kDefaultBlockBytes.begin(), kDefaultBlockBytes.end(), img->Data + 10);
+    std::copy(kDefaultBlockBytes.begin(), kDefaultBlockBytes.end(), img->Data.data() + 10);
     hex_ = dir_ / "unit.hex";
     img->SaveToFile(hex_);
     defaults_ = dir_ / "defaults.txt";

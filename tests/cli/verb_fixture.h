@@ -49,7 +49,7 @@ class CliVerb : public testing::TestWithParam<const char*> {
   std::string HexFile(const std::string& name, const Bytes& bytes, std::uint32_t first = 0) {
     auto img = std::make_unique<Tihr>();
     img->Clear();
-    std::copy(bytes.begin(), bytes.end(), img->Data + first);
+    std::copy(bytes.begin(), bytes.end(), img->Data.data() + first);
     img->MinAddr = first;
     img->MaxAddr = first + static_cast<std::uint32_t>(bytes.size()) - 1;
     const std::string path = dir_ / name;

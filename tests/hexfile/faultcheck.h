@@ -43,7 +43,7 @@ inline std::string FaultText(std::uint32_t min, std::uint32_t max, unsigned seed
 // set and defaults read before they write.
 inline std::string UnitText(std::uint32_t last, unsigned seed) {
   auto img = FaultImage(0, last, seed);
-  std::copy(kDefaultBlockBytes.begin(), kDefaultBlockBytes.end(), img->Data + kBlockFirst);
+  std::copy(kDefaultBlockBytes.begin(), kDefaultBlockBytes.end(), img->Data.data() + kBlockFirst);
   return IhexText(*img);
 }
 
@@ -87,14 +87,14 @@ inline std::string LoadAndDescribe(const std::string& name) {
     bool kept = total == kOtherTotal;
     for (std::size_t i = 0; kept && i < kImageSize; ++i) kept = buffer[i] == kOther;
     if (kept) outcome = "kept";
-  } else if (std::memcmp(buffer.get(), img->Data, kImageSize) == 0 &&
+  } else if (std::memcmp(buffer.get(), img->Data.data(), kImageSize) == 0 &&
              total == static_cast<std::int32_t>(img->MaxAddr) + 1) {
     outcome = "replaced";
   }
   char line[160];
-  std::snprintf(line, sizeof line, "status %u error %d min %X max %X digest %016llX buffer %s",
-                unsigned{img->Status}, img->Status == 1 ? img->OpenError : 0, img->MinAddr, img->MaxAddr,
-                static_cast<unsigned long long>(Digest(img->Data, kImageSize)), outcome);
+  std::snprintf(line, sizeof line, "status %u error %d min %X max %X digest %016llX buffer %s", unsigned{img->Status},
+                img->Status == 1 ? img->OpenError : 0, img->MinAddr, img->MaxAddr,
+                static_cast<unsigned long long>(Digest(img->Data.data(), kImageSize)), outcome);
   return line;
 }
 
@@ -105,7 +105,7 @@ inline std::string RefusedRead(int error) {
   img->Clear();
   char line[160];
   std::snprintf(line, sizeof line, "status 1 error %d min FFFFFFFF max 0 digest %016llX buffer kept", error,
-                static_cast<unsigned long long>(Digest(img->Data, kImageSize)));
+                static_cast<unsigned long long>(Digest(img->Data.data(), kImageSize)));
   return line;
 }
 

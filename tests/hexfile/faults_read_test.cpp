@@ -130,7 +130,7 @@ std::unique_ptr<Tihr> ExpectReadAsModel(const std::string& text) {
   EXPECT_EQ(img->ErrorReason, ref->ErrorReason);
   EXPECT_EQ(img->MinAddr, ref->MinAddr);
   EXPECT_EQ(img->MaxAddr, ref->MaxAddr);
-  EXPECT_EQ(std::memcmp(img->Data, ref->Data, kImageSize), 0);
+  EXPECT_TRUE(img->Data == ref->Data);
   const std::string read = LoadAndDescribe(name);
   EXPECT_NE(read.find(img->Status == 0 ? "buffer replaced" : "buffer kept"), std::string::npos) << read;
   return img;
@@ -156,7 +156,7 @@ TEST(ReadJunk, NulBytesAndEightBitJunk) {
   }
   const auto junky = ExpectReadAsModel(text);
   EXPECT_EQ(junky->Status, 0);
-  EXPECT_EQ(std::memcmp(junky->Data, FaultImage(0, kLast, 4)->Data, kImageSize), 0);
+  EXPECT_TRUE(junky->Data == FaultImage(0, kLast, 4)->Data);
 
   // Inside a record they are bad digits: the record is not applied.
   for (const std::string& bad : {std::string(":0300\0" "000010203F7\r\n", 19),
@@ -188,7 +188,7 @@ TEST(ReadJunk, VeryLongLines) {
   while (many.size() < (std::size_t{6} << 20)) many += OneLine(records);
   const auto img = ExpectReadAsModel(many + std::string(kEof));
   EXPECT_EQ(img->Status, 0);
-  EXPECT_EQ(std::memcmp(img->Data, FaultImage(0, 0x1FFFF, 5)->Data, kImageSize), 0);
+  EXPECT_TRUE(img->Data == FaultImage(0, 0x1FFFF, 5)->Data);
   // 8 MiB of hex digits after one colon: one record of type FF.
   EXPECT_EQ(ExpectReadAsModel(":" + std::string(std::size_t{8} << 20, 'F'))->Status, 2);
   // An error after long lines is placed on its line: a bad checksum on line 3.

@@ -22,6 +22,12 @@
 #include "hexfile/testfiles.h"
 #include "support/faultshim.h"
 
+// The slots that a save claims and names around its temporary file.
+struct SaveTemporariesProbe {
+  static int Claim() { return SaveTemporaries::Claim(); }
+  static void Name(int slot, int folderFd, const char* name) { SaveTemporaries::Name(slot, folderFd, name); }
+};
+
 namespace {
 
 constexpr std::uint32_t kSmall = 0x2FF;    // about 2 KB of text
@@ -124,12 +130,12 @@ TEST(SignalInAnotherThread, WaitsForTheFileBeingMadeAndRemovesIt) {
     if (folder < 0 || ::pipe(made) != 0) ::_exit(10);
     std::thread saver([&] {
       const SaveSignalsBlocked blocked;
-      const int slot = ClaimTemporary();
+      const int slot = SaveTemporariesProbe::Claim();
       const int fd = ::openat(folder, ".image.hex.made", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
       if (fd < 0 || ::write(made[1], "x", 1) != 1) ::_exit(11);
       // The signal reaches the main thread in this pause.
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      NameTemporary(slot, folder, ".image.hex.made");
+      SaveTemporariesProbe::Name(slot, folder, ".image.hex.made");
       std::this_thread::sleep_for(std::chrono::seconds(5));
       ::_exit(12);
     });

@@ -9,10 +9,12 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hexfile/ihexmodel.h"
 #include "hexfile/ihexreader.h"
+#include "hexfile/ihexwriter.h"
 #include "hexfile/testfiles.h"
 
 namespace {
@@ -51,7 +53,7 @@ std::unique_ptr<Tihr> Expected(const std::vector<Run>& runs) {
 
 // The first index at which the two images differ, or -1.
 long FirstDifference(const Tihr& a, const Tihr& b) {
-  if (std::memcmp(a.Data, b.Data, kImageSize) == 0) return -1;
+  if (a.Data == b.Data) return -1;
   for (std::size_t i = 0; i < kImageSize; ++i) {
     if (a.Data[i] != b.Data[i]) return static_cast<long>(i);
   }
@@ -298,6 +300,36 @@ TEST(IhexReaderFile, WindowsReadLikeOneText) {
   EXPECT_EQ(fromFile->Status, 2);
   EXPECT_EQ(fromFile->ErrorLine, 65531u);
   EXPECT_EQ(fromFile->ErrorReason, IhexError::BadHexDigit);
+}
+
+// Loads of files of several windows each, in threads at once, each into a
+// record of its own, read what one load alone reads.
+TEST(IhexReaderFile, LoadsInSeveralThreadsAtOnce) {
+  constexpr unsigned kThreads = 4;
+  TempDir dir;
+  std::vector<std::unique_ptr<Tihr>> expected;
+  for (unsigned t = 0; t < kThreads; ++t) {
+    auto img = Cleared();
+    for (std::uint32_t i = 0; i <= 0x3FFFF; ++i) img->Data[i] = static_cast<std::uint8_t>(i * 7 + t * 31 + (i >> 9));
+    img->MinAddr = 0;
+    img->MaxAddr = 0x3FFFF;
+    WriteFileText(dir / ("in" + std::to_string(t) + ".hex"), IhexText(*img));
+    expected.push_back(std::move(img));
+  }
+  std::vector<int> wrong(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      auto img = Cleared();
+      for (int round = 0; round < 16; ++round) {
+        img->Clear();
+        img->LoadFromFile(dir / ("in" + std::to_string(t) + ".hex"));
+        if (img->Status != kStatusGood || img->MaxAddr != 0x3FFFF || !(img->Data == expected[t]->Data)) ++wrong[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(kThreads, 0)) << "loads that read something else, by thread";
 }
 
 // Sizes and positions are 64-bit: a record after 2 GiB of zero bytes (a

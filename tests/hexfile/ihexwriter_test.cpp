@@ -213,7 +213,7 @@ TEST(IhexWriter, RoundTripsRandomImages) {
     ASSERT_EQ(back->Status, 0);
     ASSERT_EQ(back->MinAddr, min);
     ASSERT_EQ(back->MaxAddr, max);
-    ASSERT_EQ(std::memcmp(back->Data, img->Data, kImageSize), 0);
+    ASSERT_TRUE(back->Data == img->Data);
   }
 }
 
@@ -231,7 +231,7 @@ TEST(IhexWriter, SaveToFileWritesTheTextAndReadsBack) {
   EXPECT_EQ(back->Status, 0);
   EXPECT_EQ(back->MinAddr, 0xFFF0u);
   EXPECT_EQ(back->MaxAddr, kImageLast);
-  EXPECT_EQ(std::memcmp(back->Data, img->Data, kImageSize), 0);
+  EXPECT_TRUE(back->Data == img->Data);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "hexfile/ihexreader.h"
 #include "hexfile/testfiles.h"
@@ -31,7 +32,8 @@ void ExpectImageHolds(const Tihr& img, std::uint32_t at, const std::string& byte
   ASSERT_EQ(img.Status, 0) << IhexErrorText(img.ErrorReason) << " at line " << img.ErrorLine;
   EXPECT_EQ(img.MinAddr, at);
   EXPECT_EQ(img.MaxAddr, at + bytes.size() - 1);
-  EXPECT_EQ(std::memcmp(img.Data + at, bytes.data(), bytes.size()), 0);
+  std::vector<std::uint8_t> spare;
+  EXPECT_EQ(std::memcmp(img.Data.View(at, bytes.size(), spare), bytes.data(), bytes.size()), 0);
 }
 
 std::unique_ptr<Tihr> Load(const std::string& name) {
@@ -102,7 +104,7 @@ TEST_F(Interop, PeersReadWhatWeWrite) {
     img->MinAddr = c.min;
     img->MaxAddr = c.max;
     const std::string bytes = RandomBytes(c.max - c.min + 1, c.max);
-    std::memcpy(img->Data + c.min, bytes.data(), bytes.size());
+    std::memcpy(img->Data.data() + c.min, bytes.data(), bytes.size());
     ASSERT_TRUE(img->SaveToFile(dir_ / "ours.hex"));
 
     Run({"objcopy", "-I", "ihex", "-O", "binary", dir_ / "ours.hex", dir_ / "objcopy.bin"});

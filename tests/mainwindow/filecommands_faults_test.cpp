@@ -47,7 +47,7 @@ QByteArray ImageText(unsigned seed, std::uint32_t last = 0x2FFF) {
   img->MinAddr = 0;
   img->MaxAddr = last;
   for (std::uint32_t i = 0; i <= last; ++i) img->Data[i] = static_cast<std::uint8_t>(i * 37 + seed);
-  std::copy(std::begin(kBlock), std::end(kBlock), img->Data + kBlockFirst);
+  std::copy(std::begin(kBlock), std::end(kBlock), img->Data.data() + kBlockFirst);
   return QByteArray::fromStdString(IhexText(*img));
 }
 
@@ -57,7 +57,7 @@ QByteArray BufferText(const TfrmMain& w) {
   img->Clear();
   img->MinAddr = w.Document.HexImage()->MinAddr;
   img->MaxAddr = w.Document.HexImage()->MaxAddr;
-  std::memcpy(img->Data, w.Document.Buffer(), kImageSize);
+  std::memcpy(img->Data.data(), w.Document.Buffer(), kImageSize);
   return QByteArray::fromStdString(IhexText(*img));
 }
 

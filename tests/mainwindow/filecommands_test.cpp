@@ -91,7 +91,7 @@ std::unique_ptr<Tihr> SourceImage(std::uint32_t min, std::uint32_t max) {
   img->MaxAddr = max;
   for (std::uint32_t i = min; i <= max; ++i) img->Data[i] = static_cast<std::uint8_t>(i * 37 + 5);
   if (min <= kBlockFirst && max >= kBlockLast)
-    std::copy(std::begin(kSourceBlock), std::end(kSourceBlock), img->Data + kBlockFirst);
+    std::copy(std::begin(kSourceBlock), std::end(kSourceBlock), img->Data.data() + kBlockFirst);
   return img;
 }
 
@@ -159,7 +159,7 @@ void ExpectFileHoldsBuffer(const QString& path, const TfrmMain& w, std::uint32_t
   ASSERT_EQ(img->Status, 0) << path.toStdString();
   EXPECT_EQ(img->MinAddr, min);
   EXPECT_EQ(img->MaxAddr, max);
-  EXPECT_EQ(std::memcmp(img->Data + min, w.Document.Buffer() + min, max - min + 1), 0) << path.toStdString();
+  EXPECT_EQ(std::memcmp(img->Data.data() + min, w.Document.Buffer() + min, max - min + 1), 0) << path.toStdString();
 }
 
 class FileCommands : public ::testing::Test {

@@ -51,8 +51,8 @@ void WriteImage(const QString& path, const std::uint8_t (&block)[kBlockSize]) {
   img->Clear();
   img->MinAddr = 0;
   img->MaxAddr = 511;
-  std::fill(img->Data, img->Data + 512, 0);
-  std::copy(std::begin(block), std::end(block), img->Data + kBlockFirst);
+  std::fill(img->Data.data(), img->Data.data() + 512, 0);
+  std::copy(std::begin(block), std::end(block), img->Data.data() + kBlockFirst);
   if (!img->SaveToFile(Local(path))) throw std::runtime_error("nothing written to " + path.toStdString());
 }
 
@@ -308,7 +308,8 @@ void ExpectUsable(Window& c) {
   ASSERT_EQ(img->Status, 0) << "the save after the fault wrote nothing readable";
   EXPECT_EQ(img->MinAddr, 0u);
   EXPECT_EQ(img->MaxAddr, 511u);
-  EXPECT_TRUE(std::equal(img->Data + kBlockFirst, img->Data + kBlockLast + 1, c.W->Document.Buffer() + kBlockFirst));
+  EXPECT_TRUE(std::equal(img->Data.data() + kBlockFirst, img->Data.data() + kBlockLast + 1,
+                         c.W->Document.Buffer() + kBlockFirst));
   EXPECT_FALSE(c.W->State.Updating);
 }
 

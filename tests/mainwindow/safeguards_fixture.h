@@ -39,7 +39,7 @@ inline QByteArray SourceHexText() {
   for (std::uint32_t i = 0; i <= 511; ++i) img->Data[i] = static_cast<std::uint8_t>(i * 37 + 5);
   constexpr std::uint8_t kBlock[kBlockSize] = {0x01, 0x28, 0x00, 0x3C, 0x00, 0x82, 0x06,
                                                0xF6, 0xFF, 0xFF, 0x10, 0x06, 0x50};
-  std::copy(std::begin(kBlock), std::end(kBlock), img->Data + kBlockFirst);
+  std::copy(std::begin(kBlock), std::end(kBlock), img->Data.data() + kBlockFirst);
   QTemporaryDir dir;
   const QString path = dir.filePath("s.hex");
   img->SaveToFile(QFile::encodeName(path).toStdString());

@@ -36,7 +36,7 @@ const std::string kFileName = "Блок управления.hex";
 std::unique_ptr<Tihr> ImageOf(const std::vector<std::uint8_t>& bytes) {
   auto img = std::make_unique<Tihr>();
   img->Clear();
-  std::copy(bytes.begin(), bytes.end(), img->Data);
+  std::copy(bytes.begin(), bytes.end(), img->Data.data());
   img->MinAddr = 0;
   img->MaxAddr = static_cast<std::uint32_t>(bytes.size() - 1);
   return img;
