@@ -25,7 +25,7 @@ struct Window : BenchWindowBase {
   explicit Window(std::int32_t total) {
     // The bytes as they are (the default block), read as a file of `total`.
     std::unique_ptr<Tihr> image = ClearedImage();
-    std::copy(w->Document.Buffer(), w->Document.Buffer() + kImageSize, image->Data);
+    std::copy(w->Document.Buffer(), w->Document.Buffer() + kImageSize, image->Data.data());
     image->MinAddr = 0;
     image->MaxAddr = static_cast<std::uint32_t>(total - 1);
     w->Document.Take(std::move(image), "");

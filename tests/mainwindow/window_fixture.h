@@ -36,7 +36,7 @@ inline void SetBlock(TfrmMain& w, const std::uint8_t (&bytes)[kBlockSize]) {
 // of them leaves them: Total maxAddr + 1, a new baseline, a fresh history.
 inline void TakeImage(TfrmMain& w, std::uint32_t minAddr, std::uint32_t maxAddr) {
   std::unique_ptr<Tihr> image = ClearedImage();
-  std::copy(w.Document.Buffer(), w.Document.Buffer() + kImageSize, image->Data);
+  std::copy(w.Document.Buffer(), w.Document.Buffer() + kImageSize, image->Data.data());
   image->MinAddr = minAddr;
   image->MaxAddr = maxAddr;
   w.Document.Take(std::move(image), "");
