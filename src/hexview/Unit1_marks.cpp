@@ -3,14 +3,18 @@
 // whose bytes changed, and the tooltips of changed bytes and of a failed
 // read. The grid's painter colours the changed bytes (Unit1_dg1.cpp).
 #include <QLabel>
+#include <array>
 
 #include "hexview/selection.h"
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
+#include "params/paramblock.h"
 #include "params/settingscheck.h"
 #include "widgets/accessibilityreport.h"
 #include "widgets/changecolour.h"
 #include "widgets/drawgrid.h"
+#include "widgets/edit.h"
+#include "widgets/spinedit.h"
 #include "widgets/statusbar.h"
 
 namespace {
@@ -39,6 +43,33 @@ void TfrmMain::ShowChangeMarks() {
   }
   if (AccessibilityListening()) DescribeSettings();
   dg1->Invalidate();
+}
+
+void TfrmMain::ShowRangeMarks(bool fieldsShowTheBlock) {
+  // By setting, offset order; the table and the phase flag have no range label.
+  struct Marked {
+    QLabel* Range;
+    QWidget* Field;
+  } const marked[kSettingCount] = {{nullptr, nullptr},      {Label9, edSubThrottleDiap}, {Label10, edAddThrottleDiap},
+                                   {Label11, edSpeedUserDefined}, {Label12, edThrottleShft_Corr}, {nullptr, nullptr},
+                                   {Label13, edICPBaseSet},  {Label14, edSS}};
+  std::array<QString, kSettingCount> hints;
+  const std::vector<SettingProblem> problems =
+      fieldsShowTheBlock ? SettingProblems(State.Buffer.get(), separator_) : std::vector<SettingProblem>{};
+  for (const SettingProblem& p : problems) {
+    const std::size_t byteCount = kSettingFields[p.Setting].Last - kSettingFields[p.Setting].First + 1;
+    if (p.Coded)
+      hints[p.Setting] = QStringLiteral("Значение вне допустимого диапазона ") + QString::fromUtf8(p.Range);
+    else if (byteCount == 1)
+      hints[p.Setting] = QStringLiteral("Байт %1 не является двоично-десятичным числом").arg(QString::fromStdString(p.Bytes));
+    else
+      hints[p.Setting] = QStringLiteral("Байты %1 не являются двоично-десятичным числом").arg(QString::fromStdString(p.Bytes));
+  }
+  for (std::size_t k = 0; k < kSettingCount; ++k) {
+    if (!marked[k].Range) continue;
+    MarkCaption(marked[k].Range, !hints[k].isEmpty());
+    marked[k].Field->setToolTip(hints[k]);
+  }
 }
 
 QString TfrmMain::dg1CellHint(int ACol, int ARow) const {

@@ -162,6 +162,8 @@ class TfrmMain : public QMainWindow {
   void ControlsToData();
   void DataToControls();
   void ChangeParams(QObject* Sender);
+  // The setting (offset order, 0..7) whose control `control` is; -1 for none.
+  int SettingOf(const QObject* control) const;
   void udSSChange(QObject* Sender);
   // udSS := the hundredths of edSS's text when it converts; the caller holds
   // the Updating guard.
@@ -233,6 +235,10 @@ class TfrmMain : public QMainWindow {
   // hexview/Unit1_marks.cpp: the marks of changed bytes
   // The changed bytes' colour in the grid and in the settings' captions.
   void ShowChangeMarks();
+  // The range labels, in the changed colour with a tooltip on the field,
+  // of settings whose value lies outside the range or cannot be shown; none
+  // while the fields do not show the block (after Empty).
+  void ShowRangeMarks(bool fieldsShowTheBlock = true);
   QString dg1CellHint(int ACol, int ARow) const;  // "Было: XX" for a changed byte
   QString sb3Hint() const;  // why the last read failed, while the panel says so
 

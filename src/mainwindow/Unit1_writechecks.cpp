@@ -31,7 +31,11 @@ MsgQuestion YesNoWarning(const QString& text) {
 }  // namespace
 
 bool TfrmMain::ConfirmSettingsInRange() {
-  const std::vector<std::string> lines = OutOfRangeSettings(State.Buffer.get(), separator_);
+  // Only settings the write puts into the file: none for an image without data.
+  const Tihr* image = State.HexImage.get();
+  if (!image || image->MinAddr > image->MaxAddr) return true;
+  const std::vector<std::string> lines =
+      OutOfRangeSettings(State.Buffer.get(), separator_, image->MinAddr, image->MaxAddr);
   if (lines.empty()) return true;
   QString text;
   for (const std::string& line : lines) text += QString::fromStdString(line) + u'\n';

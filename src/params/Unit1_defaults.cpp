@@ -52,4 +52,5 @@ void TfrmMain::btEmptyClick(QObject*) {
   RefreshGrid();
   SetParamControlsEnabled(false);
   ShowTotal();
+  ShowRangeMarks(false);
 }

@@ -8,6 +8,7 @@
 
 #include "mainwindow/Unit1.h"
 #include "params/conversions.h"
+#include "params/settingscheck.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
 #include "widgets/drawgrid.h"
@@ -50,17 +51,33 @@ void TfrmMain::WriteControls(const ParamControls& c) {
 void TfrmMain::ControlsToData() { WriteBlock(ReadControls(), separator_, State); }
 
 void TfrmMain::DataToControls() {
-  const FlagGuard updating(State.Updating);
-  ParamControls controls = ReadControls();
-  try {
-    DecodeBlock(State.Buffer.get(), separator_, controls);
-  } catch (...) {
-    // The fields filled before the failing byte show their new contents.
+  bool complete = true;
+  {
+    const FlagGuard updating(State.Updating);
+    ParamControls controls = ReadControls();
+    const std::array<bool, kSettingCount> filled = DecodeSettings(State.Buffer.get(), separator_, controls);
+    // A field the block cannot fill shows no value rather than one of the
+    // image before; its range label says why (ShowRangeMarks).
+    if (!filled[6]) controls.ICPBaseSet.clear();
+    if (!filled[7]) controls.SS.clear();
+    complete = filled[6] && filled[7];
     WriteControls(controls);
-    throw;
+    AlignUdSSWithEdSS();
   }
-  WriteControls(controls);
-  AlignUdSSWithEdSS();
+  ShowRangeMarks();
+  if (complete) return;
+  // The error of the first byte that is not packed BCD, as the box shows it.
+  ParamControls scratch;
+  DecodeBlock(State.Buffer.get(), separator_, scratch);
+}
+
+int TfrmMain::SettingOf(const QObject* control) const {
+  const QObject* const controls[] = {cbCurrentTableSet, edSubThrottleDiap, edAddThrottleDiap, edSpeedUserDefined,
+                                     edThrottleShft_Corr, cbAproxOnOff, edICPBaseSet, edSS};
+  static_assert(std::size(controls) == kSettingCount);
+  for (std::size_t k = 0; k < std::size(controls); ++k)
+    if (controls[k] == control) return static_cast<int>(k);
+  return -1;
 }
 
 void TfrmMain::AlignUdSSWithEdSS() {
@@ -72,14 +89,24 @@ void TfrmMain::AlignUdSSWithEdSS() {
 
 void TfrmMain::ChangeParams(QObject* Sender) {
   if (State.Updating) return;
-  BeginEdit(EditSource{Sender, -1}, kBlockFirst, kBlockLast);
-  ControlsToData();
+  // A setting's control writes that setting's bytes; the Defaults command
+  // the whole block.
+  const int setting = SettingOf(Sender);
+  if (setting < 0) {
+    BeginEdit(EditSource{Sender, -1}, kBlockFirst, kBlockLast);
+    ControlsToData();
+  } else {
+    const SettingField& field = kSettingFields[setting];
+    BeginEdit(EditSource{Sender, -1}, static_cast<std::int32_t>(field.First), static_cast<std::int32_t>(field.Last));
+    WriteSetting(static_cast<std::size_t>(setting), ReadControls(), separator_, State);
+  }
   State.Reset();
   RefreshGrid();
   if (Sender == edSS) {
     const FlagGuard updating(State.Updating);
     AlignUdSSWithEdSS();
   }
+  ShowRangeMarks();
   if (arrowStep_)
     CommitEdit();
   else

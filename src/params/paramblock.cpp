@@ -48,6 +48,9 @@ std::string TwoHexDigits(std::uint8_t byte) {
 // above 9 fails with the integer conversion's own error ("'FF' is ...").
 int FromBCD(std::uint8_t byte) { return StrToInt(TwoHexDigits(byte)); }
 
+bool IsBCD(std::uint8_t byte) { return (byte >> 4) <= 9 && (byte & 0xF) <= 9; }
+int BCDValue(std::uint8_t byte) { return (byte >> 4) * 10 + (byte & 0xF); }
+
 double RoundHalfEven(double y) {
   const double down = std::floor(y);
   const double rest = y - down;
@@ -81,16 +84,26 @@ int SpinValue(const std::string& text, const SpinRange& range) {
   return TryStrToInt(text, value) ? value : range.Min;
 }
 
+void EncodeSetting(std::size_t setting, const ParamControls& controls, char separator, std::uint8_t* buffer) {
+  switch (setting) {
+    case 0: buffer[kTable] = static_cast<std::uint8_t>(controls.TableIndex & 0xFF); break;
+    case 1: Put16(buffer, kSubThrottle, IntOrZero(controls.SubThrottleDiap)); break;
+    case 2: Put16(buffer, kAddThrottle, IntOrZero(controls.AddThrottleDiap)); break;
+    case 3: Put16(buffer, kSpeed, IntOrZero(controls.SpeedUserDefined) * 1000 / 36); break;
+    case 4: Put16(buffer, kCorrection, IntOrZero(controls.ThrottleShftCorr)); break;
+    case 5: buffer[kAprox] = controls.AproxOnOff ? 0xFF : 0x00; break;
+    case 6: {
+      const std::int64_t base = SpinValue(controls.ICPBaseSet, kICPBaseRange);
+      buffer[kICPBase] = ToBCD(static_cast<std::uint64_t>(std::llabs(base)));
+      break;
+    }
+    case 7: PutSS(controls.SS, separator, buffer); break;
+    default: break;
+  }
+}
+
 void EncodeBlock(const ParamControls& controls, char separator, std::uint8_t* buffer) {
-  buffer[kTable] = static_cast<std::uint8_t>(controls.TableIndex & 0xFF);
-  Put16(buffer, kSubThrottle, IntOrZero(controls.SubThrottleDiap));
-  Put16(buffer, kAddThrottle, IntOrZero(controls.AddThrottleDiap));
-  Put16(buffer, kSpeed, IntOrZero(controls.SpeedUserDefined) * 1000 / 36);
-  Put16(buffer, kCorrection, IntOrZero(controls.ThrottleShftCorr));
-  buffer[kAprox] = controls.AproxOnOff ? 0xFF : 0x00;
-  const std::int64_t base = SpinValue(controls.ICPBaseSet, kICPBaseRange);
-  buffer[kICPBase] = ToBCD(static_cast<std::uint64_t>(std::llabs(base)));
-  PutSS(controls.SS, separator, buffer);
+  for (std::size_t k = 0; k < kSettingCount; ++k) EncodeSetting(k, controls, separator, buffer);
 }
 
 void WriteBlock(const ParamControls& controls, char separator, EditBuffer& image) {
@@ -98,9 +111,17 @@ void WriteBlock(const ParamControls& controls, char separator, EditBuffer& image
   if (image.HexImage) IncludeInSave(*image.HexImage, kBlockFirst);
 }
 
+void WriteSetting(std::size_t setting, const ParamControls& controls, char separator, EditBuffer& image) {
+  EncodeSetting(setting, controls, separator, image.Buffer.get());
+  if (image.HexImage) IncludeInSave(*image.HexImage, kBlockFirst);
+}
+
 std::string BlockText(const std::uint8_t* buffer) { return HexPairsText(buffer + kBlockFirst, kBlockSize); }
 
-void DecodeBlock(const std::uint8_t* buffer, char separator, ParamControls& controls) {
+namespace {
+
+// Fields 0..5, which every block fills.
+void DecodeFieldsBeforeTheBase(const std::uint8_t* buffer, ParamControls& controls) {
   const std::uint8_t table = buffer[kTable];
   controls.TableIndex = table <= 2 ? table : -1;
   controls.SubThrottleDiap = std::to_string(Get16(buffer, kSubThrottle));
@@ -118,13 +139,29 @@ void DecodeBlock(const std::uint8_t* buffer, char separator, ParamControls& cont
   controls.ThrottleShftCorr =
       std::to_string(buffer[kCorrection + 1] >= 0xF0 ? correction - 65536 : correction);
   controls.AproxOnOff = buffer[kAprox] != 0;
+}
 
+}  // namespace
+
+void DecodeBlock(const std::uint8_t* buffer, char separator, ParamControls& controls) {
+  DecodeFieldsBeforeTheBase(buffer, controls);
   controls.ICPBaseSet =
       std::to_string(std::clamp(FromBCD(buffer[kICPBase]), kICPBaseRange.Min, kICPBaseRange.Max));
 
   const int units = FromBCD(buffer[kSSUnits]);
   FromBCD(buffer[kSSHundredths]);
   controls.SS = std::to_string(units) + separator + TwoHexDigits(buffer[kSSHundredths]);
+}
+
+std::array<bool, kSettingCount> DecodeSettings(const std::uint8_t* buffer, char separator, ParamControls& controls) {
+  DecodeFieldsBeforeTheBase(buffer, controls);
+  std::array<bool, kSettingCount> filled{};
+  filled.fill(true);
+  filled[6] = IsBCD(buffer[kICPBase]);
+  if (filled[6]) controls.ICPBaseSet = std::to_string(BCDValue(buffer[kICPBase]));
+  filled[7] = IsBCD(buffer[kSSUnits]) && IsBCD(buffer[kSSHundredths]);
+  if (filled[7]) controls.SS = std::to_string(BCDValue(buffer[kSSUnits])) + separator + TwoHexDigits(buffer[kSSHundredths]);
+  return filled;
 }
 
 long long HundredthsFromText(const std::string& text, char separator) {

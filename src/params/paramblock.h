@@ -63,11 +63,23 @@ int SpinValue(const std::string& text, const SpinRange& range);
 // that rounds to 100 hundredths (6,999) carries into the integer part (07 00).
 void EncodeBlock(const ParamControls& controls, char separator, std::uint8_t* buffer);
 
+// The eight settings in offset order: the table, the two throttle ranges, the
+// speed, the correction, the phase flag, the measurement base, the pulses.
+inline constexpr std::size_t kSettingCount = 8;
+
+// EncodeBlock's step for one setting (0..7, offset order): its bytes only.
+void EncodeSetting(std::size_t setting, const ParamControls& controls, char separator, std::uint8_t* buffer);
+
 // EncodeBlock into the image's buffer, and the block joins the range the next
 // save writes (IncludeInSave, hexfile/bufferexchange.h) when the image record
 // starts above it: what every change of a setting does, in the window and in
 // the CLI.
 void WriteBlock(const ParamControls& controls, char separator, EditBuffer& image);
+
+// EncodeSetting into the image's buffer, joining the save as WriteBlock
+// does: a change of one setting writes that setting's bytes only, so that a
+// field the image could not fill (DecodeSettings) keeps the image's bytes.
+void WriteSetting(std::size_t setting, const ParamControls& controls, char separator, EditBuffer& image);
 
 // Offsets 10..22 as upper-case hexadecimal pairs separated by blanks
 // ("01 32 00 4B ...").
@@ -78,6 +90,14 @@ std::string BlockText(const std::uint8_t* buffer);
 // not packed BCD; fields before it already hold their new contents, later
 // ones keep what they had.
 void DecodeBlock(const std::uint8_t* buffer, char separator, ParamControls& controls);
+
+// Fills every field whose bytes can be read, as DecodeBlock does but
+// without stopping at a byte that is not packed BCD, and without bringing
+// the measurement base into its range: the fields show the block's own
+// values. Returns, by setting (offset order), whether its field was filled;
+// only the measurement base and the pulses can fail, and they keep their
+// contents.
+std::array<bool, kSettingCount> DecodeSettings(const std::uint8_t* buffer, char separator, ParamControls& controls);
 
 // The whole number of hundredths in a text that passes IsFloatStr, computed
 // exactly from its decimal digits and truncated toward zero (1,057 -> 105),
