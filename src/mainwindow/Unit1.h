@@ -204,6 +204,9 @@ class TfrmMain : public QMainWindow {
   // Before a write: asks when a setting lies outside its control's range, or
   // (Rewrite file) when the file changed on disk since. False: write nothing.
   bool ConfirmSettingsInRange();
+  // Before Rewrite file: asks when the image shown came from elsewhere than
+  // `name` (another file read, Defaults, Empty).
+  bool ConfirmRewriteOfImageFromElsewhere(const std::string& name);
   bool ConfirmOverwriteChanged(const std::string& name);
 
   // mainwindow/Unit1_edit.cpp: undo and redo
@@ -342,5 +345,9 @@ class TfrmMain : public QMainWindow {
   void ApplyHistoryMove(const EditStep& step, std::uint32_t minAddr);
   std::map<std::string, FileIdentity> knownFiles_;  // by the name read or written
   std::string readFailure_;  // "name: reason" of the last failed read
+  // Where the image shown came from: the file last read or written, or the
+  // command that built it ("«По умолчанию»", "«Пустой»") with no file.
+  std::string shownFile_;
+  QString shownCommand_;
   bool arrowStep_ = false;   // a spin edit's arrow is stepping: one step each
 };

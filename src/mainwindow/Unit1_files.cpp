@@ -174,7 +174,8 @@ void TfrmMain::btReWriteFileClick(QObject*) {
   if (remembered.isEmpty()) return;
   const std::string name = WithHexExtension(LocalPath(remembered));
   CommitEdit();
-  if (!ConfirmSettingsInRange() || !ConfirmOverwriteChanged(name)) return;
+  if (!ConfirmRewriteOfImageFromElsewhere(name) || !ConfirmSettingsInRange() || !ConfirmOverwriteChanged(name))
+    return;
   dialogs_->SetSaveFileName(DisplayPath(name));
   if (SaveHexImage(*this, name)) AfterWrite(name);
 }

@@ -43,6 +43,15 @@ bool TfrmMain::ConfirmSettingsInRange() {
   return boxes_->Ask(this, YesNoWarning(text)) == MsgAnswer::Yes;
 }
 
+bool TfrmMain::ConfirmRewriteOfImageFromElsewhere(const std::string& name) {
+  if (shownCommand_.isEmpty() && shownFile_ == name) return true;
+  const QString shown = shownCommand_.isEmpty() ? QStringLiteral("из файла ") + DisplayPath(shownFile_) : shownCommand_;
+  const QString target = DisplayPath(name);
+  const QString text = QStringLiteral("Показан образ %1, а не из файла %2. Перезаписать файл %2 этим образом?")
+                           .arg(shown, target);
+  return boxes_->Ask(this, YesNoWarning(text)) == MsgAnswer::Yes;
+}
+
 bool TfrmMain::ConfirmOverwriteChanged(const std::string& name) {
   const auto known = knownFiles_.find(name);
   if (known == knownFiles_.end()) return true;
@@ -55,6 +64,8 @@ bool TfrmMain::ConfirmOverwriteChanged(const std::string& name) {
 
 void TfrmMain::RememberRead(const std::string& name, const FileIdentity& before) {
   knownFiles_[name] = IdentityOfRead(before, IdentifyFile(name));
+  shownFile_ = name;
+  shownCommand_.clear();
 }
 
 void TfrmMain::AfterWrite(const std::string& name) {
@@ -63,5 +74,7 @@ void TfrmMain::AfterWrite(const std::string& name) {
   // Held against the text just written, so that a program writing the
   // file right after us is seen at the next write.
   knownFiles_[name] = IdentityOfWrite(name, IhexText(*State.HexImage));
+  shownFile_ = name;
+  shownCommand_.clear();
   ShowChangeMarks();
 }

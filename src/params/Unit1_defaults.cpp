@@ -17,13 +17,27 @@ void StartFreshImage(EditorState& state) {
 }  // namespace
 
 // The run at the window's start finds nothing unsaved, so it never asks.
+// defaults.txt is read before anything changes: a file that cannot be read
+// or made leaves the image shown, its fields and its file as they were.
+// Only at the start, with no image yet, the fresh one is made all the same.
 void TfrmMain::btDefaultsClick(QObject* Sender) {
   if (!ConfirmDiscardChanges()) return;
+  std::vector<std::string> lines;
+  try {
+    lines = LoadOrCreateDefaults(LocateDefaults(defaultsPlaces_), separator_);
+  } catch (...) {
+    if (!State.HexImage) {
+      StartFreshImage(State);
+      StartNewHistory();
+      shownCommand_ = QStringLiteral("«По умолчанию»");
+    }
+    throw;
+  }
   SetParamControlsEnabled(true);
   StartFreshImage(State);
   StartNewHistory();
-  const std::string path = LocateDefaults(defaultsPlaces_);
-  const std::vector<std::string> lines = LoadOrCreateDefaults(path, separator_);
+  shownFile_.clear();
+  shownCommand_ = QStringLiteral("«По умолчанию»");
   {
     const FlagGuard updating(State.Updating);
     ParamControls controls = ReadControls();
@@ -47,6 +61,8 @@ void TfrmMain::btEmptyClick(QObject*) {
   if (!ConfirmDiscardChanges()) return;
   StartFreshImage(State);
   StartNewHistory();
+  shownFile_.clear();
+  shownCommand_ = QStringLiteral("«Пустой»");
   State.Reset();
   State.MouseHeld = false;
   RefreshGrid();

@@ -43,6 +43,7 @@ TEST_F(ShownImage, RewriteAsksBeforeItWritesAnImageFromElsewhere) {
     for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
       SCOPED_TRACE(std::string(c.Name) + (answer == MsgAnswer::Yes ? ", Да" : ", Нет"));
       SetUp();
+      QFile::remove(Path("car1.hex"));  // an earlier case may have written another image there
       Read("car1.hex");
       TypeIntoCell(100, "12");
       WriteAs("car1.hex");
@@ -51,14 +52,16 @@ TEST_F(ShownImage, RewriteAsksBeforeItWritesAnImageFromElsewhere) {
       TypeIntoCell(101, "34");
       const QByteArray before = ReadAll(Path("car1.hex"));
       app.Boxes.Asked.clear();
-      app.Boxes.Answers = {answer};
+      // Empty's image is out of range: "Да" is asked that question too.
+      app.Boxes.Answers = {answer, answer};
       QTest::keyClick(w->dg1, Qt::Key_S, Qt::ControlModifier);
       if (c.Shown.isEmpty()) {
-        EXPECT_TRUE(app.Boxes.Asked.empty());
+        EXPECT_TRUE(app.Boxes.Asked.empty()) << app.Boxes.Asked[0].Text.toStdString();
         EXPECT_NE(ReadAll(Path("car1.hex")), before);
         break;
       }
-      ASSERT_EQ(app.Boxes.Asked.size(), 1u);
+      ASSERT_FALSE(app.Boxes.Asked.empty());
+      EXPECT_EQ(app.Boxes.Asked.size(), answer == MsgAnswer::No ? 1u : c.Shown == "«Пустой»" ? 2u : 1u);
       const MsgQuestion& q = app.Boxes.Asked[0];
       EXPECT_EQ(q.Text, RewriteQuestion(Path("car1.hex"), QString(c.Shown).replace("%2", Path("car2.hex"))));
       EXPECT_EQ(q.Default, MsgAnswer::No);
