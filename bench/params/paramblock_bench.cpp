@@ -44,7 +44,7 @@ void BM_EncodeBlock(benchmark::State& s) {
 
 void BM_OutOfRangeSettings(benchmark::State& s) {
   const auto buffer = Block(s.range(0) != 0);
-  for (auto _ : s) benchmark::DoNotOptimize(OutOfRangeSettings(buffer.data(), ','));
+  for (auto _ : s) benchmark::DoNotOptimize(OutOfRangeSettings(buffer.data(), ',', 0, 22));
 }
 
 }  // namespace

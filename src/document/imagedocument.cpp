@@ -59,6 +59,10 @@ void ImageDocument::StartNewHistory() {
 
 void ImageDocument::StoreByte(std::uint32_t index, std::uint8_t value) { ::StoreByte(image_, index, value); }
 
+void ImageDocument::WriteSetting(const SettingRow& row, const ParamControls& controls, char separator) {
+  ::WriteSetting(row, controls, separator, image_);
+}
+
 void ImageDocument::WriteBlock(const ParamControls& controls, char separator) {
   ::WriteBlock(controls, separator, image_);
 }
@@ -97,7 +101,10 @@ SaveOutcome ImageDocument::Save(const std::string& name) {
 }
 
 std::vector<std::string> ImageDocument::OutOfRangeSettings(char separator) const {
-  return ::OutOfRangeSettings(Buffer(), separator);
+  // Only settings the write puts into the file: none for an image without data.
+  const Tihr* image = HexImage();
+  if (!image || image->MinAddr > image->MaxAddr) return {};
+  return ::OutOfRangeSettings(Buffer(), separator, image->MinAddr, image->MaxAddr);
 }
 
 bool ImageDocument::ChangedOnDisk(const std::string& name) const {

@@ -82,6 +82,8 @@ class ImageDocument {
   void StoreByte(std::uint32_t index, std::uint8_t value);
   // Offsets 10..22 from the controls, in the next save (params/paramblock.h).
   void WriteBlock(const ParamControls& controls, char separator);
+  // One setting's bytes from its control, in the next save.
+  void WriteSetting(const SettingRow& row, const ParamControls& controls, char separator);
 
   // Edit steps (hexview/edithistory.h): bytes first..last are about to be
   // written by the gesture of `source`; Commit ends the open step, if any,
@@ -102,7 +104,8 @@ class ImageDocument {
 
   // ---- The window's questions
   bool HasUnsavedChanges() const { return baseline_.AnyDiffers(Buffer()); }
-  // One line for each setting outside its control's range (params/settingscheck.h).
+  // One line for each setting outside its control's range (params/settingscheck.h)
+  // among the bytes a save writes.
   std::vector<std::string> OutOfRangeSettings(char separator) const;
   // Whether the file at `name` changed on disk since this document last read
   // or wrote it; false for a file it never read nor wrote.

@@ -3,10 +3,12 @@
 // whose bytes changed, and the tooltips of changed bytes and of a failed
 // read. The grid's painter colours the changed bytes (Unit1_dg1.cpp).
 #include <QLabel>
+#include <array>
 
 #include "hexview/selection.h"
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
+#include "params/settingscheck.h"
 #include "params/settingstable.h"
 #include "widgets/accessibilityreport.h"
 #include "widgets/changecolour.h"
@@ -38,6 +40,34 @@ void TfrmMain::ShowChangeMarks() {
   }
   if (AccessibilityListening()) DescribeSettings();
   dg1->Invalidate();
+}
+
+void TfrmMain::ShowRangeMarks(bool fieldsShowTheBlock) {
+  std::array<QString, kSettingCount> hints;
+  if (fieldsShowTheBlock) {
+    for (const SettingProblem& p : SettingProblems(Document.Buffer(), separator_)) {
+      const SettingRow& row = kSettings[p.Setting];
+      const QString bytes = QString::fromStdString(p.Bytes);
+      if (p.Coded && row.RangeText)
+        hints[p.Setting] = QStringLiteral("Значение вне допустимого диапазона ") + QString::fromUtf8(row.RangeText);
+      else if (!p.Coded && row.First == row.Last)
+        hints[p.Setting] = QStringLiteral("Байт %1 не является двоично-десятичным числом").arg(bytes);
+      else if (!p.Coded)
+        hints[p.Setting] = QStringLiteral("Байты %1 не являются двоично-десятичным числом").arg(bytes);
+    }
+  }
+  // Only rows with a range label are marked; the table shows no entry for
+  // a byte outside its range, and the flag takes any byte.
+  for (std::size_t k = 0; k < kSettingCount; ++k) {
+    const SettingWidgets& row = SettingRows[k];
+    if (!row.Range) continue;
+    MarkCaption(row.Range, !hints[k].isEmpty());
+    row.Field->setToolTip(hints[k]);
+  }
+  if (hints != rangeHints_) {
+    rangeHints_ = hints;
+    if (AccessibilityListening()) DescribeSettings();
+  }
 }
 
 QString TfrmMain::dg1CellHint(int ACol, int ARow) const {

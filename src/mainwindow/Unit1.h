@@ -184,6 +184,8 @@ class TfrmMain : public QMainWindow {
   void ControlsToData();
   void DataToControls();
   void ChangeParams(QObject* Sender);
+  // The setting (kSettings index) whose field `control` is; -1 for none.
+  int SettingOf(const QObject* control) const;
   void udSSChange(QObject* Sender);
   // udSS := the hundredths of edSS's text when it converts; the caller holds
   // the Updating guard.
@@ -217,6 +219,9 @@ class TfrmMain : public QMainWindow {
   // Before a write: asks when a setting lies outside its control's range, or
   // (Rewrite file) when the file changed on disk since. False: write nothing.
   bool ConfirmSettingsInRange();
+  // Before Rewrite file: asks when the image shown came from elsewhere than
+  // `name` (another file read, Defaults, Empty).
+  bool ConfirmRewriteOfImageFromElsewhere(const std::string& name);
   bool ConfirmOverwriteChanged(const std::string& name);
 
   // mainwindow/Unit1_edit.cpp: undo and redo
@@ -248,6 +253,10 @@ class TfrmMain : public QMainWindow {
   // hexview/Unit1_marks.cpp: the marks of changed bytes
   // The changed bytes' colour in the grid and in the settings' captions.
   void ShowChangeMarks();
+  // The range labels, in the changed colour with a tooltip on the field,
+  // of settings whose value lies outside the range or cannot be shown; none
+  // while the fields do not show the block (after Empty).
+  void ShowRangeMarks(bool fieldsShowTheBlock = true);
   QString dg1CellHint(int ACol, int ARow) const;  // "Было: XX" for a changed byte
   QString sb3Hint() const;  // why the last read failed, while the panel says so
 
@@ -368,5 +377,7 @@ class TfrmMain : public QMainWindow {
   void BuildEditMenu();
   void WireSafeguards();
   void ApplyHistoryMove();
+  // Why each setting's range label is marked (ShowRangeMarks); empty: it is not.
+  std::array<QString, kSettingCount> rangeHints_;
   bool arrowStep_ = false;   // a spin edit's arrow is stepping: one step each
 };

@@ -172,6 +172,7 @@ void TfrmMain::DescribeSettings() {
                    QString::fromStdString(HexPairsText(was.data() + field.First, field.Last - field.First + 1));
       text += (text.isEmpty() ? QString() : QStringLiteral(". ")) + QStringLiteral("Изменено, было: ") + oldValue;
     }
+    if (!rangeHints_[k].isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral(". ")) + rangeHints_[k];
     Describe(row.Field, text);
   }
   Describe(udSS, QStringLiteral("от %1 до %2").arg(udSS->MinValue()).arg(udSS->MaxValue()));

@@ -187,7 +187,7 @@ WriteOutcome TfrmMain::RewriteFile() {
   const std::string name = Document.RewriteName();
   if (name.empty()) return WriteOutcome::NothingToWrite;
   CommitEdit();
-  if (!ConfirmSettingsInRange()) return WriteOutcome::Declined;
+  if (!ConfirmRewriteOfImageFromElsewhere(name) || !ConfirmSettingsInRange()) return WriteOutcome::Declined;
   // Taken before the file is looked at, so that a change another program
   // makes before our rename is asked about, not overwritten.
   WriteLock lock;

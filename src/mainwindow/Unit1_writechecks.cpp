@@ -36,6 +36,24 @@ bool TfrmMain::ConfirmSettingsInRange() {
   return boxes_->Ask(this, YesNoWarning(text)) == MsgAnswer::Yes;
 }
 
+bool TfrmMain::ConfirmRewriteOfImageFromElsewhere(const std::string& name) {
+  QString shown;
+  switch (Document.Origin()) {
+    case ImageOrigin::Read:
+    case ImageOrigin::Written:
+      if (Document.OriginName() == name) return true;
+      shown = QStringLiteral("из файла ") + DisplayPath(Document.OriginName());
+      break;
+    case ImageOrigin::Defaults: shown = QStringLiteral("«По умолчанию»"); break;
+    case ImageOrigin::Empty: shown = QStringLiteral("«Пустой»"); break;
+    case ImageOrigin::None: return true;
+  }
+  const QString target = DisplayPath(name);
+  const QString text =
+      QStringLiteral("Показан образ %1, а не из файла %2. Перезаписать файл %2 этим образом?").arg(shown, target);
+  return boxes_->Ask(this, YesNoWarning(text)) == MsgAnswer::Yes;
+}
+
 bool TfrmMain::ConfirmOverwriteChanged(const std::string& name) {
   if (!Document.ChangedOnDisk(name)) return true;
   const QString text = QStringLiteral("Файл %1 изменён другой программой после последнего чтения или записи. "

@@ -5,13 +5,24 @@
 #include "params/defaultsfile.h"
 
 // The run at the window's start finds nothing unsaved, so it never asks.
+// defaults.txt is read before anything changes: a file that cannot be read
+// or made leaves the image shown, its fields and its file as they were.
+// Only at the start, with no image yet, the fresh one is made all the same.
 void TfrmMain::btDefaultsClick(QObject* Sender) {
   if (!ConfirmDiscardChanges()) return;
+  std::vector<std::string> lines;
+  try {
+    lines = LoadOrCreateDefaults(LocateDefaults(defaultsPlaces_), separator_);
+  } catch (...) {
+    if (!Document.HexImage()) {
+      Document.MakeFresh(ImageOrigin::Defaults);
+      StartNewHistory();
+    }
+    throw;
+  }
   SetParamControlsEnabled(true);
   Document.MakeFresh(ImageOrigin::Defaults);
   StartNewHistory();
-  const std::string path = LocateDefaults(defaultsPlaces_);
-  const std::vector<std::string> lines = LoadOrCreateDefaults(path, separator_);
   {
     const FlagGuard updating(State.Updating);
     ParamControls controls = ReadControls();
@@ -40,4 +51,5 @@ void TfrmMain::btEmptyClick(QObject*) {
   RefreshGrid();
   SetParamControlsEnabled(false);
   ShowTotal();
+  ShowRangeMarks(false);
 }

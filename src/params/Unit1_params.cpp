@@ -49,17 +49,32 @@ void TfrmMain::WriteControls(const ParamControls& c) {
 void TfrmMain::ControlsToData() { Document.WriteBlock(ReadControls(), separator_); }
 
 void TfrmMain::DataToControls() {
-  const FlagGuard updating(State.Updating);
-  ParamControls controls = ReadControls();
-  try {
-    DecodeBlock(Document.Buffer(), separator_, controls);
-  } catch (...) {
-    // The fields filled before the failing byte show their new contents.
+  bool complete = true;
+  {
+    const FlagGuard updating(State.Updating);
+    ParamControls controls = ReadControls();
+    const std::array<bool, kSettingCount> filled = DecodeSettings(Document.Buffer(), separator_, controls);
+    // A field the block cannot fill shows no value rather than one of the
+    // image before; its range label says why (ShowRangeMarks).
+    for (std::size_t k = 0; k < kSettingCount; ++k) {
+      if (filled[k]) continue;
+      complete = false;
+      if (kSettings[k].Text) (controls.*kSettings[k].Text).clear();
+    }
     WriteControls(controls);
-    throw;
+    AlignUdSSWithEdSS();
   }
-  WriteControls(controls);
-  AlignUdSSWithEdSS();
+  ShowRangeMarks();
+  if (complete) return;
+  // The error of the first byte that is not packed BCD, as the box shows it.
+  ParamControls scratch;
+  DecodeBlock(Document.Buffer(), separator_, scratch);
+}
+
+int TfrmMain::SettingOf(const QObject* control) const {
+  for (std::size_t k = 0; k < kSettingCount; ++k)
+    if (SettingRows[k].Field == control) return static_cast<int>(k);
+  return -1;
 }
 
 void TfrmMain::AlignUdSSWithEdSS() {
@@ -71,8 +86,17 @@ void TfrmMain::AlignUdSSWithEdSS() {
 
 void TfrmMain::ChangeParams(QObject* Sender) {
   if (State.Updating) return;
-  BeginEdit(EditSource{Sender, -1}, kBlockFirst, kBlockLast);
-  ControlsToData();
+  // A setting's control writes that setting's bytes; the Defaults command
+  // the whole block.
+  const int setting = SettingOf(Sender);
+  if (setting < 0) {
+    BeginEdit(EditSource{Sender, -1}, kBlockFirst, kBlockLast);
+    ControlsToData();
+  } else {
+    const SettingRow& row = kSettings[static_cast<std::size_t>(setting)];
+    BeginEdit(EditSource{Sender, -1}, static_cast<std::int32_t>(row.First), static_cast<std::int32_t>(row.Last));
+    Document.WriteSetting(row, ReadControls(), separator_);
+  }
   State.Reset();
   RefreshGrid();
   RefreshCellStatus(0, Document.Total() - 1);
@@ -80,6 +104,7 @@ void TfrmMain::ChangeParams(QObject* Sender) {
     const FlagGuard updating(State.Updating);
     AlignUdSSWithEdSS();
   }
+  ShowRangeMarks();
   if (arrowStep_)
     CommitEdit();
   else

@@ -93,36 +93,43 @@ int SpinValue(const std::string& text, const SpinRange& range) {
   return TryStrToInt(text, value) ? value : range.Min;
 }
 
-void EncodeBlock(const ParamControls& controls, char separator, std::uint8_t* buffer) {
-  for (const SettingRow& row : kSettings) {
-    switch (row.Coding) {
-      case SettingCoding::TableIndex:
-        buffer[row.First] = static_cast<std::uint8_t>(controls.TableIndex & 0xFF);
-        break;
-      case SettingCoding::Unsigned16:
-      case SettingCoding::Signed16:
-        Put16(buffer, row.First, IntOrZero(controls.*row.Text));
-        break;
-      case SettingCoding::SpeedKmh:
-        Put16(buffer, row.First, IntOrZero(controls.*row.Text) * 1000 / 36);
-        break;
-      case SettingCoding::Flag:
-        buffer[row.First] = controls.AproxOnOff ? 0xFF : 0x00;
-        break;
-      case SettingCoding::BCD: {
-        const std::int64_t value = SpinValue(controls.*row.Text, row.Range);
-        buffer[row.First] = ToBCD(static_cast<std::uint64_t>(std::llabs(value)));
-        break;
-      }
-      case SettingCoding::BCDHundredths:
-        PutHundredths(controls.*row.Text, separator, buffer[row.First], buffer[row.Last]);
-        break;
+void EncodeSetting(const SettingRow& row, const ParamControls& controls, char separator, std::uint8_t* buffer) {
+  switch (row.Coding) {
+    case SettingCoding::TableIndex:
+      buffer[row.First] = static_cast<std::uint8_t>(controls.TableIndex & 0xFF);
+      break;
+    case SettingCoding::Unsigned16:
+    case SettingCoding::Signed16:
+      Put16(buffer, row.First, IntOrZero(controls.*row.Text));
+      break;
+    case SettingCoding::SpeedKmh:
+      Put16(buffer, row.First, IntOrZero(controls.*row.Text) * 1000 / 36);
+      break;
+    case SettingCoding::Flag:
+      buffer[row.First] = controls.AproxOnOff ? 0xFF : 0x00;
+      break;
+    case SettingCoding::BCD: {
+      const std::int64_t value = SpinValue(controls.*row.Text, row.Range);
+      buffer[row.First] = ToBCD(static_cast<std::uint64_t>(std::llabs(value)));
+      break;
     }
+    case SettingCoding::BCDHundredths:
+      PutHundredths(controls.*row.Text, separator, buffer[row.First], buffer[row.Last]);
+      break;
   }
+}
+
+void EncodeBlock(const ParamControls& controls, char separator, std::uint8_t* buffer) {
+  for (const SettingRow& row : kSettings) EncodeSetting(row, controls, separator, buffer);
 }
 
 void WriteBlock(const ParamControls& controls, char separator, EditBuffer& image) {
   EncodeBlock(controls, separator, image.Buffer.get());
+  if (image.HexImage) IncludeInSave(*image.HexImage, kBlockFirst);
+}
+
+void WriteSetting(const SettingRow& row, const ParamControls& controls, char separator, EditBuffer& image) {
+  EncodeSetting(row, controls, separator, image.Buffer.get());
   if (image.HexImage) IncludeInSave(*image.HexImage, kBlockFirst);
 }
 
@@ -157,28 +164,48 @@ bool StoredValue(const SettingRow& row, const std::uint8_t* buffer, int& value) 
   return false;
 }
 
+namespace {
+
+// One field from a value StoredValue read; the measurement base brought
+// into its range when `clampBase`, as DecodeBlock shows it.
+void ShowValue(const SettingRow& row, int value, char separator, bool clampBase, ParamControls& controls) {
+  switch (row.Coding) {
+    case SettingCoding::TableIndex:
+      controls.TableIndex = value <= row.Range.Max ? value : -1;
+      break;
+    case SettingCoding::Flag:
+      controls.AproxOnOff = value != 0;
+      break;
+    case SettingCoding::BCD:
+      controls.*row.Text = std::to_string(clampBase ? std::clamp(value, row.Range.Min, row.Range.Max) : value);
+      break;
+    case SettingCoding::BCDHundredths:
+      controls.*row.Text = HundredthsToText(value, separator);
+      break;
+    default:
+      controls.*row.Text = std::to_string(value);
+      break;
+  }
+}
+
+}  // namespace
+
 void DecodeBlock(const std::uint8_t* buffer, char separator, ParamControls& controls) {
   for (const SettingRow& row : kSettings) {
     int value = 0;
     if (!StoredValue(row, buffer, value)) RaiseNotBCD(row, buffer);
-    switch (row.Coding) {
-      case SettingCoding::TableIndex:
-        controls.TableIndex = value <= row.Range.Max ? value : -1;
-        break;
-      case SettingCoding::Flag:
-        controls.AproxOnOff = value != 0;
-        break;
-      case SettingCoding::BCD:
-        controls.*row.Text = std::to_string(std::clamp(value, row.Range.Min, row.Range.Max));
-        break;
-      case SettingCoding::BCDHundredths:
-        controls.*row.Text = HundredthsToText(value, separator);
-        break;
-      default:
-        controls.*row.Text = std::to_string(value);
-        break;
-    }
+    ShowValue(row, value, separator, true, controls);
   }
+}
+
+std::array<bool, kSettingCount> DecodeSettings(const std::uint8_t* buffer, char separator, ParamControls& controls) {
+  std::array<bool, kSettingCount> filled{};
+  for (std::size_t k = 0; k < kSettingCount; ++k) {
+    int value = 0;
+    filled[k] = StoredValue(kSettings[k], buffer, value);
+    if (filled[k]) ShowValue(kSettings[k], value, separator, false, controls);
+  }
+  return filled;
 }
 
 long long HundredthsFromText(const std::string& text, char separator) {

@@ -12,6 +12,7 @@
 //   WriteBlock(controls, separator, image);  // bytes 10..22, and kept in the next save
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -47,12 +48,18 @@ bool StoredValue(const SettingRow& row, const std::uint8_t* buffer, int& value);
 // last two decimal digits of its magnitude in a BCD byte; an edSS fraction
 // that rounds to 100 hundredths (6,999) carries into the integer part (07 00).
 void EncodeBlock(const ParamControls& controls, char separator, std::uint8_t* buffer);
+// EncodeBlock's step for one setting: its bytes only.
+void EncodeSetting(const SettingRow& row, const ParamControls& controls, char separator, std::uint8_t* buffer);
 
 // EncodeBlock into the image's buffer, and the block joins the range the next
 // save writes (IncludeInSave, hexfile/bufferexchange.h) when the image record
 // starts above it: what every change of a setting does, in the window and in
 // the CLI.
 void WriteBlock(const ParamControls& controls, char separator, EditBuffer& image);
+// The same for one setting: a change of one control writes that setting's
+// bytes only, so that a field the image could not fill (DecodeSettings)
+// keeps the image's bytes.
+void WriteSetting(const SettingRow& row, const ParamControls& controls, char separator, EditBuffer& image);
 
 // Offsets 10..22 as upper-case hexadecimal pairs separated by blanks
 // ("01 32 00 4B ...").
@@ -63,6 +70,13 @@ std::string BlockText(const std::uint8_t* buffer);
 // not packed BCD; fields before it already hold their new contents, later
 // ones keep what they had.
 void DecodeBlock(const std::uint8_t* buffer, char separator, ParamControls& controls);
+
+// Fills every field whose bytes can be read, as DecodeBlock does but without
+// stopping at a byte that is not packed BCD and without bringing the
+// measurement base into its range: the fields show the block's own values.
+// Returns, by setting (kSettings order), whether its field was filled; one
+// that was not keeps its contents.
+std::array<bool, kSettingCount> DecodeSettings(const std::uint8_t* buffer, char separator, ParamControls& controls);
 
 // The whole number of hundredths in a text that passes IsFloatStr, computed
 // exactly from its decimal digits and truncated toward zero (1,057 -> 105),

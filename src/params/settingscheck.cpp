@@ -4,19 +4,32 @@
 #include "hexview/hexpairs.h"
 #include "params/paramblock.h"
 
-std::vector<std::string> OutOfRangeSettings(const std::uint8_t* buffer, char separator) {
-  std::vector<std::string> lines;
-  for (const SettingRow& row : kSettings) {
+std::vector<SettingProblem> SettingProblems(const std::uint8_t* buffer, char separator) {
+  std::vector<SettingProblem> problems;
+  for (std::size_t k = 0; k < kSettingCount; ++k) {
+    const SettingRow& row = kSettings[k];
     int value = 0;
-    if (!StoredValue(row, buffer, value)) {
-      lines.push_back(std::string(row.Caption) + ": байты " +
-                      HexPairsText(buffer + row.First, row.Last - row.First + 1));
-    } else if (value < row.Range.Min || value > row.Range.Max) {
-      // The flag reads as 0 or 1 whatever its byte, so it is never outside.
-      const std::string shown =
-          row.Coding == SettingCoding::BCDHundredths ? HundredthsToText(value, separator) : std::to_string(value);
-      lines.push_back(std::string(row.Caption) + ": " + shown + " (допустимо " + row.RangeText + ")");
-    }
+    const bool coded = StoredValue(row, buffer, value);
+    // The flag reads as 0 or 1 whatever its byte, so it is never outside.
+    if (coded && value >= row.Range.Min && value <= row.Range.Max) continue;
+    std::string shown;
+    if (coded)
+      shown = row.Coding == SettingCoding::BCDHundredths ? HundredthsToText(value, separator) : std::to_string(value);
+    problems.push_back({k, coded, shown, HexPairsText(buffer + row.First, row.Last - row.First + 1)});
+  }
+  return problems;
+}
+
+std::vector<std::string> OutOfRangeSettings(const std::uint8_t* buffer, char separator, std::uint32_t first,
+                                            std::uint32_t last) {
+  std::vector<std::string> lines;
+  for (const SettingProblem& p : SettingProblems(buffer, separator)) {
+    const SettingRow& row = kSettings[p.Setting];
+    if (row.Last < first || row.First > last) continue;
+    if (p.Coded)
+      lines.push_back(std::string(row.Caption) + ": " + p.Value + " (допустимо " + row.RangeText + ")");
+    else
+      lines.push_back(std::string(row.Caption) + ": байты " + p.Bytes);
   }
   return lines;
 }

@@ -390,7 +390,7 @@ TEST_F(HexGrid, WhenTheControlsCannotBeRefilledTheByteStaysForTheSaveAndOneError
   Type("a");
   EXPECT_EQ(Byte(20), 0x0A);
   EXPECT_EQ(w->Document.HexImage()->MinAddr, 20u);
-  EXPECT_EQ(w->edICPBaseSet->text(), "10");
+  EXPECT_EQ(w->edICPBaseSet->text(), "") << "no value the byte does not hold";
   Key(Qt::Key_Return);
   ASSERT_EQ(app.Boxes.Shown.size(), 1u) << app.ShownTexts();
   EXPECT_EQ(app.ShownTexts(), "'0A' is not a valid integer value.");

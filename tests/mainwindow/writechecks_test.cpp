@@ -86,9 +86,13 @@ TEST_F(WriteChecks, EachSettingOutOfRangeIsListedAndНетWritesNothing) {
           TypeIntoCell(c.Index, c.Digits);
         app.Boxes.Asked.clear();
         app.Boxes.Answers = {answer};
+        // Rewriting the Empty image over the file asks about that first.
+        const bool fromElsewhere = rewrite && c.Index < 0;
+        if (fromElsewhere) app.Boxes.Answers.push_front(MsgAnswer::Yes);
         const QString remembered = dialogs.SaveName;
         if (rewrite) {
           w->btReWriteFile->click();
+          if (fromElsewhere && !app.Boxes.Asked.empty()) app.Boxes.Asked.erase(app.Boxes.Asked.begin());
         } else {
           dialogs.SaveAnswers = {out};
           w->btSaveToFile->click();

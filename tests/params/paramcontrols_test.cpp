@@ -86,8 +86,9 @@ TEST_P(ParamControlsTest, EveryChangeCollapsesTheSelectionAndRepaints) {
       {"udSS arrow", [&] { QTest::mouseClick(w->udSS->DownButton(), Qt::LeftButton); }},
   };
   for (const Step& s : steps) {
-    StoreByte(*w, kBlockFirst, 0x77);
+    for (std::size_t i = kBlockFirst; i <= kBlockLast; ++i) StoreByte(*w, i, 0x77);
     TakeImage(*w, 0, 39);
+    const std::string before = BlockText(*w);
     w->dg1->SetRowCount(1);
     w->State.SelStart = 5;
     w->State.SelEnd = 9;
@@ -97,7 +98,7 @@ TEST_P(ParamControlsTest, EveryChangeCollapsesTheSelectionAndRepaints) {
     EXPECT_EQ(w->State.SelEnd, 0) << s.What;
     EXPECT_FALSE(w->State.ShiftHeld) << s.What;
     EXPECT_EQ(w->dg1->RowCount(), 3) << s.What;
-    EXPECT_NE(w->Document.Buffer()[kBlockFirst], 0x77) << s.What;
+    EXPECT_NE(BlockText(*w), before) << s.What;
   }
 }
 
@@ -135,9 +136,9 @@ TEST_P(ParamControlsTest, FillShowsTheBlockAndWritesNothingBack) {
       {{0x02, 0xFE, 0x00, 0x00, 0x00, 0x88, 0x13, 0xE7, 0xFF, 0x00, 0x50, 0x12, 0x34},
        2, "254", "0", "180", "-25", false, "50", "12,34", 1234},
       {{0x05, 0x2C, 0x01, 0xFF, 0xFF, 0x65, 0x04, 0x00, 0xF0, 0x01, 0x00, 0x06, 0x05},
-       -1, "300", "65535", "40", "-4096", true, "1", "6,05", 605},
+       -1, "300", "65535", "40", "-4096", true, "0", "6,05", 605},
       {{0x00, 0x00, 0x00, 0x00, 0x00, 0x6B, 0x03, 0x00, 0x80, 0x00, 0x99, 0x00, 0x00},
-       0, "0", "0", "32", "32768", false, "50", "0,00", 100},
+       0, "0", "0", "32", "32768", false, "99", "0,00", 100},
   };
   for (const Case& c : cases) {
     SetBlock(*w, c.Block);
@@ -157,14 +158,18 @@ TEST_P(ParamControlsTest, FillShowsTheBlockAndWritesNothingBack) {
   }
 }
 
-TEST_P(ParamControlsTest, TheNextChangeRewritesWhatTheControlsShow) {
-  // Flag 01, table 05 and base 00 read as ticked, none and 1; the next change
-  // of another control writes FF, FF and 01.
+TEST_P(ParamControlsTest, TheNextChangeWritesOnlyTheChangedSetting) {
+  // Flag 01, table 05 and base 00 read as ticked, none and 0; a change of
+  // another control writes that control's bytes and leaves theirs alone.
   SetBlock(*w, {0x05, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0x01, 0x00, 0x06, 0x00});
   w->DataToControls();
   EXPECT_EQ(BlockText(*w), "05 32 00 4B 00 82 06 00 00 01 00 06 00");
   TypeOver(w->edAddThrottleDiap, "76");
-  EXPECT_EQ(BlockText(*w), "FF 32 00 4C 00 82 06 00 00 FF 01 06 00");
+  EXPECT_EQ(BlockText(*w), "05 32 00 4C 00 82 06 00 00 01 00 06 00");
+  // The control changed writes what it shows.
+  QTest::keyClick(w->cbAproxOnOff, Qt::Key_Space);
+  QTest::keyClick(w->cbAproxOnOff, Qt::Key_Space);
+  EXPECT_EQ(BlockText(*w), "05 32 00 4C 00 82 06 00 00 FF 00 06 00");
 }
 
 TEST_P(ParamControlsTest, EverySpeedSurvivesARoundTrip) {
@@ -179,7 +184,7 @@ TEST_P(ParamControlsTest, EverySpeedSurvivesARoundTrip) {
   }
 }
 
-TEST_P(ParamControlsTest, AllFFBlockFailsAtTheMeasurementBase) {
+TEST_P(ParamControlsTest, AllFFBlockFillsAllButTheMeasurementBaseAndThePulses) {
   TypeOver(w->edICPBaseSet, "20");
   TypeOver(w->edSS, Decimal("7,50"));
   for (std::size_t i = kBlockFirst; i <= kBlockLast; ++i) StoreByte(*w, i, 0xFF);
@@ -195,14 +200,18 @@ TEST_P(ParamControlsTest, AllFFBlockFailsAtTheMeasurementBase) {
   EXPECT_EQ(w->edSpeedUserDefined->text(), "2359");
   EXPECT_EQ(w->edThrottleShft_Corr->text(), "-1");
   EXPECT_TRUE(w->cbAproxOnOff->isChecked());
-  EXPECT_EQ(w->edICPBaseSet->text(), "20");
-  EXPECT_EQ(w->edSS->text(), Decimal("7,50"));
+  // Not the values of the block before: the fields show none.
+  EXPECT_EQ(w->edICPBaseSet->text(), "");
+  EXPECT_EQ(w->edSS->text(), "");
   EXPECT_FALSE(w->State.Updating);
   EXPECT_EQ(BlockText(*w), kEmptyBlockText);
 
-  // The window goes on: the next edit writes the block again.
+  // The window goes on: the next edit writes its own setting. Leaving the
+  // empty pulses field, where the focus was, repairs it to 6,00 with its
+  // message, as leaving it empty always does.
   TypeOver(w->edICPBaseSet, "21");
-  EXPECT_EQ(BlockText(*w), "FF FF FF FF FF F7 FF FF FF FF 21 07 50");
+  EXPECT_EQ(BlockText(*w), "FF FF FF FF FF FF FF FF FF FF 21 06 00");
+  EXPECT_EQ(app.Boxes.Shown.size(), 2u);
 }
 
 TEST_P(ParamControlsTest, ABadBCDByteNamesItselfInTheError) {

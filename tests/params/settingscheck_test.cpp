@@ -18,7 +18,7 @@ constexpr const Block& kDefault = kDefaultBlockBytes;
 std::vector<std::string> Check(const Block& block, char separator = ',') {
   std::array<std::uint8_t, 23> buffer{};
   std::copy(block.begin(), block.end(), buffer.begin() + 10);
-  return OutOfRangeSettings(buffer.data(), separator);
+  return OutOfRangeSettings(buffer.data(), separator, 0, 22);
 }
 
 Block With(std::initializer_list<std::pair<int, int>> bytes) {
@@ -90,6 +90,25 @@ TEST(SettingsCheck, TheEmptyImageListsEveryBadSettingInOffsetOrder) {
 TEST(SettingsCheck, DecimalsUseTheLocaleSeparator) {
   EXPECT_EQ(Check(With({{21, 0x00}, {22, 0x50}}), '.'),
             std::vector<std::string>{"Количество импульсов на метр датчика скорости: 0.50 (допустимо 1,00..50,00)"});
+}
+
+}  // namespace
+
+namespace {
+
+// A write that puts only some bytes into the file is asked about only the
+// settings with a byte among them.
+TEST(SettingsCheck, OnlySettingsWithAByteInTheWrittenRangeCount) {
+  Block ff;
+  ff.fill(0xFF);
+  std::array<std::uint8_t, 23> buffer{};
+  std::copy(ff.begin(), ff.end(), buffer.begin() + 10);
+  struct Case {
+    std::uint32_t First, Last;
+    std::size_t Lines;
+  } const cases[] = {{0, 9, 0}, {23, 0x100000, 0}, {22, 100, 1}, {14, 15, 2}, {0, 22, 6}};
+  for (const Case& c : cases)
+    EXPECT_EQ(OutOfRangeSettings(buffer.data(), ',', c.First, c.Last).size(), c.Lines) << c.First << ".." << c.Last;
 }
 
 }  // namespace

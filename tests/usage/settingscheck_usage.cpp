@@ -11,7 +11,7 @@ TEST(Usage, Settingscheck) {
   const std::uint8_t* buffer = image.Buffer.get();
   const char separator = ',';
 
-  std::vector<std::string> lines = OutOfRangeSettings(buffer, separator);
+  std::vector<std::string> lines = OutOfRangeSettings(buffer, separator, 0, 22);
   const bool ask = !lines.empty();  // before the write, listing the lines
 
   EXPECT_TRUE(ask);
