@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What Write to file and Rewrite file check before they write: settings
-// outside the ranges the controls allow, and (Rewrite file) a file that
-// another program changed since this one last read or wrote it. Each asks
-// with "Нет" as the default; all well: no question.
+// outside the ranges the controls allow, and (Rewrite file) an image shown
+// that came from elsewhere than the file it writes, or a file that another
+// program changed since this one last read or wrote it. Each asks with "Нет"
+// as the default; all well: no question.
+
+#include <QPushButton>
 
 #include "mainwindow/Unit1.h"
 #include "mainwindow/errortext.h"
@@ -44,8 +47,9 @@ bool TfrmMain::ConfirmRewriteOfImageFromElsewhere(const std::string& name) {
       if (Document.OriginName() == name) return true;
       shown = QStringLiteral("из файла ") + DisplayPath(Document.OriginName());
       break;
-    case ImageOrigin::Defaults: shown = QStringLiteral("«По умолчанию»"); break;
-    case ImageOrigin::Empty: shown = QStringLiteral("«Пустой»"); break;
+    // The command by its button's caption.
+    case ImageOrigin::Defaults: shown = u'«' + btDefaults->text() + u'»'; break;
+    case ImageOrigin::Empty: shown = u'«' + btEmpty->text() + u'»'; break;
     case ImageOrigin::None: return true;
   }
   const QString target = DisplayPath(name);
