@@ -7,12 +7,13 @@
 //
 //   ImageDocument doc;
 //   doc.SetSourceName(path);
-//   if (!doc.Read().Good) show doc.ReadFailure();      // the image stays as it was
-//   doc.BeginEdit(source, first, last);                // before a gesture writes
-//   doc.StoreByte(i, value);  doc.WriteBlock(controls, separator);
+//   if (!doc.Read().Good) shown = doc.ReadFailure();  // the image stays as it was
+//   doc.BeginEdit(source, first, last);               // before a gesture writes
+//   doc.StoreByte(i, value);
+//   doc.WriteBlock(controls, separator);
 //   doc.CommitEdit();
-//   if (doc.HasUnsavedChanges()) ask first
-//   switch (doc.Save(name)) { case SaveOutcome::Written: ... }   // EInOutError when it cannot
+//   const bool askFirst = doc.HasUnsavedChanges();
+//   const SaveOutcome saved = doc.Save(name);  // EInOutError when it cannot
 #pragma once
 
 #include <cstdint>

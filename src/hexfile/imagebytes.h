@@ -5,11 +5,11 @@
 // bytes touches one page instead of 257. Reading never writes, so a const
 // record stays const.
 //
-//   img.Data[i] = v;                     // the bytes below i are written first
-//   std::uint8_t v = constImg.Data[i];   // 0xFF where never written
+//   img.Data[i] = v;                          // the bytes below i are written first
+//   const std::uint8_t w = constImg.Data[j];  // 0xFF where never written
 //   std::memcpy(img.Data.Span(first, n), from, n);
 //   std::vector<std::uint8_t> spare;
-//   const std::uint8_t* p = constImg.Data.View(first, n, spare);   // n bytes to read
+//   const std::uint8_t* p = constImg.Data.View(first, n, spare);  // n bytes to read
 #pragma once
 
 #include <cstddef>

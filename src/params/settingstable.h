@@ -6,8 +6,7 @@
 // keys, the defaults.txt lines and the window's captions, range labels and
 // descriptions all come from here:
 //
-//   for (const SettingRow& row : kSettings)
-//     std::printf("%s %zu..%zu\n", row.Key, row.First, row.Last);
+//   for (const SettingRow& row : kSettings) std::printf("%s %zu..%zu\n", row.Key, row.First, row.Last);
 #pragma once
 
 #include <array>

@@ -3,7 +3,7 @@
 // store them. Offset 22 keeps hundredths, so a text with a finer fraction is
 // not what the image holds.
 //
-//   edSS->setText(StoredPulsesText(edSS->text(), separator));
+//   text = StoredPulsesText(text, separator);  // edSS's text once it is left
 #pragma once
 
 #include <string>
