@@ -47,7 +47,8 @@ struct HexGrid {
     ++cells;
     const QFontMetrics fm(p.font());
     if (col == 0) {
-      p.drawText(rect.left() + fm.horizontalAdvance(' '), rect.top() + rect.height() / 2 - fm.height() / 2 + fm.ascent(),
+      p.drawText(rect.left() + fm.horizontalAdvance(' '),
+                 rect.top() + rect.height() / 2 - fm.height() / 2 + fm.ascent(),
                  QString::fromStdString(HexDigits(static_cast<std::uint32_t>(row * 16), 6)));
       return;
     }

@@ -87,8 +87,10 @@ IntReading ReadInt(std::string_view text) {
         }
         break;
       case kDecimal:
-        if (IsDigit(c)) digits += c;
-        else state = kFail;
+        if (IsDigit(c))
+          digits += c;
+        else
+          state = kFail;
         break;
       case kPrefix:
       case kHex:
@@ -112,7 +114,8 @@ IntReading ReadInt(std::string_view text) {
     // Up to 0xFFFFFFFF, read as 32-bit two's complement; a sign negates it
     // modulo 2^32.
     if (significant.size() > 8) return r;
-    std::uint32_t bits = significant.empty() ? 0 : static_cast<std::uint32_t>(std::stoul(std::string(significant), nullptr, 16));
+    std::uint32_t bits =
+        significant.empty() ? 0 : static_cast<std::uint32_t>(std::stoul(std::string(significant), nullptr, 16));
     if (negative) bits = ~bits + 1;
     std::int32_t value;
     std::memcpy(&value, &bits, sizeof value);
@@ -163,11 +166,16 @@ FloatReading ReadFloat(std::string_view text, char separator) {
         }
         break;
       case kInt:
-        if (IsDigit(c)) r.intDigits += c;
-        else if (c == separator) state = kSeparator;
-        else if (c == 'e' || c == 'E') state = kE;
-        else if (IsBlank(c)) state = kTrail;
-        else state = kFail;
+        if (IsDigit(c))
+          r.intDigits += c;
+        else if (c == separator)
+          state = kSeparator;
+        else if (c == 'e' || c == 'E')
+          state = kE;
+        else if (IsBlank(c))
+          state = kTrail;
+        else
+          state = kFail;
         break;
       case kSeparator:
       case kFrac:
@@ -198,9 +206,12 @@ FloatReading ReadFloat(std::string_view text, char separator) {
         }
         break;
       case kExp:
-        if (IsDigit(c)) r.expDigits += c;
-        else if (IsBlank(c)) state = kTrail;
-        else state = kFail;
+        if (IsDigit(c))
+          r.expDigits += c;
+        else if (IsBlank(c))
+          state = kTrail;
+        else
+          state = kFail;
         break;
       case kTrail:
         if (!IsBlank(c)) state = kFail;
@@ -245,7 +256,8 @@ long long ExactHundredths(const FloatReading& r) {
   }
   const std::string_view significant = WithoutLeadingZeros(whole);
   long long magnitude = kLimit;
-  if (significant.size() <= 10) magnitude = std::min(kLimit, significant.empty() ? 0 : std::stoll(std::string(significant)));
+  if (significant.size() <= 10)
+    magnitude = std::min(kLimit, significant.empty() ? 0 : std::stoll(std::string(significant)));
   return r.negative ? -magnitude : magnitude;
 }
 

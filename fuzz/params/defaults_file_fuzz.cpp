@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Lines lines = SplitDefaultsLines(text);
   if (lines.size() > 8) lines.resize(8);
-  const auto tooLong = std::find_if(lines.begin(), lines.end(),
-                                    [](const std::string& line) { return line.size() > kMaxDefaultsLine; });
+  const auto tooLong =
+      std::find_if(lines.begin(), lines.end(), [](const std::string& line) { return line.size() > kMaxDefaultsLine; });
   try {
     const Lines read = ReadDefaultsFile(path);
     Check(tooLong == lines.end(), "a line longer than the bound was read");

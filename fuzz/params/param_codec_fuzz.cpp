@@ -33,7 +33,9 @@ void Check(bool ok, const char* what, const Block& block) {
 
 bool IsBCD(std::uint8_t b) { return (b >> 4) <= 9 && (b & 0xF) <= 9; }
 int BCD(std::uint8_t b) { return (b >> 4) * 10 + (b & 0xF); }
-unsigned U16(const Block& b, std::size_t offset) { return b[offset - kBlockFirst] + 256u * b[offset - kBlockFirst + 1]; }
+unsigned U16(const Block& b, std::size_t offset) {
+  return b[offset - kBlockFirst] + 256u * b[offset - kBlockFirst + 1];
+}
 std::uint8_t At(const Block& b, std::size_t offset) { return b[offset - kBlockFirst]; }
 
 // Every field holds the encoding of a value its control accepts.
@@ -81,7 +83,8 @@ ParamControls Shown(const Block& b, char separator) {
   c.AproxOnOff = At(b, 19) != 0;
   c.ICPBaseSet = std::to_string(std::clamp(BCD(At(b, 20)), 1, 50));
   const std::uint8_t h = At(b, 22);
-  c.SS = std::to_string(BCD(At(b, 21))) + separator + static_cast<char>('0' + (h >> 4)) + static_cast<char>('0' + (h & 0xF));
+  c.SS = std::to_string(BCD(At(b, 21))) + separator + static_cast<char>('0' + (h >> 4)) +
+         static_cast<char>('0' + (h & 0xF));
   return c;
 }
 

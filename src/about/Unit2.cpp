@@ -106,8 +106,10 @@ void TfrmAbout::Build(const AboutLinks& links, IMessageBoxes* boxes) {
   connect(lurl4, &TLinkLabel::clicked, this, Guard([this] { lurl4Click(); }));
 
   const std::pair<QWidget*, const char*> names[] = {
-      {StaticText2, "StaticText2"}, {StaticText1, "StaticText1"}, {Label1, "Label1"}, {lurl1, "lurl1"},
-      {Label2, "Label2"},           {lurl2, "lurl2"},             {Label3, "Label3"}, {lurl3, "lurl3"},
+      {StaticText2, "StaticText2"}, {StaticText1, "StaticText1"},
+      {Label1, "Label1"},           {lurl1, "lurl1"},
+      {Label2, "Label2"},           {lurl2, "lurl2"},
+      {Label3, "Label3"},           {lurl3, "lurl3"},
       {Label4, "Label4"},           {lurl4, "lurl4"},
   };
   for (const auto& [widget, name] : names) widget->setObjectName(QLatin1String(name));

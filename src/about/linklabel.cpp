@@ -22,6 +22,7 @@ void TLinkLabel::keyPressEvent(QKeyEvent* event) {
       if (!event->isAutoRepeat()) ActivateLink();
       event->accept();
       break;
-    default: TClickLabel::keyPressEvent(event);
+    default:
+      TClickLabel::keyPressEvent(event);
   }
 }

@@ -60,9 +60,7 @@ CheckedStdout::CheckedStdout() : buffer_(std::make_unique<Buffer>()) {
   previous_ = std::cout.rdbuf(buffer_.get());
 }
 
-CheckedStdout::~CheckedStdout() {
-  std::cout.rdbuf(previous_);
-}
+CheckedStdout::~CheckedStdout() { std::cout.rdbuf(previous_); }
 
 int CheckedStdout::Finish() {
   buffer_->Drain();

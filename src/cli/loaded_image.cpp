@@ -24,8 +24,7 @@ bool ReadImage(const std::string& file, ImageDocument& doc, bool dashIsStdin) {
   return doc.Take(std::move(image), file).Good;
 }
 
-std::string BeyondImage(const std::string& what, const std::string& text, std::int64_t index,
-                        std::int32_t total) {
+std::string BeyondImage(const std::string& what, const std::string& text, std::int64_t index, std::int32_t total) {
   if (index >= 0 && index < total) return {};
   return what + " " + text + " lies beyond the image's " + std::to_string(total) + " bytes";
 }

@@ -17,8 +17,7 @@ bool ReadImage(const std::string& file, ImageDocument& doc, bool dashIsStdin = f
 
 // Why `index`, as typed (`text`) after `what`, is no index of the image, or
 // an empty string when it is one: indexes lie below Total.
-std::string BeyondImage(const std::string& what, const std::string& text, std::int64_t index,
-                        std::int32_t total);
+std::string BeyondImage(const std::string& what, const std::string& text, std::int64_t index, std::int32_t total);
 
 // Saves the image to `out` as Write to file does, then says what the held
 // lock saw of other hard links and prints the block (as {"block": ...} with

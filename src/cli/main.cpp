@@ -26,8 +26,8 @@ struct VerbEntry {
 
 // Every verb, in the order of the help text.
 constexpr VerbEntry kVerbs[] = {
-    {"info", AddInfoVerb},   {"convert", AddConvertVerb},   {"params", AddParamsVerb}, {"set", AddSetVerb},
-    {"crc", AddCrcVerb},     {"defaults", AddDefaultsVerb}, {"dump", AddDumpVerb},
+    {"info", AddInfoVerb}, {"convert", AddConvertVerb},   {"params", AddParamsVerb}, {"set", AddSetVerb},
+    {"crc", AddCrcVerb},   {"defaults", AddDefaultsVerb}, {"dump", AddDumpVerb},
 };
 
 // The verb named by the first argument, or nullptr when the first argument
@@ -105,8 +105,9 @@ int main(int argc, char** argv) {
   CheckedStdout out;
   SetJsonOutput(AsksForJson(argc, argv));
 
-  CLI::App app{"Reads, checks and converts cruise-control memory images (Intel HEX or raw binary),\n"
-               "and shows and changes their settings as the configurator's window does."};
+  CLI::App app{
+      "Reads, checks and converts cruise-control memory images (Intel HEX or raw binary),\n"
+      "and shows and changes their settings as the configurator's window does."};
   app.name("cruiseconf-cli");
   app.require_subcommand(1);
   app.set_version_flag("--version", "cruiseconf-cli " CRUISE_VERSION);

@@ -99,7 +99,8 @@ std::string JsonLine(const nlohmann::ordered_json& object) {
 }
 
 void ReportReadFailure(const std::string& file, const Tihr& img) {
-  const std::optional<std::uint32_t> line = img.Status == kStatusFormatError ? std::optional(img.ErrorLine) : std::nullopt;
+  const std::optional<std::uint32_t> line =
+      img.Status == kStatusFormatError ? std::optional(img.ErrorLine) : std::nullopt;
   ReportError(file, line, ReadFailureReason(img));
 }
 

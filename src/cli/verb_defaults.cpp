@@ -42,8 +42,10 @@ int RunDefaults(const Arguments& args) {
     const std::vector<std::string> lines =
         args.defaultsFile.empty() ? DefaultLinesAt(path, separator) : ReadDefaultsFile(path);
     if (const auto refused = RefusedDefaultLines(lines, separator); !refused.empty() && !args.force) {
-      ReportError(path, "outside the controls' ranges, nothing written (--force writes them as the window "
-                        "would): " + Joined(refused));
+      ReportError(path,
+                  "outside the controls' ranges, nothing written (--force writes them as the window "
+                  "would): " +
+                      Joined(refused));
       return kExitFailed;
     }
     ParamControls controls;

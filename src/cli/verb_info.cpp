@@ -24,9 +24,14 @@ std::string Hex(std::uint32_t value, int digits) {
 
 void PrintJson(const Tihr& img, std::uint32_t total) {
   nlohmann::ordered_json report = {
-      {"status", img.Status},         {"min_addr", img.MinAddr},   {"max_addr", img.MaxAddr},
-      {"total", total},               {"start_seg", img.StartSeg}, {"start_ofs", img.StartOfs},
-      {"start_linear", img.StartLinear}, {"error", ErrorObject()},
+      {"status", img.Status},
+      {"min_addr", img.MinAddr},
+      {"max_addr", img.MaxAddr},
+      {"total", total},
+      {"start_seg", img.StartSeg},
+      {"start_ofs", img.StartOfs},
+      {"start_linear", img.StartLinear},
+      {"error", ErrorObject()},
   };
   std::cout << JsonLine(report) << '\n';
   MarkErrorPrinted();
@@ -64,8 +69,8 @@ int RunInfo(const std::string& file, bool json) {
 Verb AddInfoVerb(CLI::App& app) {
   auto file = std::make_shared<std::string>();
   auto json = std::make_shared<bool>(false);
-  CLI::App* command = app.add_subcommand(
-      "info", "Read an Intel HEX file and report its status, address range, size and start values");
+  CLI::App* command =
+      app.add_subcommand("info", "Read an Intel HEX file and report its status, address range, size and start values");
   command->add_option("FILE", *file, "Intel HEX file; - for standard input")->required();
   command->add_flag("--json", *json, "Print one JSON object, also when the read fails");
   command->footer("Example:\n  cruiseconf-cli info unit.hex --json");

@@ -119,8 +119,7 @@ Verb AddSetVerb(CLI::App& app) {
   auto args = std::make_shared<Arguments>();
   CLI::App* command = app.add_subcommand("set", "Change settings (and bytes) of an image and write it to OUT");
   command->add_option("IN", args->in, "Intel HEX file to read")->required();
-  command->add_option("OUT", args->out, "Intel HEX file to write (may be IN); replaced only once complete")
-      ->required();
+  command->add_option("OUT", args->out, "Intel HEX file to write (may be IN); replaced only once complete")->required();
   command->add_option("SETTING", args->assignments, "Settings to change, applied in order")
       ->type_name("KEY=VALUE")
       ->check(CLI::Validator(AssignmentForm, ""));

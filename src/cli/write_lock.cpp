@@ -22,9 +22,7 @@ void NoteSplitLinks(const WriteLock& lock, const std::string& out) {
 }
 
 void AddWaitOption(CLI::App& command, double& seconds) {
-  command
-      .add_option("--wait", seconds,
-                  "Seconds to wait while another run holds the output file's lock (default 10)")
+  command.add_option("--wait", seconds, "Seconds to wait while another run holds the output file's lock (default 10)")
       ->type_name("SECONDS")
       ->check(CLI::NonNegativeNumber);
 }

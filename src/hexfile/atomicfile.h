@@ -55,10 +55,10 @@ class AtomicFile {
   // temporary file that could not be removed, or an empty one.
   std::string Discard();
 
-  std::string name_;  // as the caller gave it, for messages
+  std::string name_;    // as the caller gave it, for messages
   std::string folder_;  // the final target's folder
-  std::string base_;  // the final target's name in its folder
-  std::string temp_;  // the temporary file's name in the folder, while it exists
+  std::string base_;    // the final target's name in its folder
+  std::string temp_;    // the temporary file's name in the folder, while it exists
   int fd_ = -1;
   int folderFd_ = -1;
   int slot_ = -1;  // of the temporary file, for the signal handlers

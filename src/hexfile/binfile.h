@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "hexfile/ihexwriter.h"
 #include "hexfile/image.h"
 #include "hexfile/inouterror.h"
-#include "hexfile/ihexwriter.h"
 
 // Reads the file into img from address 0: Data[0..size - 1], MinAddr 0 and
 // MaxAddr size - 1; an empty file stores nothing. Status is left alone.

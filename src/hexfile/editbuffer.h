@@ -23,11 +23,11 @@ inline std::uint8_t* ZeroedBytes(std::size_t size) {
 }
 
 struct EditBuffer {
-  std::unique_ptr<Tihr> HexImage;   // the one image record, or none
+  std::unique_ptr<Tihr> HexImage;  // the one image record, or none
   // One fixed array of the image's size, all zero at start, never resized;
   // only the first Total bytes are shown, the rest travel with every whole
   // copy. calloc leaves the pages untouched until they are used, which keeps
   // a mebibyte of page faults out of the start-up.
   const std::unique_ptr<std::uint8_t[], FreeDeleter> Buffer{ZeroedBytes(kImageSize)};
-  std::int32_t Total = 0;           // bytes of Buffer shown and edited
+  std::int32_t Total = 0;  // bytes of Buffer shown and edited
 };

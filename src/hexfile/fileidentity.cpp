@@ -80,10 +80,14 @@ FileIdentity IdentityOfWrite(const std::string& path, std::string_view written) 
 
 const char* FileChangeText(FileChange change) {
   switch (change) {
-    case FileChange::Same: return "same";
-    case FileChange::Changed: return "changed";
-    case FileChange::Replaced: return "replaced";
-    case FileChange::Removed: return "removed";
+    case FileChange::Same:
+      return "same";
+    case FileChange::Changed:
+      return "changed";
+    case FileChange::Replaced:
+      return "replaced";
+    case FileChange::Removed:
+      return "removed";
   }
   return "?";
 }

@@ -11,14 +11,22 @@
 
 const char* IhexErrorText(IhexError e) {
   switch (e) {
-    case IhexError::None: return "";
-    case IhexError::BadHexDigit: return "bad hex digit";
-    case IhexError::ChecksumMismatch: return "checksum mismatch";
-    case IhexError::EmptyDataRecord: return "data record with count 0";
-    case IhexError::AddressTooHigh: return "address above 0x100000";
-    case IhexError::BadEofRecord: return "bad end-of-file record";
-    case IhexError::BadExtendedRecord: return "bad extended or start record";
-    case IhexError::UnknownType: return "unknown record type";
+    case IhexError::None:
+      return "";
+    case IhexError::BadHexDigit:
+      return "bad hex digit";
+    case IhexError::ChecksumMismatch:
+      return "checksum mismatch";
+    case IhexError::EmptyDataRecord:
+      return "data record with count 0";
+    case IhexError::AddressTooHigh:
+      return "address above 0x100000";
+    case IhexError::BadEofRecord:
+      return "bad end-of-file record";
+    case IhexError::BadExtendedRecord:
+      return "bad extended or start record";
+    case IhexError::UnknownType:
+      return "unknown record type";
   }
   return "";
 }

@@ -172,8 +172,8 @@ inline bool IhexScan::Apply() {
       return true;
     case 0x05:
       if (!startShape) break;
-      img_.StartLinear = std::uint32_t{data[0]} << 24 | std::uint32_t{data[1]} << 16 |
-                         std::uint32_t{data[2]} << 8 | data[3];
+      img_.StartLinear =
+          std::uint32_t{data[0]} << 24 | std::uint32_t{data[1]} << 16 | std::uint32_t{data[2]} << 8 | data[3];
       return true;
     default:
       Fail(IhexError::UnknownType);

@@ -27,28 +27,28 @@ inline constexpr std::uint8_t kStatusFormatError = 2;  // a record broke the for
 // shows its own fixed text). IhexErrorText (hexfile/ihexreader.h) words it.
 enum class IhexError : std::uint8_t {
   None,
-  BadHexDigit,       // "bad hex digit"
-  ChecksumMismatch,  // "checksum mismatch"
-  EmptyDataRecord,   // "data record with count 0"
-  AddressTooHigh,    // "address above 0x100000"
-  BadEofRecord,      // "bad end-of-file record"
-  BadExtendedRecord, // "bad extended or start record"
-  UnknownType,       // "unknown record type"
+  BadHexDigit,        // "bad hex digit"
+  ChecksumMismatch,   // "checksum mismatch"
+  EmptyDataRecord,    // "data record with count 0"
+  AddressTooHigh,     // "address above 0x100000"
+  BadEofRecord,       // "bad end-of-file record"
+  BadExtendedRecord,  // "bad extended or start record"
+  UnknownType,        // "unknown record type"
 };
 
 class Tihr {
  public:
-  std::string FileName;          // the name last passed to LoadFromFile
-  std::uint8_t Status;           // kStatusGood, kStatusNotOpened or kStatusFormatError
-  std::uint32_t MaxAddr;         // highest index stored; 0 when none
-  std::uint32_t MinAddr;         // lowest index stored; 0xFFFFFFFF when none
-  std::uint16_t StartSeg;        // CS of the last Start Segment Address record
-  std::uint16_t StartOfs;        // IP of the last Start Segment Address record
-  std::uint32_t StartLinear;     // EIP of the last Start Linear Address record
-  std::uint32_t ErrorLine;       // 1-based line of the first format error; 0 when none
-  IhexError ErrorReason;         // why it was an error
-  int OpenError;                 // with kStatusNotOpened: errno of the failed open or read,
-                                 // 0 when the name is not a regular file
+  std::string FileName;       // the name last passed to LoadFromFile
+  std::uint8_t Status;        // kStatusGood, kStatusNotOpened or kStatusFormatError
+  std::uint32_t MaxAddr;      // highest index stored; 0 when none
+  std::uint32_t MinAddr;      // lowest index stored; 0xFFFFFFFF when none
+  std::uint16_t StartSeg;     // CS of the last Start Segment Address record
+  std::uint16_t StartOfs;     // IP of the last Start Segment Address record
+  std::uint32_t StartLinear;  // EIP of the last Start Linear Address record
+  std::uint32_t ErrorLine;    // 1-based line of the first format error; 0 when none
+  IhexError ErrorReason;      // why it was an error
+  int OpenError;              // with kStatusNotOpened: errno of the failed open or read,
+                              // 0 when the name is not a regular file
   // Last, so that the fields above never share a page with its bytes.
   ImageBytes Data;  // the image; the index is the address
 

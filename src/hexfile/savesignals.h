@@ -10,7 +10,7 @@
 // own (AtomicFile, hexfile/atomicfile.h): a slot left claimed would stall
 // the handler, so no other code can reach them.
 //
-//   SaveSignalsBlocked blocked;         // in this thread, for a scope
+//   SaveSignalsBlocked blocked;  // in this thread, for a scope
 //
 // SIGXFSZ (a size limit, ulimit -f) would end the process in the middle of
 // a write; IgnoreFileSizeSignal() makes that write fail with EFBIG instead

@@ -39,8 +39,8 @@ inline __m128i HexLanes(const unsigned char* text, unsigned& invalid) {
   // OR 0x20 folds 'A'..'F' onto 'a'..'f' and nothing else onto them.
   const __m128i letter = _mm_sub_epi8(_mm_or_si128(c, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
   const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
-  const __m128i nibble = _mm_or_si128(_mm_and_si128(isDigit, digit),
-                                      _mm_and_si128(isLetter, _mm_add_epi8(letter, _mm_set1_epi8(10))));
+  const __m128i nibble =
+      _mm_or_si128(_mm_and_si128(isDigit, digit), _mm_and_si128(isLetter, _mm_add_epi8(letter, _mm_set1_epi8(10))));
   invalid = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter))) & 0xFFFF;
   // A pair's first digit is the low byte of its lane.
   const __m128i high = _mm_slli_epi16(_mm_and_si128(nibble, _mm_set1_epi16(0x00FF)), 4);
@@ -161,7 +161,6 @@ inline bool DecodeHexPairs(const unsigned char* text, std::size_t pairs, std::si
 #endif
   return DecodeHexPairsScalar(text, pairs, out, sum);
 }
-
 
 // Copies count bytes (1 to 255) of a record's data in fixed-size pieces: a
 // copy of variable size costs more than decoding the record.

@@ -31,7 +31,8 @@ void TfrmMain::dg1DrawCell(QObject*, int ACol, int ARow, const QRect& Rect, QPai
   const int top = Rect.top() + Rect.height() / 2 - metrics.height() / 2;
   // The texts are the ones assistive technology reads.
   if (ACol == 0) {
-    Canvas.drawText(Rect.left() + metrics.horizontalAdvance(QChar(u' ')), top + metrics.ascent(), dg1CellText(ACol, ARow));
+    Canvas.drawText(Rect.left() + metrics.horizontalAdvance(QChar(u' ')), top + metrics.ascent(),
+                    dg1CellText(ACol, ARow));
     return;
   }
   const std::int32_t i = calc_sel(ACol, ARow);

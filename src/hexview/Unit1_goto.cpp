@@ -39,7 +39,8 @@ void TfrmMain::N23Click(QObject*) {
     const std::int32_t last = Document.Total() - 1;
     boxes_->Show(this, title,
                  QString::fromUtf8(kOutsideText)
-                     .arg(typed->trimmed(), QString::fromLatin1(HexDigits(static_cast<std::uint32_t>(last), 6)), QString::number(last)),
+                     .arg(typed->trimmed(), QString::fromLatin1(HexDigits(static_cast<std::uint32_t>(last), 6)),
+                          QString::number(last)),
                  MsgIcon::Warning);
     return;
   }

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 // An unmarked caption goes back to the palette it inherits.
 void MarkCaption(QLabel* label, bool changed) {
   if (!changed) {
@@ -35,8 +34,7 @@ void TfrmMain::ShowChangeMarks() {
   for (std::size_t k = 0; k < kSettingCount; ++k) {
     const SettingRow& field = kSettings[k];
     MarkCaption(SettingRows[k].Caption,
-                Document.RangeDiffers(static_cast<std::int32_t>(field.First),
-                                      static_cast<std::int32_t>(field.Last)));
+                Document.RangeDiffers(static_cast<std::int32_t>(field.First), static_cast<std::int32_t>(field.Last)));
   }
   if (AccessibilityListening()) DescribeSettings();
   dg1->Invalidate();

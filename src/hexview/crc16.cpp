@@ -90,9 +90,8 @@ std::uint64_t LoadLittle(const std::uint8_t* p) {
 inline unsigned Fold16(const Tables& t, std::uint64_t lo, std::uint64_t hi, unsigned reg) {
   const unsigned rest = (t[13][(lo >> 16) & 0xFF] ^ t[12][(lo >> 24) & 0xFF] ^ t[11][(lo >> 32) & 0xFF] ^
                          t[10][(lo >> 40) & 0xFF] ^ t[9][(lo >> 48) & 0xFF] ^ t[8][lo >> 56]) ^
-                        (t[7][hi & 0xFF] ^ t[6][(hi >> 8) & 0xFF] ^ t[5][(hi >> 16) & 0xFF] ^
-                         t[4][(hi >> 24) & 0xFF] ^ t[3][(hi >> 32) & 0xFF] ^ t[2][(hi >> 40) & 0xFF] ^
-                         t[1][(hi >> 48) & 0xFF] ^ t[0][hi >> 56]);
+                        (t[7][hi & 0xFF] ^ t[6][(hi >> 8) & 0xFF] ^ t[5][(hi >> 16) & 0xFF] ^ t[4][(hi >> 24) & 0xFF] ^
+                         t[3][(hi >> 32) & 0xFF] ^ t[2][(hi >> 40) & 0xFF] ^ t[1][(hi >> 48) & 0xFF] ^ t[0][hi >> 56]);
   const unsigned head = static_cast<unsigned>(lo & 0xFFFF) ^ reg;
   return rest ^ t[15][head & 0xFF] ^ t[14][head >> 8];
 }
@@ -189,8 +188,7 @@ CRUISE_CLMUL inline __m128i Fold(__m128i acc, const FoldKey& k) {
 // Folds the whole 16-byte blocks of data (size >= 64) into 16 bytes, in
 // message order, that leave the same CRC; returns how many bytes it took.
 template <bool Reflected>
-CRUISE_CLMUL std::size_t FoldBlocks(const std::uint8_t* data, std::size_t size, const FoldKeys& k,
-                                    std::uint8_t* out) {
+CRUISE_CLMUL std::size_t FoldBlocks(const std::uint8_t* data, std::size_t size, const FoldKeys& k, std::uint8_t* out) {
   __m128i a0 = Load<Reflected>(data), a1 = Load<Reflected>(data + 16);
   __m128i a2 = Load<Reflected>(data + 32), a3 = Load<Reflected>(data + 48);
   std::size_t done = 64;
@@ -200,7 +198,8 @@ CRUISE_CLMUL std::size_t FoldBlocks(const std::uint8_t* data, std::size_t size, 
     a2 = _mm_xor_si128(Fold(a2, k.By512), Load<Reflected>(data + done + 32));
     a3 = _mm_xor_si128(Fold(a3, k.By512), Load<Reflected>(data + done + 48));
   }
-  __m128i acc = _mm_xor_si128(_mm_xor_si128(Fold(a0, k.By384), Fold(a1, k.By256)), _mm_xor_si128(Fold(a2, k.By128), a3));
+  __m128i acc =
+      _mm_xor_si128(_mm_xor_si128(Fold(a0, k.By384), Fold(a1, k.By256)), _mm_xor_si128(Fold(a2, k.By128), a3));
   for (; size - done >= 16; done += 16) acc = _mm_xor_si128(Fold(acc, k.By128), Load<Reflected>(data + done));
   Store<Reflected>(acc, out);
   return done;

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <string>
 
-
 inline constexpr std::int32_t kDataCols = 16;  // bytes per grid row
 
 // Buffer index of the data cell (ACol >= 1, ARow >= 0): ARow * 16 + ACol - 1.
@@ -26,12 +25,12 @@ constexpr std::int32_t calc_sel(std::int32_t ACol, std::int32_t ARow) { return A
 // The selection SelStart..SelEnd and the gestures that move it. The editor
 // state of the window holds one; the CLI builds one per command.
 struct GridSelection {
-  std::int32_t SelStart = 0;        // first byte of the selection
-  std::int32_t SelEnd = 0;          // last byte of the selection
-  bool ShiftHeld = false;           // Shift is down in the grid
-  bool MouseHeld = false;           // a mouse button is down in the grid
-  bool WheelMoved = false;          // the last cell change came from the wheel
-  std::int32_t EditLen = 0;         // length of the text last typed into a cell
+  std::int32_t SelStart = 0;  // first byte of the selection
+  std::int32_t SelEnd = 0;    // last byte of the selection
+  bool ShiftHeld = false;     // Shift is down in the grid
+  bool MouseHeld = false;     // a mouse button is down in the grid
+  bool WheelMoved = false;    // the last cell change came from the wheel
+  std::int32_t EditLen = 0;   // length of the text last typed into a cell
 
   // Back to byte 0 with Shift up, as after every change of the image; the
   // mouse, wheel and editor flags stay.

@@ -22,8 +22,7 @@ std::string HexDigits(std::uint32_t value, int width) {
 }
 
 std::string BytePanelText(std::uint8_t b) {
-  return "Byte (bin, hex, dec):   " + ByteToBinStr(b, 8) + "   " + HexDigits(b, 2) + "   " + std::to_string(b) +
-         "   ";
+  return "Byte (bin, hex, dec):   " + ByteToBinStr(b, 8) + "   " + HexDigits(b, 2) + "   " + std::to_string(b) + "   ";
 }
 
 std::string AddressPanelText(std::int32_t index) {
@@ -31,8 +30,8 @@ std::string AddressPanelText(std::int32_t index) {
 }
 
 std::string SelectionPanelText(std::int32_t length, std::uint16_t kermit, std::uint16_t umts) {
-  return "Selection length (dec): " + std::to_string(length) + "     " + "CRC16[0x8408] (hex): " +
-         HexDigits(kermit, 4) + "     CRC16[0x8005] (hex): " + HexDigits(umts, 4);
+  return "Selection length (dec): " + std::to_string(length) + "     " +
+         "CRC16[0x8408] (hex): " + HexDigits(kermit, 4) + "     CRC16[0x8005] (hex): " + HexDigits(umts, 4);
 }
 
 std::string SelectionPanelText(const std::uint8_t* buffer, std::int32_t selStart, std::int32_t selEnd) {

@@ -14,10 +14,10 @@
 
 #include "hexview/statustext.h"
 #include "mainwindow/errortext.h"
-#include "params/conversions.h"
-#include "params/localeseparator.h"
 #include "mainwindow/localpath.h"
 #include "mainwindow/windowsettings.h"
+#include "params/conversions.h"
+#include "params/localeseparator.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
 #include "widgets/drawgrid.h"
@@ -238,12 +238,23 @@ void TfrmMain::BuildMenu() {
 }
 
 void TfrmMain::SetTabOrder() {
-  QWidget* const order[] = {btReadFromFile,      cbCurrentTableSet, edSubThrottleDiap, edAddThrottleDiap,
-                            edSpeedUserDefined,  edThrottleShft_Corr, cbAproxOnOff,    edICPBaseSet,
-                            edSS,                btSaveToFile,      btDefaults,        btEmpty,
-                            btReReadFromFile,    btReWriteFile,     dg1,               udSS};
-  for (std::size_t i = 1; i < std::size(order); ++i)
-    setTabOrder(order[i - 1], order[i]);
+  QWidget* const order[] = {btReadFromFile,
+                            cbCurrentTableSet,
+                            edSubThrottleDiap,
+                            edAddThrottleDiap,
+                            edSpeedUserDefined,
+                            edThrottleShft_Corr,
+                            cbAproxOnOff,
+                            edICPBaseSet,
+                            edSS,
+                            btSaveToFile,
+                            btDefaults,
+                            btEmpty,
+                            btReReadFromFile,
+                            btReWriteFile,
+                            dg1,
+                            udSS};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void TfrmMain::WireHandlers() {

@@ -96,7 +96,7 @@ class TfrmMain : public QMainWindow {
   QWidget* ClientArea;
   QPushButton *btReadFromFile, *btReReadFromFile, *btDefaults, *btEmpty, *btSaveToFile, *btReWriteFile;
   QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8;  // captions
-  QLabel *Label9, *Label10, *Label11, *Label12, *Label13, *Label14;              // ranges
+  QLabel *Label9, *Label10, *Label11, *Label12, *Label13, *Label14;               // ranges
   TComboBox* cbCurrentTableSet;
   TSpinEdit *edSubThrottleDiap, *edAddThrottleDiap, *edSpeedUserDefined, *edThrottleShft_Corr;
   TCheckBox* cbAproxOnOff;
@@ -116,7 +116,7 @@ class TfrmMain : public QMainWindow {
   TStatusBar *sb2, *sb3, *sb1;
   QMenu *N3, *N1, *N2, *N10;
   QAction *N4, *N5, *N6, *N7, *N8, *N9, *N11;
-  QMenu* N12;  // "Последние файлы" under "Чтение": one item a file, a missing one disabled
+  QMenu* N12;          // "Последние файлы" under "Чтение": one item a file, a missing one disabled
   QMenu* N20;          // "Правка", between "Запись" and "?"
   QAction *N21, *N22;  // "Отменить" (Ctrl+Z), "Повторить" (Ctrl+Y, Ctrl+Shift+Z)
   QAction* N23;        // "Перейти к смещению…" (Ctrl+G), under "Правка"
@@ -258,7 +258,7 @@ class TfrmMain : public QMainWindow {
   // while the fields do not show the block (after Empty).
   void ShowRangeMarks(bool fieldsShowTheBlock = true);
   QString dg1CellHint(int ACol, int ARow) const;  // "Было: XX" for a changed byte
-  QString sb3Hint() const;  // why the last read failed, while the panel says so
+  QString sb3Hint() const;                        // why the last read failed, while the panel says so
 
   // hexview/Unit1_dg1.cpp: the hex grid
   void dg1DrawCell(QObject* Sender, int ACol, int ARow, const QRect& Rect, QPainter& Canvas);
@@ -379,5 +379,5 @@ class TfrmMain : public QMainWindow {
   void ApplyHistoryMove();
   // Why each setting's range label is marked (ShowRangeMarks); empty: it is not.
   std::array<QString, kSettingCount> rangeHints_;
-  bool arrowStep_ = false;   // a spin edit's arrow is stepping: one step each
+  bool arrowStep_ = false;  // a spin edit's arrow is stepping: one step each
 };

@@ -157,8 +157,7 @@ void TfrmMain::DescribeSettings() {
     } else if (const auto* box = qobject_cast<QCheckBox*>(row.Field)) {
       text = box->text();
     }
-    if (Document.RangeDiffers(static_cast<std::int32_t>(field.First),
-                              static_cast<std::int32_t>(field.Last))) {
+    if (Document.RangeDiffers(static_cast<std::int32_t>(field.First), static_cast<std::int32_t>(field.Last))) {
       QString oldValue;
       if (field.Coding == SettingCoding::TableIndex) {
         if (old.TableIndex >= 0) oldValue = QString::fromUtf8(kTableNames[std::size_t(old.TableIndex)]);

@@ -71,14 +71,14 @@ void TfrmMain::WireSafeguards() {
   // Leaving a control ends its step. Connected after the controls' own exit
   // handlers, so that a repair on leaving joins the step it repairs.
   connect(qApp, &QApplication::focusChanged, this, Guard<QWidget*, QWidget*>([this](QWidget*, QWidget* now) {
-    if (now == nullptr || now->window() != this || qobject_cast<QMenuBar*>(now)) return;
-    if (!Document.History().IsOpen()) return;
-    // Focus within the control of the open step (or the grid and its cell
-    // editor, for a cell's step) keeps the step open.
-    for (QObject* o = now; o; o = o->parent())
-      if (Document.History().OpenControl() == o) return;
-    CommitEdit();
-  }));
+            if (now == nullptr || now->window() != this || qobject_cast<QMenuBar*>(now)) return;
+            if (!Document.History().IsOpen()) return;
+            // Focus within the control of the open step (or the grid and its cell
+            // editor, for a cell's step) keeps the step open.
+            for (QObject* o = now; o; o = o->parent())
+              if (Document.History().OpenControl() == o) return;
+            CommitEdit();
+          }));
 
   ProvideToolTips(dg1->viewport(), GuardValue<QString, QPoint>(QString(), [this](QPoint pos) {
                     const QPoint cell = dg1->MouseCoord(pos);
@@ -97,13 +97,13 @@ void TfrmMain::WireSafeguards() {
       // Each press and each auto-repeat emits pressed before the click that
       // steps; this click handler runs after the edit's own.
       connect(arrow, &QToolButton::pressed, this, Guard([this] {
-        arrowStep_ = true;
-        CommitEdit();
-      }));
+                arrowStep_ = true;
+                CommitEdit();
+              }));
       connect(arrow, &QToolButton::clicked, this, Guard([this] {
-        arrowStep_ = false;
-        CommitEdit();
-      }));
+                arrowStep_ = false;
+                CommitEdit();
+              }));
     }
   }
 }

@@ -26,9 +26,12 @@ bool TfrmMain::ConfirmDiscardChanges() {
   question.EscapeAnswer = MsgAnswer::Cancel;
   question.Unasked = MsgAnswer::No;
   switch (boxes_->Ask(this, question)) {
-    case MsgAnswer::No: return true;
-    case MsgAnswer::Cancel: return false;
-    case MsgAnswer::Yes: break;
+    case MsgAnswer::No:
+      return true;
+    case MsgAnswer::Cancel:
+      return false;
+    case MsgAnswer::Yes:
+      break;
   }
   // A failing write raises and so ends the command; a cancelled dialog, a
   // "Нет" to a check before the write, or an image with nothing to write

@@ -48,9 +48,14 @@ bool TfrmMain::ConfirmRewriteOfImageFromElsewhere(const std::string& name) {
       shown = QStringLiteral("из файла ") + DisplayPath(Document.OriginName());
       break;
     // The command by its button's caption.
-    case ImageOrigin::Defaults: shown = u'«' + btDefaults->text() + u'»'; break;
-    case ImageOrigin::Empty: shown = u'«' + btEmpty->text() + u'»'; break;
-    case ImageOrigin::None: return true;
+    case ImageOrigin::Defaults:
+      shown = u'«' + btDefaults->text() + u'»';
+      break;
+    case ImageOrigin::Empty:
+      shown = u'«' + btEmpty->text() + u'»';
+      break;
+    case ImageOrigin::None:
+      return true;
   }
   const QString target = DisplayPath(name);
   const QString text =
@@ -60,8 +65,9 @@ bool TfrmMain::ConfirmRewriteOfImageFromElsewhere(const std::string& name) {
 
 bool TfrmMain::ConfirmOverwriteChanged(const std::string& name) {
   if (!Document.ChangedOnDisk(name)) return true;
-  const QString text = QStringLiteral("Файл %1 изменён другой программой после последнего чтения или записи. "
-                                      "Перезаписать его?")
+  const QString text = QStringLiteral(
+                           "Файл %1 изменён другой программой после последнего чтения или записи. "
+                           "Перезаписать его?")
                            .arg(DisplayPath(name));
   // The file is looked at again after a "Да": the write lock keeps out
   // cruiseconf-cli, but a program that takes no lock may have changed it

@@ -8,7 +8,7 @@
 #include "hexview/selection.h"
 
 struct EditorState : GridSelection {
-  bool Updating = false;            // controls are being filled: changes write nothing
+  bool Updating = false;  // controls are being filled: changes write nothing
 };
 
 // Sets a guard flag for a scope and clears it on every way out.

@@ -5,8 +5,8 @@
 
 bool IsReadableName(const std::string& name) {
   // Continuation bytes of UTF-8 (10xxxxxx) start no character.
-  const auto characters = std::count_if(name.begin(), name.end(),
-                                        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  const auto characters =
+      std::count_if(name.begin(), name.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
   return static_cast<std::size_t>(characters) >= kShortestReadName;
 }
 

@@ -21,8 +21,7 @@ class TAppStyle : public QProxyStyle {
  public:
   TAppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
   QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const override {
-    if (pixmap == SP_ToolBarHorizontalExtensionButton || pixmap == SP_ToolBarVerticalExtensionButton)
-      return QIcon();
+    if (pixmap == SP_ToolBarHorizontalExtensionButton || pixmap == SP_ToolBarVerticalExtensionButton) return QIcon();
     return QProxyStyle::standardIcon(pixmap, option, widget);
   }
 };
@@ -61,4 +60,6 @@ void SetApplicationIcon() {
   QGuiApplication::setDesktopFileName(QStringLiteral(CRUISE_APP_ID));
 }
 
-TProgram::TProgram(const TfrmMainOptions& options) : frmMain(options), frmAbout(&frmMain) { frmMain.SetAboutWindow(&frmAbout); }
+TProgram::TProgram(const TfrmMainOptions& options) : frmMain(options), frmAbout(&frmMain) {
+  frmMain.SetAboutWindow(&frmAbout);
+}

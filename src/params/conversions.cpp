@@ -66,8 +66,7 @@ bool TryStrToInt(std::string_view text, std::int32_t& value) {
 
 std::int32_t StrToInt(std::string_view text) {
   std::int32_t value = 0;
-  if (!TryStrToInt(text, value))
-    throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+  if (!TryStrToInt(text, value)) throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
   return value;
 }
 
@@ -165,6 +164,7 @@ bool IsFloatStr(std::string_view text, char separator) {
 
 std::string WithSeparator(std::string_view text, char separator) {
   std::string with(text);
-  std::replace_if(with.begin(), with.end(), [](char c) { return c == '.' || c == ','; }, separator);
+  std::replace_if(
+      with.begin(), with.end(), [](char c) { return c == '.' || c == ','; }, separator);
   return with;
 }

@@ -172,8 +172,7 @@ std::vector<std::string> LoadOrCreateDefaults(const std::string& path, char sepa
 
 void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& controls, char separator) {
   auto line = [&](std::size_t index) -> const std::string& {
-    if (index >= lines.size())
-      throw EListError("List index out of bounds (" + std::to_string(lines.size()) + ")");
+    if (index >= lines.size()) throw EListError("List index out of bounds (" + std::to_string(lines.size()) + ")");
     return lines[index];
   };
   for (std::size_t k = 0; k < kSettingCount; ++k) {

@@ -72,4 +72,3 @@ std::vector<std::string> ReadDefaultsFile(const std::string& path);
 // EConvertError for a line 1 or 7 that is not an integer and EListError when
 // a line is missing; lines applied before the failure keep their effect.
 void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& controls, char separator);
-

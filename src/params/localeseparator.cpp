@@ -10,14 +10,12 @@ namespace {
 
 // Languages whose locales write a decimal comma (Qt 6.4's locale data).
 constexpr std::array<std::string_view, 99> kCommaLanguages = {
-    "af",  "agq", "ast", "az",  "bas", "be",  "bg",  "br",  "bs",  "ca",  "cs",  "da",  "de",  "dsb",
-    "dua", "dyo", "el",  "eo",  "es",  "et",  "eu",  "ewo", "ff",  "fi",  "fo",  "fr",  "fur", "fy",
-    "gl",  "hr",  "hsb", "hu",  "hy",  "ia",  "id",  "is",  "it",  "jgo", "jv",  "ka",  "kab", "kea",
-    "kgp", "kk",  "kkj", "kl",  "km",  "ksf", "ksh", "ku",  "ky",  "lb",  "ln",  "lo",  "lt",  "lu",
-    "lv",  "mgh", "mk",  "mua", "nb",  "nds", "nl",  "nmg", "nn",  "nnh", "os",  "pl",  "pt",  "rn",
-    "ro",  "ru",  "rw",  "sah", "sc",  "se",  "seh", "sg",  "shi", "sk",  "sl",  "smn", "sq",  "sr",
-    "su",  "sv",  "tg",  "tk",  "tr",  "tt",  "tzm", "uk",  "uz",  "vi",  "wae", "wo",  "yav", "yrl",
-    "zgh"};
+    "af", "agq", "ast", "az",  "bas", "be",  "bg",  "br",  "bs",  "ca",  "cs",  "da",  "de",  "dsb", "dua", "dyo", "el",
+    "eo", "es",  "et",  "eu",  "ewo", "ff",  "fi",  "fo",  "fr",  "fur", "fy",  "gl",  "hr",  "hsb", "hu",  "hy",  "ia",
+    "id", "is",  "it",  "jgo", "jv",  "ka",  "kab", "kea", "kgp", "kk",  "kkj", "kl",  "km",  "ksf", "ksh", "ku",  "ky",
+    "lb", "ln",  "lo",  "lt",  "lu",  "lv",  "mgh", "mk",  "mua", "nb",  "nds", "nl",  "nmg", "nn",  "nnh", "os",  "pl",
+    "pt", "rn",  "ro",  "ru",  "rw",  "sah", "sc",  "se",  "seh", "sg",  "shi", "sk",  "sl",  "smn", "sq",  "sr",  "su",
+    "sv", "tg",  "tk",  "tr",  "tt",  "tzm", "uk",  "uz",  "vi",  "wae", "wo",  "yav", "yrl", "zgh"};
 
 // Territories (or, for Fulah in Adlam, a script) that differ from their
 // language's separator.
@@ -26,18 +24,17 @@ struct Exception {
   char Separator;
 };
 constexpr Exception kExceptions[] = {
-    {"ar", "DZ", ','}, {"ar", "LY", ','}, {"ar", "MA", ','}, {"ar", "TN", ','}, {"az", "IR", '.'},
-    {"de", "CH", '.'}, {"de", "LI", '.'}, {"en", "AT", ','}, {"en", "BE", ','}, {"en", "DE", ','},
-    {"en", "DK", ','}, {"en", "FI", ','}, {"en", "NL", ','}, {"en", "SE", ','}, {"en", "SI", ','},
-    {"en", "ZA", ','}, {"es", "419", '.'}, {"es", "BR", '.'}, {"es", "BZ", '.'}, {"es", "CU", '.'},
-    {"es", "DO", '.'}, {"es", "GT", '.'}, {"es", "HN", '.'}, {"es", "MX", '.'}, {"es", "NI", '.'},
-    {"es", "PA", '.'}, {"es", "PE", '.'}, {"es", "PR", '.'}, {"es", "SV", '.'}, {"es", "US", '.'},
-    {"it", "CH", '.'}, {"ms", "BN", ','}, {"ms", "ID", ','}, {"qu", "BO", ','},
-    {"sw", "CD", ','}, {"uz", "AF", '.'},
+    {"ar", "DZ", ','}, {"ar", "LY", ','}, {"ar", "MA", ','}, {"ar", "TN", ','}, {"az", "IR", '.'},  {"de", "CH", '.'},
+    {"de", "LI", '.'}, {"en", "AT", ','}, {"en", "BE", ','}, {"en", "DE", ','}, {"en", "DK", ','},  {"en", "FI", ','},
+    {"en", "NL", ','}, {"en", "SE", ','}, {"en", "SI", ','}, {"en", "ZA", ','}, {"es", "419", '.'}, {"es", "BR", '.'},
+    {"es", "BZ", '.'}, {"es", "CU", '.'}, {"es", "DO", '.'}, {"es", "GT", '.'}, {"es", "HN", '.'},  {"es", "MX", '.'},
+    {"es", "NI", '.'}, {"es", "PA", '.'}, {"es", "PE", '.'}, {"es", "PR", '.'}, {"es", "SV", '.'},  {"es", "US", '.'},
+    {"it", "CH", '.'}, {"ms", "BN", ','}, {"ms", "ID", ','}, {"qu", "BO", ','}, {"sw", "CD", ','},  {"uz", "AF", '.'},
 };
 
 bool IsLetters(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+  return !s.empty() &&
+         std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
 }
 
 std::string Lower(std::string_view s) {

@@ -24,9 +24,7 @@ void Put16(std::uint8_t* buffer, std::size_t offset, std::int64_t v) {
   buffer[offset + 1] = static_cast<std::uint8_t>((bits >> 8) & 0xFF);
 }
 
-unsigned Get16(const std::uint8_t* buffer, std::size_t offset) {
-  return buffer[offset] + 256u * buffer[offset + 1];
-}
+unsigned Get16(const std::uint8_t* buffer, std::size_t offset) { return buffer[offset] + 256u * buffer[offset + 1]; }
 
 // Packed BCD of the last two decimal digits of a magnitude.
 std::uint8_t ToBCD(std::uint64_t magnitude) {
@@ -210,8 +208,7 @@ std::array<bool, kSettingCount> DecodeSettings(const std::uint8_t* buffer, char 
 
 long long HundredthsFromText(const std::string& text, char separator) {
   DecimalParts p;
-  if (!ParseDecimal(text, separator, p))
-    throw EConvertError("'" + text + "' is not a valid floating point value");
+  if (!ParseDecimal(text, separator, p)) throw EConvertError("'" + text + "' is not a valid floating point value");
 
   constexpr long long kLimit = 2147483647;
   const std::string_view whole = p.IntDigits;
@@ -221,8 +218,7 @@ long long HundredthsFromText(const std::string& text, char separator) {
 
   // value x 100 = digits x 10^shift; a negative shift drops that many digits.
   const long long shift = p.Exponent + 2 - static_cast<long long>(frac.size());
-  const long long kept = std::min<long long>(static_cast<long long>(count),
-                                             static_cast<long long>(count) + shift);
+  const long long kept = std::min<long long>(static_cast<long long>(count), static_cast<long long>(count) + shift);
   long long result = 0;
   for (long long k = 0; k < kept && result <= kLimit; ++k)
     result = result * 10 + (digitAt(static_cast<std::size_t>(k)) - '0');

@@ -367,12 +367,24 @@ void TDrawGrid::Navigate(int key, Qt::KeyboardModifiers mods) {
   const bool ctrl = mods & Qt::ControlModifier;
   int col = col_, row = row_;
   switch (key) {
-    case Qt::Key_Up: --row; break;
-    case Qt::Key_Down: ++row; break;
-    case Qt::Key_Left: --col; break;
-    case Qt::Key_Right: ++col; break;
-    case Qt::Key_PageUp: row = ctrl ? TopRow() : row - PageRows(); break;
-    case Qt::Key_PageDown: row = ctrl ? TopRow() + PageRows() - 1 : row + PageRows(); break;
+    case Qt::Key_Up:
+      --row;
+      break;
+    case Qt::Key_Down:
+      ++row;
+      break;
+    case Qt::Key_Left:
+      --col;
+      break;
+    case Qt::Key_Right:
+      ++col;
+      break;
+    case Qt::Key_PageUp:
+      row = ctrl ? TopRow() : row - PageRows();
+      break;
+    case Qt::Key_PageDown:
+      row = ctrl ? TopRow() + PageRows() - 1 : row + PageRows();
+      break;
     case Qt::Key_Home:
       col = fixedCols_;
       if (ctrl) row = 0;
@@ -381,7 +393,8 @@ void TDrawGrid::Navigate(int key, Qt::KeyboardModifiers mods) {
       col = colCount_ - 1;
       if (ctrl) row = rowCount_ - 1;
       break;
-    default: return;
+    default:
+      return;
   }
   col = std::clamp(col, fixedCols_, colCount_ - 1);
   row = std::clamp(row, 0, rowCount_ - 1);
@@ -410,9 +423,14 @@ void TDrawGrid::HandleKeyPress(QKeyEvent* event) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Home:
-    case Qt::Key_End: Navigate(key, event->modifiers()); break;
-    case Qt::Key_F2: ShowEditor(); break;
-    default: break;
+    case Qt::Key_End:
+      Navigate(key, event->modifiers());
+      break;
+    case Qt::Key_F2:
+      ShowEditor();
+      break;
+    default:
+      break;
   }
   QChar ch;
   if (TypedChar(event, ch)) GridChar(ch);
@@ -424,12 +442,17 @@ void TDrawGrid::EditorKeyPress(QKeyEvent* event) {
   QChar ch;
   const bool typed = TypedChar(event, ch);
   switch (key) {
-    case 0: break;
+    case 0:
+      break;
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown: Navigate(key, event->modifiers()); break;
-    case Qt::Key_F2: editor_->deselect(); break;
+    case Qt::Key_PageDown:
+      Navigate(key, event->modifiers());
+      break;
+    case Qt::Key_F2:
+      editor_->deselect();
+      break;
     default:
       if (!typed) editor_->PlainKeyPress(event);
       break;
@@ -662,6 +685,5 @@ void TDrawGrid::ReportSelection() {
 }
 
 bool TDrawGrid::AccessibilitySelection(QPoint& first, QPoint& last) const {
-  return AccessibleSelection && AccessibleSelection(first, last) && first.x() >= fixedCols_ &&
-         last.x() >= fixedCols_;
+  return AccessibleSelection && AccessibleSelection(first, last) && first.x() >= fixedCols_ && last.x() >= fixedCols_;
 }

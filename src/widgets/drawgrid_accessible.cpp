@@ -152,7 +152,8 @@ QAccessibleInterface* TDrawGridAccessible::GridCell(int row, int column) const {
   const int index = row * Grid()->ColCount() + column;
   auto found = cells_.find(index);
   if (found == cells_.end())
-    found = cells_.emplace(index, QAccessible::registerAccessibleInterface(new CellAccessible(Grid(), column, row))).first;
+    found =
+        cells_.emplace(index, QAccessible::registerAccessibleInterface(new CellAccessible(Grid(), column, row))).first;
   return QAccessible::accessibleInterface(found->second);
 }
 

@@ -15,7 +15,7 @@ std::optional<QString> QtFileDialogs::Run(QFileDialog& dialog, QString& remember
     dialog.selectFile(remembered);
   else
     dialog.setDirectory(startFolder_.isEmpty() || !QFileInfo(startFolder_).isDir() ? QDir::currentPath()
-                                                                                    : startFolder_);
+                                                                                   : startFolder_);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   remembered = QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
   return remembered;

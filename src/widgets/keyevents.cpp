@@ -11,19 +11,24 @@ QChar TypedChar(const QKeyEvent& event) {
     return QChar(static_cast<char16_t>(key - Qt::Key_A + 1));
   switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return QChar(u'\r');
-    case Qt::Key_Backspace: return QChar(u'\b');
-    case Qt::Key_Escape: return QChar(u'\x1B');
-    case Qt::Key_Tab: return QChar(u'\t');
-    case Qt::Key_Delete: return QChar();
-    default: break;
+    case Qt::Key_Enter:
+      return QChar(u'\r');
+    case Qt::Key_Backspace:
+      return QChar(u'\b');
+    case Qt::Key_Escape:
+      return QChar(u'\x1B');
+    case Qt::Key_Tab:
+      return QChar(u'\t');
+    case Qt::Key_Delete:
+      return QChar();
+    default:
+      break;
   }
   const QString text = event.text();
   return text.isEmpty() ? QChar() : text.front();
 }
 
-void DispatchKeyPress(const KeyEvents& events, QKeyEvent* event,
-                      const std::function<void(QKeyEvent*)>& deliver,
+void DispatchKeyPress(const KeyEvents& events, QKeyEvent* event, const std::function<void(QKeyEvent*)>& deliver,
                       const std::function<bool(QChar)>& accept) {
   int key = event->key();
   if (events.OnKeyDown) {
@@ -53,8 +58,8 @@ void DispatchKeyPress(const KeyEvents& events, QKeyEvent* event,
     deliver(event);
     return;
   }
-  QKeyEvent replaced(QEvent::KeyPress, event->key(), event->modifiers(), QString(typed),
-                     event->isAutoRepeat(), static_cast<quint16>(event->count()));
+  QKeyEvent replaced(QEvent::KeyPress, event->key(), event->modifiers(), QString(typed), event->isAutoRepeat(),
+                     static_cast<quint16>(event->count()));
   deliver(&replaced);
   event->setAccepted(replaced.isAccepted());
 }

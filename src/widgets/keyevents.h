@@ -32,8 +32,7 @@ QChar TypedChar(const QKeyEvent& event);
 // refused character with a beep) and OnKeyPress. `deliver` hands the event,
 // or one carrying the replaced character, to the control's own handling; it
 // is not called for a key that was eaten or dropped.
-void DispatchKeyPress(const KeyEvents& events, QKeyEvent* event,
-                      const std::function<void(QKeyEvent*)>& deliver,
+void DispatchKeyPress(const KeyEvents& events, QKeyEvent* event, const std::function<void(QKeyEvent*)>& deliver,
                       const std::function<bool(QChar)>& accept = {});
 
 // Runs OnKeyUp for a key release that is not an auto-repeat.

@@ -128,8 +128,11 @@ QAccessible::State TLineEditAccessible::state() const {
 
 void* TLineEditAccessible::interface_cast(QAccessible::InterfaceType t) {
   switch (t) {
-    case QAccessible::TextInterface: return static_cast<QAccessibleTextInterface*>(this);
-    case QAccessible::EditableTextInterface: return static_cast<QAccessibleEditableTextInterface*>(this);
-    default: return QAccessibleWidget::interface_cast(t);
+    case QAccessible::TextInterface:
+      return static_cast<QAccessibleTextInterface*>(this);
+    case QAccessible::EditableTextInterface:
+      return static_cast<QAccessibleEditableTextInterface*>(this);
+    default:
+      return QAccessibleWidget::interface_cast(t);
   }
 }

@@ -20,8 +20,10 @@ QString TLinkAccessible::text(QAccessible::Text t) const {
       }
       return static_cast<QLabel*>(widget())->text();
     }
-    case QAccessible::Description: return link_->LinkTarget();
-    default: return QAccessibleWidget::text(t);
+    case QAccessible::Description:
+      return link_->LinkTarget();
+    default:
+      return QAccessibleWidget::text(t);
   }
 }
 

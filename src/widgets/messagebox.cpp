@@ -10,11 +10,16 @@ namespace {
 
 QMessageBox::Icon BoxIcon(MsgIcon icon) {
   switch (icon) {
-    case MsgIcon::None: return QMessageBox::NoIcon;
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Error: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::None:
+      return QMessageBox::NoIcon;
+    case MsgIcon::Information:
+      return QMessageBox::Information;
+    case MsgIcon::Warning:
+      return QMessageBox::Warning;
+    case MsgIcon::Error:
+      return QMessageBox::Critical;
+    case MsgIcon::Question:
+      return QMessageBox::Question;
   }
   return QMessageBox::NoIcon;
 }
@@ -40,9 +45,15 @@ MsgAnswer QtMessageBoxes::Ask(QWidget* parent, const MsgQuestion& question) {
   for (const MsgAnswer answer : question.Buttons) {
     QPushButton* button = nullptr;
     switch (answer) {
-      case MsgAnswer::Yes: button = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole); break;
-      case MsgAnswer::No: button = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole); break;
-      case MsgAnswer::Cancel: button = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole); break;
+      case MsgAnswer::Yes:
+        button = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+        break;
+      case MsgAnswer::No:
+        button = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+        break;
+      case MsgAnswer::Cancel:
+        button = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+        break;
     }
     answers[button] = answer;
     if (answer == question.Default) box.setDefaultButton(button);

@@ -80,7 +80,8 @@ int TSpinEdit::CheckValue(long long value) const {
 void TSpinEdit::SetValue(int value) { setText(QString::number(CheckValue(value))); }
 
 void TSpinEdit::Step(int direction) {
-  setText(QString::number(CheckValue(static_cast<long long>(Value()) + direction * static_cast<long long>(increment_))));
+  setText(
+      QString::number(CheckValue(static_cast<long long>(Value()) + direction * static_cast<long long>(increment_))));
 }
 
 void TSpinEdit::StepUp() { Step(+1); }
@@ -113,7 +114,8 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  DispatchKeyPress(*this, event, [this](QKeyEvent* e) { QLineEdit::keyPressEvent(e); }, CharFilter);
+  DispatchKeyPress(
+      *this, event, [this](QKeyEvent* e) { QLineEdit::keyPressEvent(e); }, CharFilter);
 }
 
 void TSpinEdit::keyReleaseEvent(QKeyEvent* event) {

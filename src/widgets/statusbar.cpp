@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/statusbar.h"
 
+#include <qdrawutil.h>
 #include <QAccessible>
 #include <QPainter>
-#include <qdrawutil.h>
 
 #include "widgets/accessibilityreport.h"
 
@@ -76,4 +76,3 @@ void TStatusBar::paintEvent(QPaintEvent*) {
     painter.setClipping(false);
   }
 }
-

@@ -147,8 +147,7 @@ TEST_F(Cli, ConvertFailuresWriteNothing) {
       {emptyHex, out, out + ": not written: " + emptyHex + " holds no data\n"},
       {emptyBin, dir_ / "empty.hex", dir_ / "empty.hex" + ": not written: " + emptyBin + " holds no data\n"},
       {bigBin, dir_ / "big.hex", bigBin + ": larger than 1048577 bytes\n"},
-      {okHex, dir_ / "nofolder/out.bin",
-       dir_ / "nofolder/out.bin" + ": No such file or directory\n"},
+      {okHex, dir_ / "nofolder/out.bin", dir_ / "nofolder/out.bin" + ": No such file or directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);

@@ -18,8 +18,12 @@ TEST_P(CrcDumpVerbs, CrcPrintsTheSelectionPanel) {
       {{digits, "0", "8"}, check},
       {{digits, "8", "0"}, check},
       {{digits, "0x0", "0X8"}, check},
-      {{digits, "0", "8", "--json"}, R"({"length":9,"kermit":"2189","umts":"FEE8"})" "\n"},
-      {{digits, "8", "8", "--json"}, R"({"length":1,"kermit":"AC42","umts":"0096"})" "\n"},
+      {{digits, "0", "8", "--json"},
+       R"({"length":9,"kermit":"2189","umts":"FEE8"})"
+       "\n"},
+      {{digits, "8", "8", "--json"},
+       R"({"length":1,"kermit":"AC42","umts":"0096"})"
+       "\n"},
       {{ff, "0", "0"}, "Selection length (dec): 1     CRC16[0x8408] (hex): 0F78     CRC16[0x8005] (hex): 0202\n"},
       {{zero, "0", "0"}, "Selection length (dec): 1     CRC16[0x8408] (hex): 0000     CRC16[0x8005] (hex): 0000\n"},
   };

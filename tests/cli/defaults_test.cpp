@@ -86,8 +86,10 @@ TEST_P(DefaultsVerb, BuildsTheBlockFromTheLines) {
     } else {
       EXPECT_EQ(r.exitCode, 1);
       EXPECT_EQ(r.out, "");
-      EXPECT_EQ(r.err, file + ": outside the controls' ranges, nothing written (--force writes them as the window "
-                              "would): " + c.refused + "\n");
+      EXPECT_EQ(r.err, file +
+                           ": outside the controls' ranges, nothing written (--force writes them as the window "
+                           "would): " +
+                           c.refused + "\n");
       EXPECT_FALSE(fs::exists(out));
     }
   }
@@ -115,7 +117,8 @@ TEST_P(DefaultsVerb, FailsWithTheWindowsErrorTexts) {
        "'one' is not a valid integer value"},
       {File("b.txt", Lines({"1", "50", "75", "60", "0", "1", "1#5", "6#00"})),
        "outside the controls' ranges, nothing written (--force writes them as the window would): measurement_base: "
-       "1" + std::string(1, Separator()) + "5 (1..50)",
+       "1" +
+           std::string(1, Separator()) + "5 (1..50)",
        "'1" + std::string(1, Separator()) + "5' is not a valid integer value"},
       {File("c.txt", Lines({"1", "50", "75", "60", "0"})), "List index out of bounds (5)", ""},
       {File("d.txt", ""), "List index out of bounds (0)", ""},
@@ -199,7 +202,8 @@ TEST_P(DefaultsVerb, InstalledReadsTheUsersOrTheSystemFile) {
   const ScopedEnv noHome("HOME", std::nullopt);
   r = Run({"defaults", out}, tool);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "cruiseconf-cli: No configuration folder for defaults.txt: neither XDG_CONFIG_HOME nor HOME is set\n");
+  EXPECT_EQ(r.err,
+            "cruiseconf-cli: No configuration folder for defaults.txt: neither XDG_CONFIG_HOME nor HOME is set\n");
   EXPECT_EQ(fs::exists("/.config"), rootConfigThere);
 }
 

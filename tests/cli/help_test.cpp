@@ -50,11 +50,11 @@ TEST(CliHelp, BashCompletionOffersVerbsOptionsAndKeys) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words);
-    const ProcessResult r = RunProcess(
-        {"bash", "-c",
-         "source \"$0\"; read -ra COMP_WORDS <<< \"$1\"; [[ $1 == *' ' ]] && COMP_WORDS+=(''); "
-         "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _cruiseconf_cli; echo \"${COMPREPLY[*]}\"",
-         script, c.words});
+    const ProcessResult r =
+        RunProcess({"bash", "-c",
+                    "source \"$0\"; read -ra COMP_WORDS <<< \"$1\"; [[ $1 == *' ' ]] && COMP_WORDS+=(''); "
+                    "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _cruiseconf_cli; echo \"${COMPREPLY[*]}\"",
+                    script, c.words});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, c.offered + "\n");
   }

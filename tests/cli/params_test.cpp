@@ -89,9 +89,11 @@ TEST_P(ParamsVerb, BadFilesFailEveryVerbThatReadsThem) {
     const std::string line = f.line != 0 ? std::to_string(f.line) : "null";
     const std::string json =
         R"({"error":{"file":")" + JsonEscaped(f.file) + R"(","line":)" + line + R"(,"reason":")" + f.reason + "\"}}\n";
-    const std::vector<std::vector<std::string>> commands = {
-        {"params", f.file}, {"set", f.file, out, "speed_kmh=80"}, {"set", f.file, out, "--byte", "0=0"},
-        {"crc", f.file, "0", "0"}, {"dump", f.file}};
+    const std::vector<std::vector<std::string>> commands = {{"params", f.file},
+                                                            {"set", f.file, out, "speed_kmh=80"},
+                                                            {"set", f.file, out, "--byte", "0=0"},
+                                                            {"crc", f.file, "0", "0"},
+                                                            {"dump", f.file}};
     for (const auto& plain : commands) {
       const bool readsBlock = plain[0] == "params" || plain[0] == "set";
       if (f.readable && !readsBlock) continue;

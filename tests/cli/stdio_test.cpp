@@ -223,11 +223,15 @@ TEST_F(Scripts, DashIsStandardInputAndOutput) {
       {{"convert", "-", "-", "--from", "bin"}, bin, ""},  // OUT without a format: usage
       {{"convert", "-", "unit.hex"}, hex_, ""},           // IN likewise
       {{"convert", bin, "-", "--to", "hex"}, "", text},
-      {{"dump", "-", "--from", "10", "--to", "22"}, hex_, "000000                                01 32 00 4B 00 82\n"
-                                                         "000010  06 00 00 FF 10 06 00\n"},
-      {{"info", "-", "--json"}, hex_,
+      {{"dump", "-", "--from", "10", "--to", "22"},
+       hex_,
+       "000000                                01 32 00 4B 00 82\n"
+       "000010  06 00 00 FF 10 06 00\n"},
+      {{"info", "-", "--json"},
+       hex_,
        R"({"status":0,"min_addr":0,"max_addr":65535,"total":65536,"start_seg":0,"start_ofs":0,)"
-       R"("start_linear":0,"error":null})" "\n"},
+       R"("start_linear":0,"error":null})"
+       "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -330,19 +334,21 @@ TEST_F(Scripts, JsonErrorsForEveryVerb) {
     std::string json;
   } cases[] = {
       {{"set", missing, out, "speed_kmh=80", "--json"}, 1, error(missing, "null", "No such file or directory")},
-      {{"set", hex_, out, "speed_kmh=8", "--json"}, 1,
+      {{"set", hex_, out, "speed_kmh=8", "--json"},
+       1,
        error(out, "null", "not written: speed_kmh=8: speed_kmh takes 25..180")},
       {{"dump", bad, "--json"}, 1, error(bad, "2", "bad hex digit")},
-      {{"dump", hex_, "--to", "0x10000", "--json"}, 1,
+      {{"dump", hex_, "--to", "0x10000", "--json"},
+       1,
        error(hex_, "null", "--to 0x10000 lies beyond the image's 65536 bytes")},
       {{"crc", missing, "0", "1", "--json"}, 1, error(missing, "null", "No such file or directory")},
       {{"params", bad, "--json"}, 1, error(bad, "2", "bad hex digit")},
-      {{"defaults", out, "--defaults-file", range, "--json"}, 1,
+      {{"defaults", out, "--defaults-file", range, "--json"},
+       1,
        error(range, "null",
              "outside the controls' ranges, nothing written (--force writes them as the window would): "
              "close_range: 999 (0..254)")},
-      {{"defaults", out, "--defaults-file", missing, "--json"}, 1,
-       error(missing, "null", "No such file or directory")},
+      {{"defaults", out, "--defaults-file", missing, "--json"}, 1, error(missing, "null", "No such file or directory")},
       {{"set", hex_, out, "--json"}, 2, error("", "null", "set: nothing to set; give KEY=VALUE or --byte ADDR=VALUE")},
       {{"dump", "--json"}, 2, error("", "null", "FILE is required")},
       {{"frobnicate", "--json"}, 2, error("", "null", "unknown command 'frobnicate'")},

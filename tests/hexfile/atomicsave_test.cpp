@@ -102,9 +102,7 @@ TEST(AtomicSave, PermissionBitsAreObeyed) {
 TEST(AtomicSave, NewFileGetsTheUmaskMode) {
   TempDir dir;
   const auto img = Image(0, 15);
-  const struct {
-    mode_t umask, mode;
-  } cases[] = {{022, 0644}, {027, 0640}, {0, 0666}};
+  const struct { mode_t umask, mode; } cases[] = {{022, 0644}, {027, 0640}, {0, 0666}};
   for (const auto& c : cases) {
     const std::string name = dir / ("mask" + std::to_string(c.umask) + ".hex");
     const mode_t saved = ::umask(c.umask);
@@ -157,8 +155,8 @@ TEST(AtomicSave, WritesThroughSymbolicLinks) {
     ASSERT_TRUE(img->SaveToFile(dir / link));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / link));
     EXPECT_EQ(ReadFileText(target), text);
-    EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms::owner_read |
-                                                                 std::filesystem::perms::owner_write);
+    EXPECT_EQ(std::filesystem::status(target).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   }
   ASSERT_TRUE(img->SaveToFile(dir / "dangling.hex"));
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.hex"));

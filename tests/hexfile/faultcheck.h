@@ -147,8 +147,10 @@ inline std::string TreeDiff(const Tree& before, const Tree& after) {
   std::string diff;
   for (const auto& [path, what] : before) {
     const auto now = after.find(path);
-    if (now == after.end()) diff += "gone: " + path + "; ";
-    else if (now->second != what) diff += "changed: " + path + " (" + what + " -> " + now->second + "); ";
+    if (now == after.end())
+      diff += "gone: " + path + "; ";
+    else if (now->second != what)
+      diff += "changed: " + path + " (" + what + " -> " + now->second + "); ";
   }
   for (const auto& [path, what] : after)
     if (before.count(path) == 0) diff += "new: " + path + " (" + what + "); ";

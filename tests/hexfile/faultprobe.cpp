@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (verb == "load" && argc == 4) {
-    for (const char* name : {argv[2], argv[3]}) std::cout << "load " << name << ": " << LoadAndDescribe(name) << std::endl;
+    for (const char* name : {argv[2], argv[3]})
+      std::cout << "load " << name << ": " << LoadAndDescribe(name) << std::endl;
     return 0;
   }
   std::cerr << "usage: cruise_faultprobe save SOURCE TARGET AGAIN | load NAME GOOD\n";

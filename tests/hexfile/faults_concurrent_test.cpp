@@ -95,8 +95,7 @@ TEST(WriteLockWait, GivesUpAfterWaitSecondsAndGoesAheadOnceFree) {
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
   const auto start = std::chrono::steady_clock::now();
-  const ProcessResult refused =
-      RunProcess({CRUISE_CLI, "set", file, file, "--byte", "40=1", "--wait", "0.3"});
+  const ProcessResult refused = RunProcess({CRUISE_CLI, "set", file, file, "--byte", "40=1", "--wait", "0.3"});
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(refused.err,

@@ -109,8 +109,8 @@ TEST_P(InjectedSaveFault, LosesNothingAndTheNextSaveWorks) {
   Tree after = TreeOf(dir.path());
 
   ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
-  const std::string first = c.code == 0 ? "ok"
-                                        : "error " + std::to_string(c.code) + " " + target + ": " + std::strerror(c.code);
+  const std::string first =
+      c.code == 0 ? "ok" : "error " + std::to_string(c.code) + " " + target + ": " + std::strerror(c.code);
   EXPECT_EQ(run.Out, Lines({"save " + target + ": " + first, "save " + again + ": ok"}));
   EXPECT_FALSE(run.Fired.empty()) << "the fault was never injected";
   if (fault.Times == 1) {
@@ -138,7 +138,7 @@ struct InjectedRead {
   const char* name;
   Fault fault;
   enum { Refused, PartlyRead, AsFileHolds, AsPrefix } expect;
-  int error;    // for Refused and PartlyRead
+  int error;         // for Refused and PartlyRead
   long cutInto = 0;  // for AsPrefix: the file is cut this many bytes after its 3,000th line
 };
 
@@ -153,8 +153,7 @@ const InjectedRead kInjectedReads[] = {
     // taken: what it then holds is read, a good image.
     {"ShrinksToWholeRecords", Injected("read", "{dir}/image.hex", "EIO", 1, "truncate"), InjectedRead::AsPrefix, 0, 0},
     // Cut inside a record: that record is cut off and fails its checksum.
-    {"ShrinksInsideARecord", Injected("read", "{dir}/image.hex", "EIO", 1, "truncate"), InjectedRead::AsPrefix, 0,
-     20},
+    {"ShrinksInsideARecord", Injected("read", "{dir}/image.hex", "EIO", 1, "truncate"), InjectedRead::AsPrefix, 0, 20},
 };
 
 class InjectedReadFault : public testing::TestWithParam<InjectedRead> {};
@@ -212,13 +211,21 @@ struct InjectedCli {
 };
 
 const InjectedCli kInjectedCli[] = {
-    {"ConvertFsyncFails", {"convert", "{dir}/in.hex", "{dir}/out.hex"},
-     Injected("fsync", "{dir}/.out.hex.*", "EIO"), "{dir}/out.hex: Input/output error\n"},
-    {"ConvertDiskFills", {"convert", "{dir}/in.hex", "{dir}/out.hex"},
-     Injected("write", "{dir}/.out.hex.*", "ENOSPC", 3), "{dir}/out.hex: No space left on device\n"},
-    {"ConvertToBinaryRenameFails", {"convert", "{dir}/in.hex", "{dir}/out.bin"},
-     Injected("rename", "{dir}/out.bin", "EIO"), "{dir}/out.bin: Input/output error\n"},
-    {"InputReadFails", {"convert", "{dir}/in.hex", "{dir}/out.hex"}, Injected("read", "{dir}/in.hex", "EIO"),
+    {"ConvertFsyncFails",
+     {"convert", "{dir}/in.hex", "{dir}/out.hex"},
+     Injected("fsync", "{dir}/.out.hex.*", "EIO"),
+     "{dir}/out.hex: Input/output error\n"},
+    {"ConvertDiskFills",
+     {"convert", "{dir}/in.hex", "{dir}/out.hex"},
+     Injected("write", "{dir}/.out.hex.*", "ENOSPC", 3),
+     "{dir}/out.hex: No space left on device\n"},
+    {"ConvertToBinaryRenameFails",
+     {"convert", "{dir}/in.hex", "{dir}/out.bin"},
+     Injected("rename", "{dir}/out.bin", "EIO"),
+     "{dir}/out.bin: Input/output error\n"},
+    {"InputReadFails",
+     {"convert", "{dir}/in.hex", "{dir}/out.hex"},
+     Injected("read", "{dir}/in.hex", "EIO"),
      "{dir}/in.hex: Input/output error\n"},
 };
 

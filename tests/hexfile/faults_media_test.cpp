@@ -112,8 +112,7 @@ TEST(SaveOnMedia, FatVolumeThroughFusefat) {
   WriteFileText(stick / "unit.hex", UnitText(kLast, 1));
 
   // The window's save, over the old file and as a new one.
-  const ProcessResult window =
-      RunProcess({CRUISE_FAULTPROBE, "save", source, stick / "unit.hex", stick / "new.hex"});
+  const ProcessResult window = RunProcess({CRUISE_FAULTPROBE, "save", source, stick / "unit.hex", stick / "new.hex"});
   EXPECT_EQ(window.out, "save " + stick / "unit.hex" + ": ok\nsave " + stick / "new.hex" + ": ok\n") << window.err;
   EXPECT_EQ(ReadFileText(stick / "unit.hex"), UnitText(kLast, 2));
   EXPECT_EQ(ReadFileText(stick / "new.hex"), UnitText(kLast, 2));
@@ -163,7 +162,8 @@ TEST(SaveOnMedia, PathNearTheKernelsLimit) {
   const ProcessResult set = RunProcess({CRUISE_CLI, "set", name, name, "speed_kmh=80"});
   EXPECT_EQ(set.exitCode, 0) << set.err;
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(fs::path(name).parent_path())) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(fs::path(name).parent_path()))
+    names.push_back(entry.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{fs::path(name).filename().string()});
 }
 

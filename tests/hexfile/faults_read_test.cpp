@@ -159,9 +159,13 @@ TEST(ReadJunk, NulBytesAndEightBitJunk) {
   EXPECT_TRUE(junky->Data == FaultImage(0, kLast, 4)->Data);
 
   // Inside a record they are bad digits: the record is not applied.
-  for (const std::string& bad : {std::string(":0300\0" "000010203F7\r\n", 19),
-                                 std::string(":03000000\xC3\xA9" "0203F7\r\n"),
-                                 std::string(":03000000010203F7\r\n:01000300\xFF" "4F8\r\n")}) {
+  for (const std::string& bad : {std::string(":0300\0"
+                                             "000010203F7\r\n",
+                                             19),
+                                 std::string(":03000000\xC3\xA9"
+                                             "0203F7\r\n"),
+                                 std::string(":03000000010203F7\r\n:01000300\xFF"
+                                             "4F8\r\n")}) {
     const auto img = ExpectReadAsModel(bad);
     EXPECT_EQ(img->Status, 2);
     EXPECT_EQ(img->ErrorReason, IhexError::BadHexDigit);

@@ -94,8 +94,7 @@ const SaveFaultCase kSaveFaults[] = {
          return "skip: " + Errno("cannot bind-mount read-only");
        return "";
      }},
-    {"TargetFolderMissing", "missing/image.hex", ENOENT, nullptr,
-     [](const std::string&) -> std::string { return ""; }},
+    {"TargetFolderMissing", "missing/image.hex", ENOENT, nullptr, [](const std::string&) -> std::string { return ""; }},
     {"FileInPlaceOfTheFolder", "plain/image.hex", ENOTDIR, nullptr,
      [](const std::string& dir) -> std::string {
        WriteFileText(dir + "/plain", OldText());

@@ -79,8 +79,8 @@ struct SignalledSave {
 };
 
 const SignalledSave kSignalledSaves[] = {
-    {"CliSigint", SIGINT, true},      {"CliSigterm", SIGTERM, true},      {"CliSighup", SIGHUP, true},
-    {"WindowSigint", SIGINT, false},  {"WindowSigterm", SIGTERM, false},  {"WindowSighup", SIGHUP, false},
+    {"CliSigint", SIGINT, true},     {"CliSigterm", SIGTERM, true},     {"CliSighup", SIGHUP, true},
+    {"WindowSigint", SIGINT, false}, {"WindowSigterm", SIGTERM, false}, {"WindowSighup", SIGHUP, false},
 };
 
 class SignalDuringSave : public testing::TestWithParam<SignalledSave> {};

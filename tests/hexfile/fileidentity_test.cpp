@@ -61,8 +61,7 @@ const ChangeCase kChangeCases[] = {
     {"appended", [](const std::string& p, TempDir&) { RewriteInPlace(p, std::string(kText) + "\r\n"); },
      FileChange::Changed},
     {"emptied", [](const std::string& p, TempDir&) { RewriteInPlace(p, ""); }, FileChange::Changed},
-    {"replaced by other bytes", [](const std::string& p, TempDir& d) { RenameOver(p, d, "x"); },
-     FileChange::Replaced},
+    {"replaced by other bytes", [](const std::string& p, TempDir& d) { RenameOver(p, d, "x"); }, FileChange::Replaced},
     {"replaced by the same bytes", [](const std::string& p, TempDir& d) { RenameOver(p, d, kText); },
      FileChange::Replaced},
     {"removed", [](const std::string& p, TempDir&) { std::remove(p.c_str()); }, FileChange::Removed},
@@ -89,7 +88,8 @@ TEST_P(FileIdentityChange, IsTold) {
   const FileIdentity then = IdentifyFile(path);
   ASSERT_TRUE(then.Exists);
   GetParam().Act(path, dir);
-  EXPECT_EQ(FileChangeText(CompareIdentity(then, IdentifyFile(path))), std::string(FileChangeText(GetParam().Expected)));
+  EXPECT_EQ(FileChangeText(CompareIdentity(then, IdentifyFile(path))),
+            std::string(FileChangeText(GetParam().Expected)));
 }
 
 // The same change made while the file is read: the identity kept for the
@@ -104,13 +104,12 @@ TEST_P(FileIdentityChange, DuringAReadIsToldAfterIt) {
   EXPECT_EQ(CompareIdentity(kept, IdentifyFile(path)) == FileChange::Same, GetParam().Expected == FileChange::Same);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FileIdentityChange, ::testing::ValuesIn(kChangeCases),
-                         [](const auto& info) {
-                           std::string name = info.param.Name;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, FileIdentityChange, ::testing::ValuesIn(kChangeCases), [](const auto& info) {
+  std::string name = info.param.Name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
 
 // Another program's write right after ours is told at the next look; a
 // file that still holds what we wrote is the same.

@@ -121,8 +121,8 @@ class IhexModel {
           img_.StartSeg = static_cast<std::uint16_t>(data[0] * 256 + data[1]);
           img_.StartOfs = static_cast<std::uint16_t>(data[2] * 256 + data[3]);
         } else {
-          img_.StartLinear = (std::uint32_t{data[0]} << 24) + (std::uint32_t{data[1]} << 16) +
-                             (std::uint32_t{data[2]} << 8) + data[3];
+          img_.StartLinear =
+              (std::uint32_t{data[0]} << 24) + (std::uint32_t{data[1]} << 16) + (std::uint32_t{data[2]} << 8) + data[3];
         }
         break;
       default:

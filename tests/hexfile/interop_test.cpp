@@ -110,8 +110,7 @@ TEST_F(Interop, PeersReadWhatWeWrite) {
     Run({"objcopy", "-I", "ihex", "-O", "binary", dir_ / "ours.hex", dir_ / "objcopy.bin"});
     EXPECT_EQ(ReadFileText(dir_ / "objcopy.bin"), bytes) << "objcopy";
 
-    Run({"srec_cat", dir_ / "ours.hex", "-intel", "-offset", "-" + Hex(c.min), "-o", dir_ / "srec.bin",
-         "-binary"});
+    Run({"srec_cat", dir_ / "ours.hex", "-intel", "-offset", "-" + Hex(c.min), "-o", dir_ / "srec.bin", "-binary"});
     EXPECT_EQ(ReadFileText(dir_ / "srec.bin"), bytes) << "srec_cat";
   }
 }

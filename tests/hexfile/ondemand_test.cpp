@@ -120,14 +120,13 @@ TEST_P(OnDemand, ReadsAndSavesAsAWholeClearedRecord) {
   EXPECT_EQ(std::memcmp(reused->Data.data(), whole->Data.data(), kImageSize), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, OnDemand, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           std::string name;
-                           for (const char* c = info.param.name; *c != '\0'; ++c) {
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Images, OnDemand, testing::ValuesIn(kCases), [](const testing::TestParamInfo<Case>& info) {
+  std::string name;
+  for (const char* c = info.param.name; *c != '\0'; ++c) {
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  }
+  return name;
+});
 
 // A range set by hand, past what was written, is saved with its unset bytes
 // as 0xFF.

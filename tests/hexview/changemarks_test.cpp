@@ -15,7 +15,7 @@ using ChangeMarks = Safeguarded;
 struct MarkCase {
   const char* Name;
   std::function<void(ChangeMarks&)> Act;
-  std::vector<std::int32_t> Marked;   // bytes in the changed colour
+  std::vector<std::int32_t> Marked;    // bytes in the changed colour
   std::vector<std::int32_t> Unmarked;  // bytes that must not be
   std::vector<int> Captions;
 };
@@ -23,24 +23,96 @@ struct MarkCase {
 const MarkCase kMarkCases[] = {
     {"a byte typed", [](ChangeMarks& t) { t.TypeIntoCell(100, "5a"); }, {100}, {99, 101, 15}, {}},
     {"a byte typed back to its value",
-     [](ChangeMarks& t) { t.TypeIntoCell(100, "00"); t.TypeIntoCell(100, "79"); }, {}, {100}, {}},
+     [](ChangeMarks& t) {
+       t.TypeIntoCell(100, "00");
+       t.TypeIntoCell(100, "79");
+     },
+     {},
+     {100},
+     {}},
     {"a block byte typed", [](ChangeMarks& t) { t.TypeIntoCell(15, "00"); }, {15}, {16}, {4}},
-    {"the speed changed", [](ChangeMarks& t) { t.TypeIntoControl(t.w->edSpeedUserDefined, "80"); },
-     {15, 16}, {14, 17}, {4}},
+    {"the speed changed",
+     [](ChangeMarks& t) { t.TypeIntoControl(t.w->edSpeedUserDefined, "80"); },
+     {15, 16},
+     {14, 17},
+     {4}},
     {"the flag cleared", [](ChangeMarks& t) { t.w->cbAproxOnOff->click(); }, {19}, {18, 20}, {6}},
     {"the pulses by an arrow", [](ChangeMarks& t) { t.ClickArrow(t.w->udSS); }, {22}, {21}, {8}},
-    {"typed, then undone", [](ChangeMarks& t) { t.TypeIntoCell(100, "5a"); t.Undo(); }, {}, {100}, {}},
+    {"typed, then undone",
+     [](ChangeMarks& t) {
+       t.TypeIntoCell(100, "5a");
+       t.Undo();
+     },
+     {},
+     {100},
+     {}},
     {"the speed changed, then undone",
-     [](ChangeMarks& t) { t.TypeIntoControl(t.w->edSpeedUserDefined, "80"); t.Undo(); }, {}, {15, 16}, {}},
-    {"undone, then redone", [](ChangeMarks& t) { t.TypeIntoCell(15, "00"); t.Undo(); t.Redo(); }, {15}, {}, {4}},
-    {"written", [](ChangeMarks& t) { t.TypeIntoCell(15, "00"); t.TypeIntoCell(100, "5a"); t.WriteAs("out.hex"); },
-     {}, {15, 100}, {}},
+     [](ChangeMarks& t) {
+       t.TypeIntoControl(t.w->edSpeedUserDefined, "80");
+       t.Undo();
+     },
+     {},
+     {15, 16},
+     {}},
+    {"undone, then redone",
+     [](ChangeMarks& t) {
+       t.TypeIntoCell(15, "00");
+       t.Undo();
+       t.Redo();
+     },
+     {15},
+     {},
+     {4}},
+    {"written",
+     [](ChangeMarks& t) {
+       t.TypeIntoCell(15, "00");
+       t.TypeIntoCell(100, "5a");
+       t.WriteAs("out.hex");
+     },
+     {},
+     {15, 100},
+     {}},
     {"written, then undone",
-     [](ChangeMarks& t) { t.TypeIntoCell(100, "5a"); t.WriteAs("out.hex"); t.Undo(); }, {100}, {}, {}},
-    {"a failed write", [](ChangeMarks& t) { t.TypeIntoCell(15, "00"); t.WriteAs("missing/out.hex"); }, {15}, {}, {4}},
-    {"read again", [](ChangeMarks& t) { t.TypeIntoCell(15, "00"); t.Read(); }, {}, {15}, {}},
-    {"Defaults", [](ChangeMarks& t) { t.TypeIntoCell(100, "5a"); t.w->btDefaults->click(); }, {}, {100, 15}, {}},
-    {"Empty", [](ChangeMarks& t) { t.TypeIntoCell(100, "5a"); t.w->btEmpty->click(); }, {}, {100, 15}, {}},
+     [](ChangeMarks& t) {
+       t.TypeIntoCell(100, "5a");
+       t.WriteAs("out.hex");
+       t.Undo();
+     },
+     {100},
+     {},
+     {}},
+    {"a failed write",
+     [](ChangeMarks& t) {
+       t.TypeIntoCell(15, "00");
+       t.WriteAs("missing/out.hex");
+     },
+     {15},
+     {},
+     {4}},
+    {"read again",
+     [](ChangeMarks& t) {
+       t.TypeIntoCell(15, "00");
+       t.Read();
+     },
+     {},
+     {15},
+     {}},
+    {"Defaults",
+     [](ChangeMarks& t) {
+       t.TypeIntoCell(100, "5a");
+       t.w->btDefaults->click();
+     },
+     {},
+     {100, 15},
+     {}},
+    {"Empty",
+     [](ChangeMarks& t) {
+       t.TypeIntoCell(100, "5a");
+       t.w->btEmpty->click();
+     },
+     {},
+     {100, 15},
+     {}},
 };
 
 TEST_F(ChangeMarks, FollowEveryEditAndNewBaseline) {

@@ -133,11 +133,26 @@ TEST_F(HexGrid, GesturesMoveTheSelectionAndRefreshTheStatusLine) {
       {"click", 20, [] {}, 20, 20, 20, true},
       {"shift+click before the anchor swaps the ends", 20, [&] { ShiftClick(10); }, 10, 20, 10, true},
       {"shift+click after the anchor", 20, [&] { ShiftClick(30); }, 20, 30, 30, true},
-      {"after the swap the lower end stays put", 20, [&] { ShiftClick(10); ShiftClick(30); ShiftClick(15); }, 10, 15,
-       15, true},
-      {"a click after shift+click starts anew", 20, [&] { ShiftClick(30); Click(25); }, 25, 25, 25, true},
+      {"after the swap the lower end stays put", 20,
+       [&] {
+         ShiftClick(10);
+         ShiftClick(30);
+         ShiftClick(15);
+       },
+       10, 15, 15, true},
+      {"a click after shift+click starts anew", 20,
+       [&] {
+         ShiftClick(30);
+         Click(25);
+       },
+       25, 25, 25, true},
       {"Right", 20, [&] { Key(Qt::Key_Right); }, 21, 21, 21, true},
-      {"Shift+Right twice", 20, [&] { Key(Qt::Key_Right, shift); Key(Qt::Key_Right, shift); }, 20, 22, 22, true},
+      {"Shift+Right twice", 20,
+       [&] {
+         Key(Qt::Key_Right, shift);
+         Key(Qt::Key_Right, shift);
+       },
+       20, 22, 22, true},
       {"Down", 20, [&] { Key(Qt::Key_Down); }, 36, 36, 36, true},
       {"Shift+Up", 40, [&] { Key(Qt::Key_Up, shift); }, 24, 40, 24, true},
       {"Page Down", 20, [&] { Key(Qt::Key_PageDown); }, 100, 100, 100, true},
@@ -146,9 +161,19 @@ TEST_F(HexGrid, GesturesMoveTheSelectionAndRefreshTheStatusLine) {
       {"Shift+End", 20, [&] { Key(Qt::Key_End, shift); }, 20, 31, 31, true},
       {"Shift+Ctrl+Home", 20, [&] { Key(Qt::Key_Home, shift | Qt::ControlModifier); }, 0, 20, 0, true},
       {"Ctrl+End onto the empty last row", 20, [&] { Key(Qt::Key_End, Qt::ControlModifier); }, 20, 20, 527, false},
-      {"Shift+Down while the editor is open", 20, [&] { Key(Qt::Key_F2); Key(Qt::Key_Down, shift); }, 20, 36, 36,
-       true},
-      {"an arrow while the button is held", 19, [&] { Press(20); Key(Qt::Key_Right); Release(); }, 20, 21, 21, true},
+      {"Shift+Down while the editor is open", 20,
+       [&] {
+         Key(Qt::Key_F2);
+         Key(Qt::Key_Down, shift);
+       },
+       20, 36, 36, true},
+      {"an arrow while the button is held", 19,
+       [&] {
+         Press(20);
+         Key(Qt::Key_Right);
+         Release();
+       },
+       20, 21, 21, true},
       {"an arrow's key-up ends Shift for the grid while Shift is still down", 20,
        [&] {
          ShiftDown();
@@ -167,10 +192,26 @@ TEST_F(HexGrid, GesturesMoveTheSelectionAndRefreshTheStatusLine) {
          Release();
        },
        20, 68, 68, true},
-      {"wheel while Shift is held", 20, [&] { ShiftDown(); Wheel(-120, {}, shift); ShiftUp(); }, 20, 36, 36, true},
+      {"wheel while Shift is held", 20,
+       [&] {
+         ShiftDown();
+         Wheel(-120, {}, shift);
+         ShiftUp();
+       },
+       20, 36, 36, true},
       {"wheel down on the last row, then a click keeps the selection", 20,
-       [&] { Click(515); Wheel(-120); Click(100); }, 20, 20, 100, true},
-      {"wheel up on the first row, then a click keeps the selection", 5, [&] { Wheel(120); Click(7); }, 5, 5, 7, true},
+       [&] {
+         Click(515);
+         Wheel(-120);
+         Click(100);
+       },
+       20, 20, 100, true},
+      {"wheel up on the first row, then a click keeps the selection", 5,
+       [&] {
+         Wheel(120);
+         Click(7);
+       },
+       5, 5, 7, true},
       {"click after the last byte", 20, [&] { Click(515); }, 20, 20, 515, false},
   };
   for (const GestureCase& c : cases) {
@@ -264,10 +305,26 @@ TEST_F(HexGrid, TheKeyFilterLetsInAtMostTwoHexDigits) {
       {"upper and lower case digits", [&] { Type("eF"); }, "eF", 0xEF},
       {"a third digit", [&] { Type("123"); }, "12", 0x12},
       {"a third digit after a refused character", [&] { Type("1g2g3"); }, "12", 0x12},
-      {"after deleting one, another digit", [&] { Type("12"); Key(Qt::Key_Backspace); Type("9"); }, "19", 0x19},
+      {"after deleting one, another digit",
+       [&] {
+         Type("12");
+         Key(Qt::Key_Backspace);
+         Type("9");
+       },
+       "19", 0x19},
       {"deleting back to empty keeps the last value",
-       [&] { Type("7f"); Key(Qt::Key_Backspace); Key(Qt::Key_Backspace); }, "", 0x07},
-      {"Escape leaves the byte as typed", [&] { Type("5"); Key(Qt::Key_Escape); }, "5", 0x05},
+       [&] {
+         Type("7f");
+         Key(Qt::Key_Backspace);
+         Key(Qt::Key_Backspace);
+       },
+       "", 0x07},
+      {"Escape leaves the byte as typed",
+       [&] {
+         Type("5");
+         Key(Qt::Key_Escape);
+       },
+       "5", 0x05},
   };
   for (const TypingCase& c : cases) {
     SCOPED_TRACE(c.name);

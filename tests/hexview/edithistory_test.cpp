@@ -90,8 +90,10 @@ TEST(EditHistory, RandomGesturesUndoToEachEarlierImage) {
         h.Touch(img.data(), i);
         img[i] = static_cast<std::uint8_t>(rng() % 3);
       }
-      if (h.Commit(img.data(), 0)) before.push_back(was);
-      else ASSERT_EQ(img, was) << "a dropped step changed bytes";
+      if (h.Commit(img.data(), 0))
+        before.push_back(was);
+      else
+        ASSERT_EQ(img, was) << "a dropped step changed bytes";
     }
     const Image last = img;
     for (auto it = before.rbegin(); it != before.rend(); ++it) {

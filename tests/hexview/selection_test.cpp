@@ -49,7 +49,8 @@ TEST(CalcSel, MapsDataCellsRowByRow) {
 TEST_F(AcceptCellTest, GesturesMoveTheSelection) {
   const Gesture gestures[] = {
       {"click", {{.Index = 20, .SelStart = 20, .SelEnd = 20}, {.Index = 5, .SelStart = 5, .SelEnd = 5}}},
-      {"shift forward", {{.Index = 20, .SelStart = 20, .SelEnd = 20}, {.Index = 40, .Shift = true, .SelStart = 20, .SelEnd = 40}}},
+      {"shift forward",
+       {{.Index = 20, .SelStart = 20, .SelEnd = 20}, {.Index = 40, .Shift = true, .SelStart = 20, .SelEnd = 40}}},
       {"anchor example",
        {{.Index = 20, .SelStart = 20, .SelEnd = 20},
         {.Index = 10, .Shift = true, .SelStart = 10, .SelEnd = 20},
@@ -68,8 +69,10 @@ TEST_F(AcceptCellTest, GesturesMoveTheSelection) {
         {.Index = 36, .Mouse = true, .Wheel = true, .SelStart = 20, .SelEnd = 36},
         {.Index = 52, .Mouse = true, .Wheel = true, .SelStart = 20, .SelEnd = 52}}},
       {"wheel with shift",
-       {{.Index = 40, .SelStart = 40, .SelEnd = 40}, {.Index = 24, .Shift = true, .Wheel = true, .SelStart = 24, .SelEnd = 40}}},
-      {"last byte", {{.Index = 511, .SelStart = 511, .SelEnd = 511}, {.Index = 0, .Shift = true, .SelStart = 0, .SelEnd = 511}}},
+       {{.Index = 40, .SelStart = 40, .SelEnd = 40},
+        {.Index = 24, .Shift = true, .Wheel = true, .SelStart = 24, .SelEnd = 40}}},
+      {"last byte",
+       {{.Index = 511, .SelStart = 511, .SelEnd = 511}, {.Index = 0, .Shift = true, .SelStart = 0, .SelEnd = 511}}},
   };
   for (const auto& g : gestures) {
     SCOPED_TRACE(g.Name);
@@ -101,8 +104,7 @@ TEST_F(AcceptCellTest, StatusTextsOfTheCurrentByteAndSelection) {
   const CellStatus st = MoveTo(34);
   EXPECT_EQ(st.BytePanel, "Byte (bin, hex, dec):   00111001   39   57   ");
   EXPECT_EQ(st.AddressPanel, "Adress (hex, dec):   000022   34");
-  EXPECT_EQ(st.SelectionPanel,
-            "Selection length (dec): 9     CRC16[0x8408] (hex): 2189     CRC16[0x8005] (hex): FEE8");
+  EXPECT_EQ(st.SelectionPanel, "Selection length (dec): 9     CRC16[0x8408] (hex): 2189     CRC16[0x8005] (hex): FEE8");
 }
 
 TEST_F(AcceptCellTest, CellAtOrBeyondTotalEmptiesPanelsAndKeepsEverythingElse) {

@@ -6,6 +6,7 @@
 // reads out, the grid as a table of addressed bytes that follows Total,
 // what is announced (a failed read, a repaired value, a Shift selection),
 // and what the keyboard reaches.
+#include <gtest/gtest.h>
 #include <QAccessibleTableCellInterface>
 #include <QAccessibleTableInterface>
 #include <QAccessibleValueInterface>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "mainwindow/window_fixture.h"
 #include "support/accessibility_events.h"
@@ -67,9 +67,7 @@ class WindowAccessibility : public ::testing::Test {
     if (shift) QTest::keyRelease(w->dg1, Qt::Key_Shift, Qt::ShiftModifier);
   }
   // Keys as the user presses them: to whichever control has the focus.
-  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::keyClick(w->windowHandle(), key, mods);
-  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(w->windowHandle(), key, mods); }
   // The status bar a screen reader reads out: the first showing one met
   // from the window's last child backwards, depth first.
   static QAccessibleInterface* ReadOutBar(QAccessibleInterface* root) {
@@ -144,9 +142,9 @@ TEST_F(WindowAccessibility, SpinEditsOfferValueRangeAndStep) {
     int value, min, max, step;
   };
   const Spin spins[] = {
-      {w->edSubThrottleDiap, 50, 0, 254, 1}, {w->edAddThrottleDiap, 75, 0, 254, 1},
+      {w->edSubThrottleDiap, 50, 0, 254, 1},   {w->edAddThrottleDiap, 75, 0, 254, 1},
       {w->edSpeedUserDefined, 60, 25, 180, 1}, {w->edThrottleShft_Corr, 0, -50, 50, 5},
-      {w->edICPBaseSet, 10, 1, 50, 1},       {w->udSS, 600, 100, 5000, 1},
+      {w->edICPBaseSet, 10, 1, 50, 1},         {w->udSS, 600, 100, 5000, 1},
   };
   for (const Spin& s : spins) {
     SCOPED_TRACE(s.edit->objectName().toStdString() + Accessible(s.edit)->text(QAccessible::Name).toStdString());
@@ -200,7 +198,7 @@ TEST_F(WindowAccessibility, TheGridIsATableThatFollowsTotal) {
   struct Case {
     int bytes, rows;
   };
-  EXPECT_EQ(Grid()->rowCount(), 33);  // the default image
+  EXPECT_EQ(Grid()->rowCount(), 33);     // the default image
   EXPECT_EQ(Grid()->columnCount(), 16);  // the bytes of a row; the address heads it
   EXPECT_EQ(Grid()->rowDescription(32), "000200");
   EXPECT_EQ(Grid()->cellAt(32, 0)->text(QAccessible::Name), "");
@@ -344,10 +342,14 @@ TEST_F(WindowAccessibility, FieldsDescribeTheirRangeAndTheirChange) {
     const char* description;
   };
   const Field fields[] = {
-      {w->edSubThrottleDiap, "от 0 до 254"}, {w->edAddThrottleDiap, "от 0 до 254"},
-      {w->edSpeedUserDefined, "от 25 до 180"}, {w->edThrottleShft_Corr, "от -50 до +50"},
-      {w->edICPBaseSet, "от 1 до 50"},       {w->edSS, "от 1,00 до 50,00"},
-      {w->udSS, "от 100 до 5000"},           {w->cbAproxOnOff, "Включено"},
+      {w->edSubThrottleDiap, "от 0 до 254"},
+      {w->edAddThrottleDiap, "от 0 до 254"},
+      {w->edSpeedUserDefined, "от 25 до 180"},
+      {w->edThrottleShft_Corr, "от -50 до +50"},
+      {w->edICPBaseSet, "от 1 до 50"},
+      {w->edSS, "от 1,00 до 50,00"},
+      {w->udSS, "от 100 до 5000"},
+      {w->cbAproxOnOff, "Включено"},
       {w->cbCurrentTableSet, ""},
   };
   for (const Field& f : fields) EXPECT_EQ(Accessible(f.field)->text(QAccessible::Description), f.description);
@@ -376,8 +378,7 @@ TEST_F(WindowAccessibility, AValueRepairedOnLeavingIsSaid) {
   Key(Qt::Key_Tab);
   ASSERT_EQ(w->edSubThrottleDiap->text(), "254");
   ASSERT_TRUE(QTest::qWaitFor([&] { return events.Notices().size() == 1; }, 3000));
-  EXPECT_EQ(events.Notices().front().Text,
-            "Диапазон хода дросселя на закрытие: 300 вне пределов, установлено 254");
+  EXPECT_EQ(events.Notices().front().Text, "Диапазон хода дросселя на закрытие: 300 вне пределов, установлено 254");
   events.Clear();
   w->edAddThrottleDiap->setText("100");
   Key(Qt::Key_Tab);

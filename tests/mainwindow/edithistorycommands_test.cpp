@@ -45,19 +45,22 @@ TEST_F(EditCommands, EachGestureIsOneStepBackAndForth) {
        "01 28 00 3C 00 AE 08 FB FF FF 10 06 50 | 12 34 | 1 40 60 80 -5 on 10 6,50"},
       {"another arrow step", [](EditCommands& t) { t.ClickArrow(t.w->edThrottleShft_Corr); },
        "01 28 00 3C 00 AE 08 00 00 FF 10 06 50 | 12 34 | 1 40 60 80 0 on 10 6,50"},
-      {"an Up key in a spin edit", [](EditCommands& t) {
+      {"an Up key in a spin edit",
+       [](EditCommands& t) {
          t.w->edICPBaseSet->setFocus();
          QTest::keyClick(t.w->edICPBaseSet, Qt::Key_Up);
        },
        "01 28 00 3C 00 AE 08 00 00 FF 11 06 50 | 12 34 | 1 40 60 80 0 on 11 6,50"},
-      {"the Up key again, in the same visit", [](EditCommands& t) {
+      {"the Up key again, in the same visit",
+       [](EditCommands& t) {
          QTest::keyClick(t.w->edICPBaseSet, Qt::Key_Up);
          t.Leave();
        },
        "01 28 00 3C 00 AE 08 00 00 FF 12 06 50 | 12 34 | 1 40 60 80 0 on 12 6,50"},
       {"the pulses typed, repaired on leaving", [](EditCommands& t) { t.TypeIntoControl(t.w->edSS, "70"); },
        "01 28 00 3C 00 AE 08 00 00 FF 12 06 00 | 12 34 | 1 40 60 80 0 on 12 6,00"},
-      {"the table chosen", [](EditCommands& t) {
+      {"the table chosen",
+       [](EditCommands& t) {
          t.w->cbCurrentTableSet->setFocus();
          QTest::keyClick(t.w->cbCurrentTableSet, Qt::Key_Down);
          t.Leave();

@@ -5,10 +5,10 @@
 // reason, keeps the old file, leaves no temporary file and enables nothing;
 // a failed read shows the read error and keeps the image; and afterwards the
 // window still reads and saves.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QDir>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -205,7 +205,9 @@ TEST_P(WriteFault, ShowsOneBoxKeepsTheOldFileAndTheWindowSavesElsewhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, WriteFault, testing::ValuesIn(kWindowSaveFaults),
-                         [](const testing::TestParamInfo<WindowSaveFault>& info) { return TestName(info.param.fault); });
+                         [](const testing::TestParamInfo<WindowSaveFault>& info) {
+                           return TestName(info.param.fault);
+                         });
 
 // Under a file size limit (ulimit -f), the program as its start-up sets it
 // up: the write that meets the limit fails, the box shows "File too large",
@@ -270,7 +272,9 @@ TEST_P(RewriteFault, KeepsTheFileOfTheWriteBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RewriteFault, testing::ValuesIn(kWindowRewriteFaults),
-                         [](const testing::TestParamInfo<WindowSaveFault>& info) { return TestName(info.param.fault); });
+                         [](const testing::TestParamInfo<WindowSaveFault>& info) {
+                           return TestName(info.param.fault);
+                         });
 
 // Read from file of what cannot be read: the read error in the status bar,
 // no box, the image kept; then a good file reads.
@@ -329,6 +333,8 @@ TEST_P(ReadFault, KeepsTheImageAndTheWindowReadsAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ReadFault, testing::ValuesIn(kWindowReadFaults),
-                         [](const testing::TestParamInfo<WindowReadFault>& info) { return TestName(info.param.fault); });
+                         [](const testing::TestParamInfo<WindowReadFault>& info) {
+                           return TestName(info.param.fault);
+                         });
 
 }  // namespace

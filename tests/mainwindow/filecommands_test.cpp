@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The four file commands through the real window, with scripted dialogs:
 // Read from file, Re-read file, Write to file and Rewrite file.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
@@ -70,8 +70,8 @@ namespace {
 
 int LiveRecords() {
   const std::lock_guard lock(gRecordsMutex);
-  return static_cast<int>(std::count_if(std::begin(gRecordBlocks), std::end(gRecordBlocks),
-                                        [](void* p) { return p != nullptr; }));
+  return static_cast<int>(
+      std::count_if(std::begin(gRecordBlocks), std::end(gRecordBlocks), [](void* p) { return p != nullptr; }));
 }
 
 // ---- Files ----------------------------------------------------------------
@@ -110,9 +110,8 @@ std::unique_ptr<Tihr> ReadHex(const QString& path) {
 
 std::string ControlsText(const TfrmMain& w) {
   const ParamControls c = w.ReadControls();
-  return std::to_string(c.TableIndex) + " " + c.SubThrottleDiap + " " + c.AddThrottleDiap + " " +
-         c.SpeedUserDefined + " " + c.ThrottleShftCorr + " " + (c.AproxOnOff ? "on" : "off") + " " + c.ICPBaseSet +
-         " " + c.SS;
+  return std::to_string(c.TableIndex) + " " + c.SubThrottleDiap + " " + c.AddThrottleDiap + " " + c.SpeedUserDefined +
+         " " + c.ThrottleShftCorr + " " + (c.AproxOnOff ? "on" : "off") + " " + c.ICPBaseSet + " " + c.SS;
 }
 
 // "re-read on, rewrite off": the button and the menu item of each command
@@ -355,7 +354,7 @@ TEST_F(FileCommands, AShortNameIsShownButNotReadAndTheRefreshStillRuns) {
   } rows[] = {
       {"/ab.hex", false},
       {"/\xD1\x8F\xD1\x8F.hex", false},  // "/яя.hex", 7 characters
-      {"/abc.hex", true},                 // 8: read, and missing
+      {"/abc.hex", true},                // 8: read, and missing
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.Name);
@@ -432,8 +431,8 @@ TEST_F(FileCommands, EveryReadLeavesExactlyOneImageRecord) {
   WriteHex(Path("b.hex"), *SourceImage(0, 100));
   WriteFile(Path("bad.hex"), ":0100000041FF\r\n");
   WriteFile(Path("end.hex"), ":00000001FF\r\n");
-  const QString reads[] = {Path("a.hex"), Path("b.hex"), Path("a.hex"), Path("missing.hex"), Path("bad.hex"),
-                           Path("end.hex"), Path("a.hex")};
+  const QString reads[] = {Path("a.hex"),   Path("b.hex"),   Path("a.hex"), Path("missing.hex"),
+                           Path("bad.hex"), Path("end.hex"), Path("a.hex")};
   for (const QString& name : reads) {
     Read(name);
     EXPECT_EQ(LiveRecords(), 1) << name.toStdString();
@@ -515,8 +514,8 @@ TEST_F(FileCommands, WriteAppliesTheExtensionRuleAndRewriteWritesTheSameNameWith
     const char* Chosen;
     const char* Written;
   } rows[] = {
-      {"plain", "plain.hex"},         {"keep.Hex", "keep.Hex"},     {"keep.hex", "keep.hex"},
-      {"data.bin", "data.bin.hex"},   {"dot.", "dot..hex"},         {"v1.2/img", "v1.2/img.hex"},
+      {"plain", "plain.hex"},       {"keep.Hex", "keep.Hex"}, {"keep.hex", "keep.hex"},
+      {"data.bin", "data.bin.hex"}, {"dot.", "dot..hex"},     {"v1.2/img", "v1.2/img.hex"},
   };
   int speed = 30;
   for (const auto& r : rows) {
@@ -600,7 +599,7 @@ TEST_F(FileCommands, SaveDialogAnswersDecideWhatIsWritten) {
     ScriptedFileDialogs::Answer Chosen;
     std::optional<bool> Replace;  // the answer to the question, when asked
     bool TakenWritten;
-    const char* Remembered;       // under files, after the command
+    const char* Remembered;  // under files, after the command
   } rows[] = {
       {"cancelled", std::nullopt, std::nullopt, false, "first.hex"},
       {"extended name taken, no", QString("taken"), false, false, "first.hex"},

@@ -50,9 +50,9 @@ TEST(IsReadableName, NeedsEightCharactersCountedAsCodePoints) {
     bool Read;
   } rows[] = {
       {"", false},
-      {"/ab.hex", false},                 // 7
-      {"/abc.hex", true},                 // 8
-      {"/\xD1\x8F\xD1\x8F.hex", false},   // "/яя.hex": 7 characters in 9 bytes
+      {"/ab.hex", false},                // 7
+      {"/abc.hex", true},                // 8
+      {"/\xD1\x8F\xD1\x8F.hex", false},  // "/яя.hex": 7 characters in 9 bytes
       {"/\xD1\x8F\xD1\x8F\xD1\x8F.hex", true},
   };
   for (const auto& r : rows) EXPECT_EQ(IsReadableName(r.Name), r.Read) << r.Name;

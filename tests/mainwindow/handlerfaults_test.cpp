@@ -6,11 +6,11 @@
 // clear, nothing escapes the slot, and the window then rebuilds its default
 // block and saves it. The same faults run again with a message box that
 // itself runs out of memory, which the boundary must swallow.
+#include <gtest/gtest.h>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
@@ -167,20 +167,19 @@ const FaultCase kCases[] = {
      [](Window& c) { std::filesystem::create_directory(c.NoDefaultsFile()); }, Defaults, Outcome::Error,
      "Cannot open file \"%E/defaults.txt\". Is a directory."},
     {"Defaults (Ctrl+D)", "defaults.txt is a FIFO, not readable as a file",
-     [](Window& c) { ASSERT_EQ(::mkfifo(c.NoDefaultsFile().c_str(), 0644), 0); }, Defaults,
-     Outcome::Error, "Cannot open file \"%E/defaults.txt\". Not a regular file."},
+     [](Window& c) { ASSERT_EQ(::mkfifo(c.NoDefaultsFile().c_str(), 0644), 0); }, Defaults, Outcome::Error,
+     "Cannot open file \"%E/defaults.txt\". Not a regular file."},
     {"Defaults (Ctrl+D)", "defaults.txt is a dangling link",
-     [](Window& c) { std::filesystem::create_symlink(Local(c.Path("gone.txt")), c.NoDefaultsFile()); }, Defaults, Outcome::Error,
-     "Cannot open file \"%E/defaults.txt\". No such file or directory."},
-    {"Defaults (Ctrl+D)", "defaults.txt of three lines", DefaultsHolding("1\r\n50\r\n75\r\n"), Defaults,
-     Outcome::Error, "List index out of bounds (3)"},
+     [](Window& c) { std::filesystem::create_symlink(Local(c.Path("gone.txt")), c.NoDefaultsFile()); }, Defaults,
+     Outcome::Error, "Cannot open file \"%E/defaults.txt\". No such file or directory."},
+    {"Defaults (Ctrl+D)", "defaults.txt of three lines", DefaultsHolding("1\r\n50\r\n75\r\n"), Defaults, Outcome::Error,
+     "List index out of bounds (3)"},
     {"Defaults (Ctrl+D)", "defaults.txt, empty", DefaultsHolding(""), Defaults, Outcome::Error,
      "List index out of bounds (0)"},
     {"Defaults (Ctrl+D)", "line 1 not an integer", DefaultsHolding("x\r\n50\r\n75\r\n60\r\n0\r\n1\r\n10\r\n6,00\r\n"),
      Defaults, Outcome::Error, "'x' is not a valid integer value."},
-    {"Defaults (Ctrl+D)", "line 7 not an integer",
-     DefaultsHolding("1\r\n50\r\n75\r\n60\r\n0\r\n1\r\nten\r\n6,00\r\n"), Defaults, Outcome::Error,
-     "'ten' is not a valid integer value."},
+    {"Defaults (Ctrl+D)", "line 7 not an integer", DefaultsHolding("1\r\n50\r\n75\r\n60\r\n0\r\n1\r\nten\r\n6,00\r\n"),
+     Defaults, Outcome::Error, "'ten' is not a valid integer value."},
 
     {"Read from file", "offset 20 not BCD (0A)",
      [](Window& c) { WriteImage(c.Path("bad.hex"), Block().With(20, 0x0A).Bytes); },
@@ -221,8 +220,7 @@ const FaultCase kCases[] = {
        c.Write(c.Path("sub/target.hex"));
        QDir(c.Path("sub")).removeRecursively();
      },
-     [](Window& c) { c.W->btReWriteFile->click(); }, Outcome::Error,
-     "%F/sub/target.hex: No such file or directory."},
+     [](Window& c) { c.W->btReWriteFile->click(); }, Outcome::Error, "%F/sub/target.hex: No such file or directory."},
     {"Rewrite file", "a folder in the target's place",
      [](Window& c) {
        WrittenOnce(c);

@@ -32,9 +32,9 @@ class WindowKeys : public ::testing::Test {
 };
 
 TEST_F(WindowKeys, EscapeInAControlLeavesTheWindowOpen) {
-  for (QWidget* control : std::initializer_list<QWidget*>{
-           w->btReadFromFile, w->cbCurrentTableSet, w->edSubThrottleDiap, w->cbAproxOnOff, w->edICPBaseSet,
-           w->edSS, w->udSS, w->dg1, w->btDefaults}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{w->btReadFromFile, w->cbCurrentTableSet, w->edSubThrottleDiap, w->cbAproxOnOff,
+                                       w->edICPBaseSet, w->edSS, w->udSS, w->dg1, w->btDefaults}) {
     control->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), control);
     QTest::keyClick(control, Qt::Key_Escape);
@@ -54,8 +54,8 @@ TEST_F(WindowKeys, EscapeOnTheWindowItselfClosesItAndReleasesTheImage) {
 }
 
 TEST_F(WindowKeys, ShortcutsWorkFromAnyControlWhileTheirItemIsEnabled) {
-  for (QWidget* control : std::initializer_list<QWidget*>{w->btReadFromFile, w->edSS, w->edSpeedUserDefined,
-                                                           w->cbCurrentTableSet}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{w->btReadFromFile, w->edSS, w->edSpeedUserDefined, w->cbCurrentTableSet}) {
     control->setFocus();
     QTest::keyClick(control, Qt::Key_E, Qt::ControlModifier);
     EXPECT_FALSE(w->edSS->isEnabled()) << control->metaObject()->className();

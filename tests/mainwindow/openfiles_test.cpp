@@ -2,6 +2,7 @@
 // Files opened without the open dialog: a FILE given to the program, a drop
 // on the window, "Последние файлы"; and the folder the dialogs start in.
 // Each reads as Read from file reads the name its dialog returns.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QDir>
 #include <QDropEvent>
@@ -10,7 +11,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -219,7 +219,8 @@ TEST_F(OpenFiles, RecentFilesAreAddedOrderedCappedAndKept) {
   EXPECT_EQ(RecentMenu(), QStringList());
   EXPECT_FALSE(W().N12->menuAction()->isEnabled()) << "nothing to list yet";
   for (int i = 0; i < 10; ++i) W().OpenFile(Write(QString("f%1.hex").arg(i), kGoodHex));
-  EXPECT_EQ(RecentMenu(), (QStringList{"f9.hex", "f8.hex", "f7.hex", "f6.hex", "f5.hex", "f4.hex", "f3.hex", "f2.hex"}));
+  EXPECT_EQ(RecentMenu(),
+            (QStringList{"f9.hex", "f8.hex", "f7.hex", "f6.hex", "f5.hex", "f4.hex", "f3.hex", "f2.hex"}));
   EXPECT_EQ(W().N12->actions().front()->text(), "&1 " + Path("f9.hex"));
 
   dialogs.OpenAnswers.push_back(Path("f5.hex"));

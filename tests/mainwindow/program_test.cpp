@@ -3,10 +3,10 @@
 // modally by F1 and its menu item.
 #include "mainwindow/startup.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QPushButton>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "mainwindow/window_fixture.h"
 

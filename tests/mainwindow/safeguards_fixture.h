@@ -3,13 +3,13 @@
 // a file read at the start, and the gestures and marks the tests look at.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QAction>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -115,8 +115,7 @@ class Safeguarded : public ::testing::Test {
   }
   // The numbers (1..8) of the captions shown in the changed colour.
   std::vector<int> MarkedCaptions() const {
-    const QLabel* labels[] = {w->Label1, w->Label2, w->Label3, w->Label4,
-                              w->Label5, w->Label6, w->Label7, w->Label8};
+    const QLabel* labels[] = {w->Label1, w->Label2, w->Label3, w->Label4, w->Label5, w->Label6, w->Label7, w->Label8};
     std::vector<int> marked;
     for (int k = 0; k < 8; ++k) {
       const QPalette& p = labels[k]->palette();

@@ -14,8 +14,7 @@ namespace {
 using ShownImage = Safeguarded;
 
 QString RewriteQuestion(const QString& target, const QString& shown) {
-  return "Показан образ " + shown + ", а не из файла " + target + ". Перезаписать файл " + target +
-         " этим образом?";
+  return "Показан образ " + shown + ", а не из файла " + target + ". Перезаписать файл " + target + " этим образом?";
 }
 
 // How the image shown comes to differ from the file Rewrite would write.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window right after start: layout, captions, enabled states,
 // focus, menu, status bars, the default image and the created defaults.txt.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
@@ -9,7 +10,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <gtest/gtest.h>
 
 #include "hexview/statustext.h"
 #include "mainwindow/errortext.h"
@@ -54,12 +54,9 @@ TEST_P(StartUp, ButtonsSitWhereTheLayoutPutsThemAndFitTheirCaptions) {
     QPoint Pos;
     bool Enabled;
   } rows[] = {
-      {w->btReadFromFile, "Читать из файла", {8, 8}, true},
-      {w->btReReadFromFile, "Перечитать файл", {8, 40}, false},
-      {w->btDefaults, "По умолчанию", {200, 8}, true},
-      {w->btEmpty, "Пустой", {328, 8}, true},
-      {w->btSaveToFile, "Записать в файл", {504, 8}, true},
-      {w->btReWriteFile, "Перезаписать файл", {504, 40}, false},
+      {w->btReadFromFile, "Читать из файла", {8, 8}, true}, {w->btReReadFromFile, "Перечитать файл", {8, 40}, false},
+      {w->btDefaults, "По умолчанию", {200, 8}, true},      {w->btEmpty, "Пустой", {328, 8}, true},
+      {w->btSaveToFile, "Записать в файл", {504, 8}, true}, {w->btReWriteFile, "Перезаписать файл", {504, 40}, false},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(r.Button->text(), QString::fromUtf8(r.Caption));
@@ -118,10 +115,14 @@ TEST_P(StartUp, ParameterControlsSitInTheirRowsWithTheirRanges) {
     QWidget* Control;
     QRect Geometry;
   } rows[] = {
-      {w->cbCurrentTableSet, {328, 64, 121, 21}},   {w->edSubThrottleDiap, {328, 88, 121, 22}},
-      {w->edAddThrottleDiap, {328, 112, 121, 22}},  {w->edSpeedUserDefined, {328, 136, 121, 22}},
-      {w->edThrottleShft_Corr, {328, 160, 121, 22}}, {w->cbAproxOnOff, {328, 192, 97, 17}},
-      {w->edICPBaseSet, {328, 216, 121, 22}},       {w->edSS, {328, 240, 121, 21}},
+      {w->cbCurrentTableSet, {328, 64, 121, 21}},
+      {w->edSubThrottleDiap, {328, 88, 121, 22}},
+      {w->edAddThrottleDiap, {328, 112, 121, 22}},
+      {w->edSpeedUserDefined, {328, 136, 121, 22}},
+      {w->edThrottleShft_Corr, {328, 160, 121, 22}},
+      {w->cbAproxOnOff, {328, 192, 97, 17}},
+      {w->edICPBaseSet, {328, 216, 121, 22}},
+      {w->edSS, {328, 240, 121, 21}},
       {w->udSS, {432, 240, 17, 22}},
   };
   for (const Row& r : rows) {
@@ -131,9 +132,9 @@ TEST_P(StartUp, ParameterControlsSitInTheirRowsWithTheirRanges) {
   struct Spin {
     TSpinEdit* Edit;
     int Min, Max, Increment;
-  } spins[] = {{w->edSubThrottleDiap, 0, 254, 1}, {w->edAddThrottleDiap, 0, 254, 1},
+  } spins[] = {{w->edSubThrottleDiap, 0, 254, 1},   {w->edAddThrottleDiap, 0, 254, 1},
                {w->edSpeedUserDefined, 25, 180, 1}, {w->edThrottleShft_Corr, -50, 50, 5},
-               {w->edICPBaseSet, 1, 50, 1},       {w->udSS, 100, 5000, 1}};
+               {w->edICPBaseSet, 1, 50, 1},         {w->udSS, 100, 5000, 1}};
   for (const Spin& s : spins) {
     EXPECT_EQ(s.Edit->MinValue(), s.Min);
     EXPECT_EQ(s.Edit->MaxValue(), s.Max);
@@ -181,10 +182,20 @@ TEST_P(StartUp, DefaultsFillTheControlsAndTheBlock) {
 
 TEST_P(StartUp, FocusStartsOnReadFromFileAndFollowsTheTabOrder) {
   EXPECT_EQ(QApplication::focusWidget(), w->btReadFromFile);
-  const std::vector<QWidget*> order = {
-      w->btReadFromFile, w->cbCurrentTableSet, w->edSubThrottleDiap, w->edAddThrottleDiap, w->edSpeedUserDefined,
-      w->edThrottleShft_Corr, w->cbAproxOnOff, w->edICPBaseSet, w->edSS, w->btSaveToFile, w->btDefaults,
-      w->btEmpty, w->dg1, w->udSS};  // the disabled re-read and rewrite buttons are skipped
+  const std::vector<QWidget*> order = {w->btReadFromFile,
+                                       w->cbCurrentTableSet,
+                                       w->edSubThrottleDiap,
+                                       w->edAddThrottleDiap,
+                                       w->edSpeedUserDefined,
+                                       w->edThrottleShft_Corr,
+                                       w->cbAproxOnOff,
+                                       w->edICPBaseSet,
+                                       w->edSS,
+                                       w->btSaveToFile,
+                                       w->btDefaults,
+                                       w->btEmpty,
+                                       w->dg1,
+                                       w->udSS};  // the disabled re-read and rewrite buttons are skipped
   for (std::size_t i = 1; i < order.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), order[i]) << "step " << i;

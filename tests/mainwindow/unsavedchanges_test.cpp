@@ -54,8 +54,8 @@ struct AnswerCase {
   const char* Name;
   std::function<void(UnsavedChanges&)> Before;  // before the edits
   std::vector<MsgAnswer> Answers;
-  const char* SaveAs;   // the save dialog's answer: nullptr none shown, "" cancelled
-  bool OutOfRange;      // the edits also put the table out of range
+  const char* SaveAs;  // the save dialog's answer: nullptr none shown, "" cancelled
+  bool OutOfRange;     // the edits also put the table out of range
   bool GoesOn;
   const char* Written;  // the file that must hold the edit, "" for none
   bool ErrorBox;
@@ -64,8 +64,14 @@ struct AnswerCase {
 const AnswerCase kAnswers[] = {
     {"Нет", [](UnsavedChanges&) {}, {MsgAnswer::No}, nullptr, false, true, "", false},
     {"Отмена", [](UnsavedChanges&) {}, {MsgAnswer::Cancel}, nullptr, false, false, "", false},
-    {"Да, with a name remembered", [](UnsavedChanges& t) { t.WriteAs("saved.hex"); }, {MsgAnswer::Yes}, nullptr,
-     false, true, "saved.hex", false},
+    {"Да, with a name remembered",
+     [](UnsavedChanges& t) { t.WriteAs("saved.hex"); },
+     {MsgAnswer::Yes},
+     nullptr,
+     false,
+     true,
+     "saved.hex",
+     false},
     {"Да, without a name", [](UnsavedChanges&) {}, {MsgAnswer::Yes}, "new.hex", false, true, "new.hex", false},
     {"Да, its dialog cancelled", [](UnsavedChanges&) {}, {MsgAnswer::Yes}, "", false, false, "", false},
     {"Да, its write failing",
@@ -74,12 +80,28 @@ const AnswerCase kAnswers[] = {
        t.WriteAs("gone/saved.hex");
        QDir(t.files.filePath("gone")).removeRecursively();
      },
-     {MsgAnswer::Yes}, nullptr, false, false, "", true},
+     {MsgAnswer::Yes},
+     nullptr,
+     false,
+     false,
+     "",
+     true},
     {"Да, after the only write, to a new name, failed: the dialog again",
-     [](UnsavedChanges& t) { t.WriteAs("missing/saved.hex"); }, {MsgAnswer::Yes}, "new.hex", false, true, "new.hex",
+     [](UnsavedChanges& t) { t.WriteAs("missing/saved.hex"); },
+     {MsgAnswer::Yes},
+     "new.hex",
+     false,
+     true,
+     "new.hex",
      false},
-    {"Да, then Нет to a setting out of range", [](UnsavedChanges& t) { t.WriteAs("saved.hex"); },
-     {MsgAnswer::Yes, MsgAnswer::No}, nullptr, true, false, "", false},
+    {"Да, then Нет to a setting out of range",
+     [](UnsavedChanges& t) { t.WriteAs("saved.hex"); },
+     {MsgAnswer::Yes, MsgAnswer::No},
+     nullptr,
+     true,
+     false,
+     "",
+     false},
 };
 
 TEST_F(UnsavedChanges, EachTriggerAsksAndEachAnswerDoesWhatItSays) {
@@ -135,9 +157,18 @@ TEST_F(UnsavedChanges, NothingUnsavedAsksNothing) {
   EXPECT_TRUE(app.Boxes.Asked.empty()) << "the Defaults of the start";
   const std::function<void(UnsavedChanges&)> edits[] = {
       [](UnsavedChanges&) {},
-      [](UnsavedChanges& t) { t.TypeIntoCell(100, "12"); t.TypeIntoCell(100, "79"); },  // typed back
-      [](UnsavedChanges& t) { t.TypeIntoCell(100, "12"); t.Undo(); },
-      [](UnsavedChanges& t) { t.TypeIntoCell(100, "12"); t.WriteAs("saved.hex"); },
+      [](UnsavedChanges& t) {
+        t.TypeIntoCell(100, "12");
+        t.TypeIntoCell(100, "79");
+      },  // typed back
+      [](UnsavedChanges& t) {
+        t.TypeIntoCell(100, "12");
+        t.Undo();
+      },
+      [](UnsavedChanges& t) {
+        t.TypeIntoCell(100, "12");
+        t.WriteAs("saved.hex");
+      },
   };
   for (const Trigger& trigger : kTriggers) {
     for (const auto& edit : edits) {

@@ -54,7 +54,9 @@ const RangeCase kRangeCases[] = {
     {"measurement base not BCD", 20, "0A", {"Множитель базы замера в 10 мс интервалах: байты 0A"}},
     {"pulses", 21, "51", {"Количество импульсов на метр датчика скорости: 51,50 (допустимо 1,00..50,00)"}},
     {"pulses not BCD", 22, "AA", {"Количество импульсов на метр датчика скорости: байты 06 AA"}},
-    {"the Empty image", -1, "",
+    {"the Empty image",
+     -1,
+     "",
      {"Текущая таблица управления: 255 (допустимо 0..2)",
       "Диапазон хода дросселя на закрытие: 65535 (допустимо 0..254)",
       "Диапазон хода дросселя на открытие: 65535 (допустимо 0..254)",
@@ -174,8 +176,9 @@ TEST_F(WriteChecks, AFileChangedOnDiskIsNotOverwrittenSilently) {
       }
       ASSERT_EQ(app.Boxes.Asked.size(), 1u);
       const MsgQuestion& q = app.Boxes.Asked[0];
-      EXPECT_EQ(q.Text, "Файл " + out + " изменён другой программой после последнего чтения или записи. "
-                                        "Перезаписать его?");
+      EXPECT_EQ(q.Text, "Файл " + out +
+                            " изменён другой программой после последнего чтения или записи. "
+                            "Перезаписать его?");
       EXPECT_EQ(q.Default, MsgAnswer::No);
       if (answer == MsgAnswer::No) {
         EXPECT_EQ(ReadAll(out), before) << "the other program's file stays";

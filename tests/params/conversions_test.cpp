@@ -92,8 +92,10 @@ TEST(IntegerConversion, ErrorQuotesTheWholeText) {
 std::string Localised(std::string text, char separator) {
   const char other = separator == ',' ? '.' : ',';
   for (char& c : text) {
-    if (c == ',') c = separator;
-    else if (c == '~') c = other;
+    if (c == ',')
+      c = separator;
+    else if (c == '~')
+      c = other;
   }
   return text;
 }

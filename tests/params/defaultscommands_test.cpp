@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Defaults and Empty commands through the window: the lines of
 // defaults.txt, its creation and its errors, and the empty image.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "mainwindow/window_fixture.h"
 #include "widgets/checkbox.h"
@@ -17,7 +17,6 @@
 #include "widgets/statusbar.h"
 
 namespace {
-
 
 class DefaultsFile : public ::testing::TestWithParam<char> {
  protected:
@@ -88,8 +87,8 @@ TEST_P(DefaultsFile, AFailedLineKeepsTheLinesBeforeItAndWritesNoBlock) {
   EXPECT_EQ(w.edSubThrottleDiap->text(), "51");
   EXPECT_EQ(w.edThrottleShft_Corr->text(), "5");
   EXPECT_FALSE(w.cbAproxOnOff->isChecked());
-  EXPECT_EQ(w.edICPBaseSet->text(), "10");                 // not reached
-  EXPECT_EQ(w.edSS->text(), "6,00");                       // not reached
+  EXPECT_EQ(w.edICPBaseSet->text(), "10");  // not reached
+  EXPECT_EQ(w.edSS->text(), "6,00");        // not reached
   EXPECT_EQ(BlockText(w), kEmptyBlockText);
   EXPECT_EQ(w.dg1->RowCount(), 1);  // the grid is not refreshed
   EXPECT_EQ(w.isVisible(), true);

@@ -120,7 +120,9 @@ TEST_F(DefaultsAbuse, BinaryJunk) {
   for (const char c : kBuiltIn) utf16 += std::string{c, '\0'};
   std::string everyByte;
   for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
-  const std::string junkLines = "1\r\n5\0" "0\r\n\xB0\xFF\r\n6\0\r\n\0\r\n1\r\n10\r\n6\0,00\r\n"s;
+  const std::string junkLines =
+      "1\r\n5\0"
+      "0\r\n\xB0\xFF\r\n6\0\r\n\0\r\n1\r\n10\r\n6\0,00\r\n"s;
 
   const struct {
     const char* name;
@@ -128,18 +130,33 @@ TEST_F(DefaultsAbuse, BinaryJunk) {
     std::string error;  // empty: the lines apply
     Bytes block;
   } cases[] = {
-      {"UTF-8 byte order mark", "\xEF\xBB\xBF" + kBuiltIn,
-       "EConvertError: '\xEF\xBB\xBF" "1' is not a valid integer value", {}},
-      {"UTF-16", utf16, "EConvertError: '\xFF\xFE" "1\0' is not a valid integer value"s, {}},
+      {"UTF-8 byte order mark",
+       "\xEF\xBB\xBF" + kBuiltIn,
+       "EConvertError: '\xEF\xBB\xBF"
+       "1' is not a valid integer value",
+       {}},
+      {"UTF-16",
+       utf16,
+       "EConvertError: '\xFF\xFE"
+       "1\0' is not a valid integer value"s,
+       {}},
       {"8-bit line 7", "1\n50\n75\n60\n0\n1\n\xB9\n6,00\n", "EConvertError: '\xB9' is not a valid integer value", {}},
-      {"NUL after line 7", "1\n50\n75\n60\n0\n1\n10\0\n6,00\n"s, "EConvertError: '10\0' is not a valid integer value"s,
+      {"NUL after line 7",
+       "1\n50\n75\n60\n0\n1\n10\0\n6,00\n"s,
+       "EConvertError: '10\0' is not a valid integer value"s,
        {}},
       // Its line 3 runs from byte 14 to 255.
-      {"every byte value", everyByte,
-       "EFOpenError: Cannot open file \"" + path_ + "\". Line 3 is longer than 64 characters", {}},
-      {"NUL and 8-bit bytes in the text lines", junkLines, "",
+      {"every byte value",
+       everyByte,
+       "EFOpenError: Cannot open file \"" + path_ + "\". Line 3 is longer than 64 characters",
+       {}},
+      {"NUL and 8-bit bytes in the text lines",
+       junkLines,
+       "",
        {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x10, 0x00, 0x00}},
-      {"NUL after the flag", "1\n50\n75\n60\n0\n1\0\n10\n6,00\n"s, "",
+      {"NUL after the flag",
+       "1\n50\n75\n60\n0\n1\0\n10\n6,00\n"s,
+       "",
        {0x01, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0x00, 0x10, 0x06, 0x00}},
       {"junk after line 8", kBuiltIn + "\0\xFF\r\r\n\x80"s + std::string(5000, '\0'), "", kDefaultBlock},
   };
@@ -155,7 +172,9 @@ TEST_F(DefaultsAbuse, BinaryJunk) {
   // Texts go into the controls byte for byte.
   Write(junkLines);
   const Outcome o = LoadAndApply(path_);
-  EXPECT_EQ(o.controls.SubThrottleDiap, "5\0" "0"s);
+  EXPECT_EQ(o.controls.SubThrottleDiap,
+            "5\0"
+            "0"s);
   EXPECT_EQ(o.controls.AddThrottleDiap, "\xB0\xFF");
   EXPECT_EQ(o.controls.SpeedUserDefined, "6\0"s);
   EXPECT_EQ(o.controls.ThrottleShftCorr, "\0"s);

@@ -215,11 +215,12 @@ TEST_F(DefaultsFile, FailingLines) {
       {"no lines", {}, "List index out of bounds (0)", 0},
       {"three lines", {"2", "254", "0"}, "List index out of bounds (3)", 3},
       {"seven lines", {"2", "254", "0", "180", "-25", "0", "50"}, "List index out of bounds (7)", 7},
-      {"line 1 letters", {"abc", "254", "0", "180", "-25", "0", "50", "12,34"}, "'abc' is not a valid integer value",
+      {"line 1 letters",
+       {"abc", "254", "0", "180", "-25", "0", "50", "12,34"},
+       "'abc' is not a valid integer value",
        0},
       {"line 1 blank after", {"1 ", "254"}, "'1 ' is not a valid integer value", 0},
-      {"line 7 decimal", {"2", "254", "0", "180", "-25", "0", "1,5", "12,34"}, "'1,5' is not a valid integer value",
-       6},
+      {"line 7 decimal", {"2", "254", "0", "180", "-25", "0", "1,5", "12,34"}, "'1,5' is not a valid integer value", 6},
       {"line 7 empty", {"2", "254", "0", "180", "-25", "0", ""}, "'' is not a valid integer value", 6},
   };
   const ParamControls target{2, "254", "0", "180", "-25", false, "50", "12,34"};

@@ -92,10 +92,8 @@ TEST_F(FieldFill, AnErasedChipShowsItsOwnValuesMarkedWhereTheyLieOutsideTheRange
     const char* Text;
     bool Outside;
   } const fields[] = {
-      {w->edSubThrottleDiap, w->Label9, "65535", true},
-      {w->edAddThrottleDiap, w->Label10, "65535", true},
-      {w->edSpeedUserDefined, w->Label11, "2359", true},
-      {w->edThrottleShft_Corr, w->Label12, "-1", false},
+      {w->edSubThrottleDiap, w->Label9, "65535", true},  {w->edAddThrottleDiap, w->Label10, "65535", true},
+      {w->edSpeedUserDefined, w->Label11, "2359", true}, {w->edThrottleShft_Corr, w->Label12, "-1", false},
       {w->edICPBaseSet, w->Label13, "", true},
   };
   for (const Field& f : fields) {

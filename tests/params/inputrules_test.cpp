@@ -4,6 +4,7 @@
 // focus, controls are left with Tab, Enter or a click, text is pasted from
 // the clipboard. Each case checks the text, the block at offsets 10..22 and
 // the boxes shown, with what the window showed when each box came up.
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,9 +78,7 @@ class RulesTest : public ::testing::Test {
   static QWidget* Focused() { return QApplication::focusWidget(); }
 
   // Keys as the user presses them: to whichever control has the focus.
-  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::keyClick(w->windowHandle(), key, mods);
-  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(w->windowHandle(), key, mods); }
   void Press(Qt::Key key) { QTest::keyPress(w->windowHandle(), key); }
   void Release(Qt::Key key) { QTest::keyRelease(w->windowHandle(), key); }
   void Type(const QString& text) {
@@ -292,7 +290,8 @@ TEST_F(CommaRules, ArrowKeysStepByTheIncrementWithinTheRange) {
     Qt::Key Arrow;
     const char* After;
     const char* Bytes;  // offsets 17, 18
-  } cases[] = {{"48", Qt::Key_Up, "50", "32 00"}, {"-47", Qt::Key_Down, "-50", "CE FF"}, {"3", Qt::Key_Up, "8", "08 00"}};
+  } cases[] = {
+      {"48", Qt::Key_Up, "50", "32 00"}, {"-47", Qt::Key_Down, "-50", "CE FF"}, {"3", Qt::Key_Up, "8", "08 00"}};
   for (const Case& c : cases) {
     ASSERT_NO_FATAL_FAILURE(Replace(w->edThrottleShft_Corr, c.Before));
     Key(c.Arrow);

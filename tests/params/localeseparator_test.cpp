@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt-free separator rule against Qt's own locale data: the tool and the
 // window must read a defaults.txt the same way on any machine.
+#include <gtest/gtest.h>
 #include <QLocale>
 #include <cstdlib>
-#include <gtest/gtest.h>
 
 #include "params/localeseparator.h"
 
@@ -21,8 +21,8 @@ TEST(LocaleSeparator, AgreesWithQtForEveryLocaleAndItsEnvironmentForms) {
   ASSERT_GT(locales.size(), 300);
   for (const QLocale& locale : locales) {
     const QString name = locale.name();
-    for (const QString& form : {name, name + ".UTF-8", name + ".ISO-8859-1@euro", QString(name).replace('_', '-'),
-                                locale.bcp47Name()}) {
+    for (const QString& form :
+         {name, name + ".UTF-8", name + ".ISO-8859-1@euro", QString(name).replace('_', '-'), locale.bcp47Name()}) {
       EXPECT_EQ(DecimalSeparatorForLocale(form.toStdString()), QtSeparator(form)) << form.toStdString();
     }
   }
@@ -37,8 +37,10 @@ TEST(LocaleSeparator, NumbersFollowLcAllThenLcNumericThenLang) {
     const char *all, *numeric, *lang;
     char separator;
   } cases[] = {
-      {"ru_RU.UTF-8", "en_US.UTF-8", "en_US.UTF-8", ','}, {"", "de_DE.UTF-8", "en_US.UTF-8", ','},
-      {"", "", "fr_FR.UTF-8", ','},                        {"C", "ru_RU.UTF-8", "ru_RU.UTF-8", '.'},
+      {"ru_RU.UTF-8", "en_US.UTF-8", "en_US.UTF-8", ','},
+      {"", "de_DE.UTF-8", "en_US.UTF-8", ','},
+      {"", "", "fr_FR.UTF-8", ','},
+      {"C", "ru_RU.UTF-8", "ru_RU.UTF-8", '.'},
       {"", "", "", '.'},
   };
   for (const auto& c : cases) {

@@ -65,11 +65,14 @@ const struct {
   ParamControls controls;
   Bytes block;
 } kRows[] = {
-    {"defaults", {1, "50", "75", "60", "0", true, "10", "6,00"},
+    {"defaults",
+     {1, "50", "75", "60", "0", true, "10", "6,00"},
      {0x01, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0xFF, 0x10, 0x06, 0x00}},
-    {"Dynamic", {2, "254", "0", "180", "-25", false, "50", "12,34"},
+    {"Dynamic",
+     {2, "254", "0", "180", "-25", false, "50", "12,34"},
      {0x02, 0xFE, 0x00, 0x00, 0x00, 0x88, 0x13, 0xE7, 0xFF, 0x00, 0x50, 0x12, 0x34}},
-    {"Comfort", {0, "0", "254", "25", "-50", true, "1", "1,00"},
+    {"Comfort",
+     {0, "0", "254", "25", "-50", true, "1", "1,00"},
      {0x00, 0x00, 0x00, 0xFE, 0x00, 0xB6, 0x02, 0xCE, 0xFF, 0xFF, 0x01, 0x01, 0x00}},
 };
 
@@ -99,12 +102,18 @@ enum class Field { Table, Sub, Add, Speed, Corr, Flag, Base, SS };
 
 std::string& TextOf(ParamControls& c, Field f) {
   switch (f) {
-    case Field::Sub: return c.SubThrottleDiap;
-    case Field::Add: return c.AddThrottleDiap;
-    case Field::Speed: return c.SpeedUserDefined;
-    case Field::Corr: return c.ThrottleShftCorr;
-    case Field::Base: return c.ICPBaseSet;
-    default: return c.SS;
+    case Field::Sub:
+      return c.SubThrottleDiap;
+    case Field::Add:
+      return c.AddThrottleDiap;
+    case Field::Speed:
+      return c.SpeedUserDefined;
+    case Field::Corr:
+      return c.ThrottleShftCorr;
+    case Field::Base:
+      return c.ICPBaseSet;
+    default:
+      return c.SS;
   }
 }
 
@@ -197,24 +206,16 @@ TEST(DecodeBlock, OneFieldAtATime) {
     Field field;
     const char* shown;
   } cases[] = {
-      {11, {0xFF, 0xFF}, Field::Sub, "65535"},
-      {13, {0x2C, 0x01}, Field::Add, "300"},
-      {15, {0xB6, 0x02}, Field::Speed, "25"},
-      {15, {0x88, 0x13}, Field::Speed, "180"},
+      {11, {0xFF, 0xFF}, Field::Sub, "65535"},  {13, {0x2C, 0x01}, Field::Add, "300"},
+      {15, {0xB6, 0x02}, Field::Speed, "25"},   {15, {0x88, 0x13}, Field::Speed, "180"},
       {15, {0x65, 0x04}, Field::Speed, "40"},  // 40.5 -> 40
       {15, {0x6B, 0x03}, Field::Speed, "32"},  // 31.5 -> 32
-      {15, {0xAE, 0x08}, Field::Speed, "80"},
-      {15, {0xFF, 0xFF}, Field::Speed, "2359"},
-      {17, {0xCE, 0xFF}, Field::Corr, "-50"},
-      {17, {0x00, 0xF0}, Field::Corr, "-4096"},
-      {17, {0xFF, 0xEF}, Field::Corr, "61439"},
-      {17, {0x00, 0x80}, Field::Corr, "32768"},
-      {20, {0x00}, Field::Base, "1"},
-      {20, {0x99}, Field::Base, "50"},
-      {20, {0x49}, Field::Base, "49"},
-      {21, {0x06, 0x05}, Field::SS, "6,05"},
-      {21, {0x12, 0x50}, Field::SS, "12,50"},
-      {21, {0x00, 0x00}, Field::SS, "0,00"},
+      {15, {0xAE, 0x08}, Field::Speed, "80"},   {15, {0xFF, 0xFF}, Field::Speed, "2359"},
+      {17, {0xCE, 0xFF}, Field::Corr, "-50"},   {17, {0x00, 0xF0}, Field::Corr, "-4096"},
+      {17, {0xFF, 0xEF}, Field::Corr, "61439"}, {17, {0x00, 0x80}, Field::Corr, "32768"},
+      {20, {0x00}, Field::Base, "1"},           {20, {0x99}, Field::Base, "50"},
+      {20, {0x49}, Field::Base, "49"},          {21, {0x06, 0x05}, Field::SS, "6,05"},
+      {21, {0x12, 0x50}, Field::SS, "12,50"},   {21, {0x00, 0x00}, Field::SS, "0,00"},
       {21, {0x99, 0x99}, Field::SS, "99,99"},
   };
   for (const char separator : kSeparators) {
@@ -234,7 +235,10 @@ TEST(DecodeBlock, TableIndexAndFlag) {
     std::uint8_t table, flag;
     int index;
     bool ticked;
-  } cases[] = {{0x00, 0x00, 0, false}, {0x02, 0x01, 2, true}, {0x03, 0x80, -1, true}, {0x05, 0xFF, -1, true},
+  } cases[] = {{0x00, 0x00, 0, false},
+               {0x02, 0x01, 2, true},
+               {0x03, 0x80, -1, true},
+               {0x05, 0xFF, -1, true},
                {0xFF, 0x00, -1, false}};
   for (const auto& c : cases) {
     Bytes block = kRows[0].block;

@@ -2,10 +2,10 @@
 // The parameter controls and the block kept in step through the real
 // widgets: a user's edits rewrite offsets 10..22, a fill from the block
 // shows them, under both decimal separators.
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "mainwindow/window_fixture.h"
 #include "params/conversions.h"
@@ -134,11 +134,35 @@ TEST_P(ParamControlsTest, FillShowsTheBlockAndWritesNothingBack) {
     int UdSS;
   } cases[] = {
       {{0x02, 0xFE, 0x00, 0x00, 0x00, 0x88, 0x13, 0xE7, 0xFF, 0x00, 0x50, 0x12, 0x34},
-       2, "254", "0", "180", "-25", false, "50", "12,34", 1234},
+       2,
+       "254",
+       "0",
+       "180",
+       "-25",
+       false,
+       "50",
+       "12,34",
+       1234},
       {{0x05, 0x2C, 0x01, 0xFF, 0xFF, 0x65, 0x04, 0x00, 0xF0, 0x01, 0x00, 0x06, 0x05},
-       -1, "300", "65535", "40", "-4096", true, "0", "6,05", 605},
+       -1,
+       "300",
+       "65535",
+       "40",
+       "-4096",
+       true,
+       "0",
+       "6,05",
+       605},
       {{0x00, 0x00, 0x00, 0x00, 0x00, 0x6B, 0x03, 0x00, 0x80, 0x00, 0x99, 0x00, 0x00},
-       0, "0", "0", "32", "32768", false, "99", "0,00", 100},
+       0,
+       "0",
+       "0",
+       "32",
+       "32768",
+       false,
+       "99",
+       "0,00",
+       100},
   };
   for (const Case& c : cases) {
     SetBlock(*w, c.Block);

@@ -52,19 +52,17 @@ int ErrnoOf(const char* text) {
   static const struct {
     const char* name;
     int value;
-  } kNames[] = {{"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EINTR", EINTR},   {"EINVAL", EINVAL},
-                {"EXDEV", EXDEV},   {"EBUSY", EBUSY},   {"EPERM", EPERM},   {"EACCES", EACCES},
-                {"EMFILE", EMFILE}, {"EDQUOT", EDQUOT}, {"EROFS", EROFS},   {"ENOENT", ENOENT},
-                {"EAGAIN", EAGAIN}, {"EFBIG", EFBIG},   {"ENOMEM", ENOMEM}, {"EOPNOTSUPP", EOPNOTSUPP},
+  } kNames[] = {{"EIO", EIO},       {"ENOSPC", ENOSPC},   {"EINTR", EINTR},    {"EINVAL", EINVAL},
+                {"EXDEV", EXDEV},   {"EBUSY", EBUSY},     {"EPERM", EPERM},    {"EACCES", EACCES},
+                {"EMFILE", EMFILE}, {"EDQUOT", EDQUOT},   {"EROFS", EROFS},    {"ENOENT", ENOENT},
+                {"EAGAIN", EAGAIN}, {"EFBIG", EFBIG},     {"ENOMEM", ENOMEM},  {"EOPNOTSUPP", EOPNOTSUPP},
                 {"ENOSYS", ENOSYS}, {"ENOTSUP", ENOTSUP}, {"ENODATA", ENODATA}};
   for (const auto& n : kNames)
     if (std::strcmp(n.name, text) == 0) return n.value;
   return std::atoi(text);
 }
 
-void Copy(char* to, std::size_t size, const char* from) {
-  std::snprintf(to, size, "%s", from);
-}
+void Copy(char* to, std::size_t size, const char* from) { std::snprintf(to, size, "%s", from); }
 
 void Load() {
   const char* call = std::getenv(faultshim::kCall);

@@ -96,8 +96,7 @@ struct FaultProcess {
 
 // Starts argv (argv[0] a path) with the library preloaded and the fault set,
 // stdin from /dev/null, SIGINT, SIGTERM and SIGHUP at their defaults.
-inline FaultProcess StartWithFault(const std::string& shim, const std::vector<std::string>& argv,
-                                   const Fault& fault) {
+inline FaultProcess StartWithFault(const std::string& shim, const std::vector<std::string>& argv, const Fault& fault) {
   std::string dirName = (std::filesystem::temp_directory_path() / "cruise-fault-XXXXXX").string();
   if (::mkdtemp(dirName.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   const std::filesystem::path dir = dirName;

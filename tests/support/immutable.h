@@ -30,7 +30,8 @@ inline std::string SetImmutable(const std::string& path, bool on) {
     why = std::string("file attributes unsupported: ") + std::strerror(errno);
   } else {
     flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) why = std::string("cannot set the immutable flag: ") + std::strerror(errno);
+    if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
+      why = std::string("cannot set the immutable flag: ") + std::strerror(errno);
   }
   ::close(fd);
   return why;

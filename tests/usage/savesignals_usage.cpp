@@ -4,5 +4,5 @@
 
 // Not run: it would change how the process takes signals.
 void SavesignalsUsage() {
-  SaveSignalsBlocked blocked;         // in this thread, for a scope
+  SaveSignalsBlocked blocked;  // in this thread, for a scope
 }

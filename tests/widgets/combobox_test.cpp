@@ -3,13 +3,13 @@
 // choices and edits fire Changed with the index of the exactly equal entry.
 #include "widgets/combobox.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 namespace {
 

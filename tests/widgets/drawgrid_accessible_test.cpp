@@ -313,6 +313,6 @@ TEST(DrawGridAccessible, ACellsSetFocusActionMovesToItAsTheUserWould) {
   ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
   actions->doAction(QAccessibleActionInterface::setFocusAction());
   EXPECT_EQ(std::make_pair(rig.grid->Col(), rig.grid->Row()), std::make_pair(7, 3));
-  EXPECT_EQ(rig.selStart, 3 * 16 + 6);  // the owner saw the move
+  EXPECT_EQ(rig.selStart, 3 * 16 + 6);                    // the owner saw the move
   EXPECT_EQ(rig.Cell(0, 3)->actionInterface(), nullptr);  // a header is no place to go
 }

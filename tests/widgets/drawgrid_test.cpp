@@ -22,20 +22,34 @@ using Log = std::vector<std::string>;
 
 std::string KeyName(int key) {
   switch (key) {
-    case Qt::Key_Up: return "Up";
-    case Qt::Key_Down: return "Down";
-    case Qt::Key_Left: return "Left";
-    case Qt::Key_Right: return "Right";
-    case Qt::Key_Home: return "Home";
-    case Qt::Key_End: return "End";
-    case Qt::Key_PageUp: return "PgUp";
-    case Qt::Key_PageDown: return "PgDn";
-    case Qt::Key_Return: return "Return";
-    case Qt::Key_Escape: return "Escape";
-    case Qt::Key_Backspace: return "Backspace";
-    case Qt::Key_Shift: return "Shift";
-    case Qt::Key_F2: return "F2";
-    default: return QKeySequence(key).toString().toStdString();
+    case Qt::Key_Up:
+      return "Up";
+    case Qt::Key_Down:
+      return "Down";
+    case Qt::Key_Left:
+      return "Left";
+    case Qt::Key_Right:
+      return "Right";
+    case Qt::Key_Home:
+      return "Home";
+    case Qt::Key_End:
+      return "End";
+    case Qt::Key_PageUp:
+      return "PgUp";
+    case Qt::Key_PageDown:
+      return "PgDn";
+    case Qt::Key_Return:
+      return "Return";
+    case Qt::Key_Escape:
+      return "Escape";
+    case Qt::Key_Backspace:
+      return "Backspace";
+    case Qt::Key_Shift:
+      return "Shift";
+    case Qt::Key_F2:
+      return "F2";
+    default:
+      return QKeySequence(key).toString().toStdString();
   }
 }
 
@@ -79,12 +93,18 @@ struct Rig {
     grid->setFixedSize(628, 81);
     grid->OnDrawCell = [this](int, int, const QRect&, QPainter&) { ++draws; };
     grid->OnSelectCell = [this](int c, int r, bool&) { Add("select " + Cell(c, r)); };
-    grid->OnSetEditText = [this](int c, int r, const QString& v) { Add("edit " + Cell(c, r) + " '" + v.toStdString() + "'"); };
+    grid->OnSetEditText = [this](int c, int r, const QString& v) {
+      Add("edit " + Cell(c, r) + " '" + v.toStdString() + "'");
+    };
     grid->OnKeyPress = [this](QChar& ch) { Add("press " + CharName(ch)); };
     grid->OnKeyDown = [this](int& k, Qt::KeyboardModifiers m) { Add("keydown " + KeyName(k) + Mods(m)); };
     grid->OnKeyUp = [this](int& k, Qt::KeyboardModifiers m) { Add("keyup " + KeyName(k) + Mods(m)); };
-    grid->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int, int) { Add("mousedown " + Button(b) + Mods(m)); };
-    grid->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int, int) { Add("mouseup " + Button(b) + Mods(m)); };
+    grid->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int, int) {
+      Add("mousedown " + Button(b) + Mods(m));
+    };
+    grid->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int, int) {
+      Add("mouseup " + Button(b) + Mods(m));
+    };
     grid->OnMouseWheelDown = [this](Qt::KeyboardModifiers, QPoint, bool&) { Add("wheeldown"); };
     grid->OnMouseWheelUp = [this](Qt::KeyboardModifiers, QPoint, bool&) { Add("wheelup"); };
     window.show();
@@ -262,12 +282,11 @@ TEST(DrawGrid, EditorReportsEveryChangeAndClosesOnEnter) {
   rig.Key(Qt::Key_Backspace);
   rig.Type("c");
   rig.Key(Qt::Key_Return);
-  EXPECT_EQ(rig.log, (Log{"keydown A", "edit 2,1 ''", "press a", "edit 2,1 'a'", "keyup A",
-                          "keydown B", "press b", "edit 2,1 'ab'", "keyup B",
-                          "keydown Escape", "press \\e", "keyup Escape",
-                          "keydown Backspace", "press \\b", "edit 2,1 'a'", "keyup Backspace",
-                          "keydown C", "press c", "edit 2,1 'ac'", "keyup C",
-                          "keydown Return", "press \\r", "edit 2,1 'ac'", "keyup Return"}));
+  EXPECT_EQ(rig.log, (Log{"keydown A",       "edit 2,1 ''",  "press a",           "edit 2,1 'a'",  "keyup A",
+                          "keydown B",       "press b",      "edit 2,1 'ab'",     "keyup B",       "keydown Escape",
+                          "press \\e",       "keyup Escape", "keydown Backspace", "press \\b",     "edit 2,1 'a'",
+                          "keyup Backspace", "keydown C",    "press c",           "edit 2,1 'ac'", "keyup C",
+                          "keydown Return",  "press \\r",    "edit 2,1 'ac'",     "keyup Return"}));
   EXPECT_FALSE(rig.grid->EditorMode());
   EXPECT_EQ(rig.Focused(), rig.grid);
 }

@@ -3,13 +3,13 @@
 // exit, through the real widget.
 #include "widgets/spinedit.h"
 
+#include <gtest/gtest.h>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 #include "params/conversions.h"
 
@@ -56,10 +56,9 @@ TEST(SpinEditValue, ReadsTheIntegerInTheTextOrTheMinimumUnclamped) {
     const char* Text;
     int Value;
   } cases[] = {
-      {kByte, "5", 5},         {kByte, "300", 300},     {kByte, "-5", -5},     {kByte, "$1F", 31},
-      {kByte, " 7", 7},        {kByte, "7 ", 0},        {kByte, "", 0},        {kByte, "1,5", 0},
-      {kByte, "-", 0},         {kSpeed, "abc", 25},     {kSpeed, "10", 10},    {kCorrection, "x", -50},
-      {kByte, "99999999999", 0},
+      {kByte, "5", 5},    {kByte, "300", 300},     {kByte, "-5", -5},         {kByte, "$1F", 31}, {kByte, " 7", 7},
+      {kByte, "7 ", 0},   {kByte, "", 0},          {kByte, "1,5", 0},         {kByte, "-", 0},    {kSpeed, "abc", 25},
+      {kSpeed, "10", 10}, {kCorrection, "x", -50}, {kByte, "99999999999", 0},
   };
   for (const Case& c : cases) {
     TSpinEdit edit;
@@ -99,9 +98,9 @@ TEST_F(SpinEditWindow, StepsFromTheValueAsItReadsClampedByButtonAndKey) {
     bool Up;
     const char* After;
   } cases[] = {
-      {kCorrection, "48", true, "50"},  {kCorrection, "-47", false, "-50"}, {kCorrection, "3", true, "8"},
-      {kCorrection, "abc", true, "-45"}, {kByte, "300", true, "254"},        {kByte, "300", false, "254"},
-      {kSpeed, "10", true, "25"},        {kByte, "254", true, "254"},        {kByte, "0", false, "0"},
+      {kCorrection, "48", true, "50"},    {kCorrection, "-47", false, "-50"}, {kCorrection, "3", true, "8"},
+      {kCorrection, "abc", true, "-45"},  {kByte, "300", true, "254"},        {kByte, "300", false, "254"},
+      {kSpeed, "10", true, "25"},         {kByte, "254", true, "254"},        {kByte, "0", false, "0"},
       {kByte, "2147483647", true, "254"},
   };
   for (const Case& c : cases) {
@@ -113,7 +112,8 @@ TEST_F(SpinEditWindow, StepsFromTheValueAsItReadsClampedByButtonAndKey) {
       } else {
         QTest::mouseClick(c.Up ? first->UpButton() : first->DownButton(), Qt::LeftButton);
       }
-      EXPECT_EQ(first->text().toStdString(), c.After) << c.Text << (c.Up ? " up" : " down") << (byKey ? " by key" : " by button");
+      EXPECT_EQ(first->text().toStdString(), c.After)
+          << c.Text << (c.Up ? " up" : " down") << (byKey ? " by key" : " by button");
     }
   }
 }
@@ -151,14 +151,14 @@ TEST_F(SpinEditWindow, TypedCharactersPassTheFilterThenOnKeyPress) {
   std::vector<QChar> pressed;
   first->OnKeyPress = [&](QChar& key) {
     pressed.push_back(key);
-    if (key == u'.') key = u',';  // replaced
+    if (key == u'.') key = u',';     // replaced
     if (key == u'9') key = QChar();  // dropped
   };
   first->setFocus();
   QTest::keyClicks(first, "1x.9");
   EXPECT_EQ(first->text(), "1,");
   EXPECT_EQ(pressed, (std::vector<QChar>{u'1', u'.', u'9'}));  // 'x' never reached it
-  QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);     // Ctrl+A types 1 and still selects all
+  QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);      // Ctrl+A types 1 and still selects all
   QTest::keyClick(first, Qt::Key_Backspace);
   EXPECT_EQ(first->text(), "");
   EXPECT_EQ(pressed.back(), QChar(u'\b'));
