@@ -367,6 +367,10 @@ TEST_F(WindowAccessibility, FieldsDescribeTheirRangeAndTheirChange) {
   EXPECT_EQ(Accessible(w->edAddThrottleDiap)->text(QAccessible::Description), "от 0 до 254");
   w->edSubThrottleDiap->setText("50");
   EXPECT_EQ(Accessible(w->edSubThrottleDiap)->text(QAccessible::Description), "от 0 до 254");
+  // A value outside the range says so, as its red range label does.
+  w->edSubThrottleDiap->setText("300");
+  EXPECT_EQ(Accessible(w->edSubThrottleDiap)->text(QAccessible::Description),
+            "от 0 до 254. Изменено, было: 50. Значение вне допустимого диапазона 0..254");
 }
 
 // A value clamped as its field is left is said after the next field's own
