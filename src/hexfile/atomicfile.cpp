@@ -247,22 +247,13 @@ void AtomicFile::Commit() {
   {
     SaveSignalsBlocked blocked;
     if (::renameat(folderFd_, temp_.c_str(), folderFd_, base_.c_str()) != 0) Fail(errno);
-    SaveTemporaries::Forget(slot_);
-    slot_ = -1;
-    temp_.clear();
+    ForgetTemporary();
   }
   // Makes the rename itself durable. Some file systems cannot sync a folder
   // and say so with EINVAL; the file's own data is synced by then.
   if (::fsync(folderFd_) != 0 && errno != EINVAL && errno != EOPNOTSUPP) Fail(errno);
   ::close(folderFd_);
   folderFd_ = -1;
-}
-
-void AtomicFile::Fail(int code) { Fail(std::generic_category().message(code), code); }
-
-void AtomicFile::Fail(const std::string& reason, int code) {
-  const std::string left = Discard();
-  throw EInOutError(name_, reason + left, code);
 }
 
 std::string AtomicFile::Discard() {
@@ -275,9 +266,7 @@ std::string AtomicFile::Discard() {
       left = "; the temporary file " + (folder_ == "." ? temp_ : folder_ + "/" + temp_) + " could not be removed (" +
              std::generic_category().message(errno) + ")";
     }
-    SaveTemporaries::Forget(slot_);
-    slot_ = -1;
-    temp_.clear();
+    ForgetTemporary();
   }
   if (folderFd_ >= 0) ::close(folderFd_);
   folderFd_ = -1;

@@ -54,6 +54,8 @@ class AtomicFile {
   // Closes and removes what the save made; the text for the message of a
   // temporary file that could not be removed, or an empty one.
   std::string Discard();
+  // The temporary file is renamed or removed: its slot and name go.
+  void ForgetTemporary();
 
   std::string name_;    // as the caller gave it, for messages
   std::string folder_;  // the final target's folder

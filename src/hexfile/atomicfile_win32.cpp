@@ -151,18 +151,9 @@ void AtomicFile::Commit() {
                                                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
     if (!moved) moved = ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!moved) Fail(ErrnoOfWin32(::GetLastError()));
-    SaveTemporaries::Forget(slot_);
-    slot_ = -1;
-    temp_.clear();
+    ForgetTemporary();
   }
   folderFd_ = -1;
-}
-
-void AtomicFile::Fail(int code) { Fail(std::generic_category().message(code), code); }
-
-void AtomicFile::Fail(const std::string& reason, int code) {
-  const std::string left = Discard();
-  throw EInOutError(name_, reason + left, code);
 }
 
 std::string AtomicFile::Discard() {
@@ -175,9 +166,7 @@ std::string AtomicFile::Discard() {
       left = "; the temporary file " + temp_ + " could not be removed (" +
              std::generic_category().message(ErrnoOfWin32(::GetLastError())) + ")";
     }
-    SaveTemporaries::Forget(slot_);
-    slot_ = -1;
-    temp_.clear();
+    ForgetTemporary();
   }
   folderFd_ = -1;
   return left;

@@ -54,6 +54,10 @@ void TfrmMain::ShowRangeMarks(bool fieldsShowTheBlock) {
         hints[p.Setting] = QStringLiteral("Байты %1 не являются двоично-десятичным числом").arg(bytes);
     }
   }
+  // The widgets change only with the hints: a typed byte outside the block
+  // touches none of them.
+  if (hints == rangeHints_) return;
+  rangeHints_ = hints;
   // Only rows with a range label are marked; the table shows no entry for
   // a byte outside its range, and the flag takes any byte.
   for (std::size_t k = 0; k < kSettingCount; ++k) {
@@ -62,10 +66,7 @@ void TfrmMain::ShowRangeMarks(bool fieldsShowTheBlock) {
     MarkCaption(row.Range, !hints[k].isEmpty());
     row.Field->setToolTip(hints[k]);
   }
-  if (hints != rangeHints_) {
-    rangeHints_ = hints;
-    if (AccessibilityListening()) DescribeSettings();
-  }
+  if (AccessibilityListening()) DescribeSettings();
 }
 
 QString TfrmMain::dg1CellHint(int ACol, int ARow) const {
