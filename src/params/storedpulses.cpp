@@ -27,7 +27,7 @@ std::string StoredPulsesText(const std::string& text, char separator) {
   ParamControls controls;
   controls.SS = text;
   std::array<std::uint8_t, kBlockLast + 1> block{};
-  EncodeBlock(controls, separator, block.data());
+  EncodeSetting(kPulsesSetting, controls, separator, block.data());
   ParamControls stored;
   DecodeBlock(block.data(), separator, stored);
   const bool same =

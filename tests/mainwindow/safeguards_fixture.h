@@ -28,22 +28,27 @@
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
-// 512 bytes whose block reads into the controls and back unchanged: table 1,
-// 40, 60, 60 km/h, -10 %, approximation on, base 10, 6,50. Byte i outside the
-// block holds i * 37 + 5.
-inline QByteArray SourceHexText() {
+// 512 bytes in which byte i outside the block holds i * 37 + 5 and the
+// block is `block`, as Intel HEX text.
+inline QByteArray SourceHexText(const std::uint8_t (&block)[kBlockSize]) {
   auto img = std::make_unique<Tihr>();
   img->Clear();
   img->MinAddr = 0;
   img->MaxAddr = 511;
   for (std::uint32_t i = 0; i <= 511; ++i) img->Data[i] = static_cast<std::uint8_t>(i * 37 + 5);
-  constexpr std::uint8_t kBlock[kBlockSize] = {0x01, 0x28, 0x00, 0x3C, 0x00, 0x82, 0x06,
-                                               0xF6, 0xFF, 0xFF, 0x10, 0x06, 0x50};
-  std::copy(std::begin(kBlock), std::end(kBlock), img->Data.data() + kBlockFirst);
+  std::copy(std::begin(block), std::end(block), img->Data.data() + kBlockFirst);
   QTemporaryDir dir;
   const QString path = dir.filePath("s.hex");
   img->SaveToFile(QFile::encodeName(path).toStdString());
   return ReadAll(path);
+}
+
+// The same with a block that reads into the controls and back unchanged:
+// table 1, 40, 60, 60 km/h, -10 %, approximation on, base 10, 6,50.
+inline QByteArray SourceHexText() {
+  constexpr std::uint8_t kBlock[kBlockSize] = {0x01, 0x28, 0x00, 0x3C, 0x00, 0x82, 0x06,
+                                               0xF6, 0xFF, 0xFF, 0x10, 0x06, 0x50};
+  return SourceHexText(kBlock);
 }
 
 inline std::uint8_t SourceByte(std::int32_t i) { return static_cast<std::uint8_t>(i * 37 + 5); }

@@ -8,20 +8,6 @@
 
 namespace {
 
-// The source image with its block replaced.
-QByteArray HexTextWithBlock(const std::uint8_t (&block)[kBlockSize]) {
-  auto img = std::make_unique<Tihr>();
-  img->Clear();
-  img->MinAddr = 0;
-  img->MaxAddr = 511;
-  for (std::uint32_t i = 0; i <= 511; ++i) img->Data[i] = SourceByte(static_cast<std::int32_t>(i));
-  std::copy(std::begin(block), std::end(block), img->Data.data() + kBlockFirst);
-  QTemporaryDir dir;
-  const QString path = dir.filePath("b.hex");
-  img->SaveToFile(QFile::encodeName(path).toStdString());
-  return ReadAll(path);
-}
-
 // 512 bytes of FF, as an erased chip reads.
 QByteArray ErasedHexText() {
   auto img = std::make_unique<Tihr>();
@@ -63,7 +49,7 @@ TEST_F(FieldFill, AFieldTheImageCannotFillShowsNoValueOfTheImageReadBefore) {
   // b.hex: base FF (not packed BCD), pulses 12,34.
   constexpr std::uint8_t kBlock[kBlockSize] = {0x01, 0x28, 0x00, 0x3C, 0x00, 0x82, 0x06,
                                                0xF6, 0xFF, 0xFF, 0xFF, 0x12, 0x34};
-  const QByteArray b = HexTextWithBlock(kBlock);
+  const QByteArray b = SourceHexText(kBlock);
   ReadText("b.hex", b);
   EXPECT_EQ(app.ShownTexts(), "'FF' is not a valid integer value.") << "the error box stays as it is";
   EXPECT_EQ(w->edICPBaseSet->text(), "") << "not a.hex's 10";
