@@ -58,13 +58,17 @@ TEST_P(ParamsVerb, ShowsTheBlockAsTheControlsWould) {
 }
 
 // A file the window cannot fill its controls from is an error of every verb
-// that reads the block; a file it cannot read, of every verb that reads one.
+// that reads the block; a file it cannot read, or one that holds no data, of
+// every verb that reads one.
 TEST_P(ParamsVerb, BadFilesFailEveryVerbThatReadsThem) {
   const std::string missing = dir_ / "missing.hex";
   const std::string badFormat = File("bad.hex", ":03000000010203F8\r\n");
   const std::string folder = dir_ / "folder";
   std::filesystem::create_directory(folder);
   const std::string eofOnly = File("eof.hex", ":00000001FF\r\n");
+  const std::string empty = File("empty.hex", "");
+  const std::string text = File("text.hex", "no records here\nnor here\n");
+  const std::string binary = File("raw.hex", std::string("\x02\x32\x00\x4B\x00\xAE\xFF\n", 8));
   Bytes base0A = kDefaultBlock, pulses1F = kDefaultBlock, hundredthsFF = kDefaultBlock;
   base0A[10] = 0x0A;
   pulses1F[11] = 0x1F;
@@ -78,7 +82,10 @@ TEST_P(ParamsVerb, BadFilesFailEveryVerbThatReadsThem) {
       {missing, 0, "No such file or directory", false},
       {badFormat, 1, "checksum mismatch", false},
       {folder, 0, kFolderReadReason, false},
-      {eofOnly, 0, "'FF' is not a valid integer value", true},
+      {eofOnly, 0, "holds no data", false},
+      {empty, 0, "holds no data", false},
+      {text, 0, "holds no data", false},
+      {binary, 0, "holds no data", false},
       {HexFile("base.hex", ImageWithBlock(base0A)), 0, "'0A' is not a valid integer value", true},
       {HexFile("units.hex", ImageWithBlock(pulses1F)), 0, "'1F' is not a valid integer value", true},
       {HexFile("hundredths.hex", ImageWithBlock(hundredthsFF)), 0, "'FF' is not a valid integer value", true},
