@@ -188,6 +188,11 @@ void ShowValue(const SettingRow& row, int value, char separator, bool clampBase,
 
 }  // namespace
 
+void CheckStoredValue(const SettingRow& row, const std::uint8_t* buffer) {
+  int value = 0;
+  if (!StoredValue(row, buffer, value)) RaiseNotBCD(row, buffer);
+}
+
 void DecodeBlock(const std::uint8_t* buffer, char separator, ParamControls& controls) {
   for (const SettingRow& row : kSettings) {
     int value = 0;
