@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "hexfile/atomicfile.h"
+#include "hexfile/quotedtext.h"
 #include "params/conversions.h"
 #include "params/defaultslocation.h"
 #include "platform/fspath.h"
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr std::size_t kLineCount = kSettingCount;
+// A line that does not convert is quoted whole in its error.
+static_assert(kMaxDefaultsLine <= kQuotedTextMax);
 
 [[noreturn]] void ThrowCreate(const std::string& path, const std::string& reason) {
   throw EFCreateError("Cannot create file \"" + path + "\". " + reason, path, reason);

@@ -213,7 +213,7 @@ std::array<bool, kSettingCount> DecodeSettings(const std::uint8_t* buffer, char 
 
 long long HundredthsFromText(const std::string& text, char separator) {
   DecimalParts p;
-  if (!ParseDecimal(text, separator, p)) throw EConvertError("'" + text + "' is not a valid floating point value");
+  if (!ParseDecimal(text, separator, p)) throw EConvertError(NotValidText(text, "floating point"));
 
   constexpr long long kLimit = 2147483647;
   const std::string_view whole = p.IntDigits;
