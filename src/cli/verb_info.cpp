@@ -55,11 +55,12 @@ int RunInfo(const std::string& file, bool json) {
   std::unique_ptr<Tihr> img = ClearedImage();
   LoadIhex(*img, file);
   // The window's rule: a good read of a file without data is refused too.
-  const bool taken = ReadFailureOf(*img).empty();
+  const std::string refused = ReadFailureOf(*img);
+  const bool taken = refused.empty();
   if (img->Status != kStatusGood)
     ReportReadFailure(InputName(file), *img);
   else if (!taken)
-    ReportError(InputName(file), ReadFailureOf(*img));
+    ReportError(InputName(file), refused);
   // What the window would show as its byte count.
   const std::uint32_t total = taken ? img->MaxAddr + 1 : 0;
   if (json) {
