@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "hexfile/quotedtext.h"
 #include "params/conversions.h"
 #include "params/paramblock.h"
 
@@ -277,7 +278,7 @@ void CheckInteger(std::string_view text) {
     StrToInt(text);
     Check(false, "StrToInt accepted a text TryStrToInt refused", text);
   } catch (const EConvertError& e) {
-    Check(SameMessage(e, "'" + std::string(text) + "' is not a valid integer value"), "wrong integer error text", text);
+    Check(SameMessage(e, "'" + QuotedText(text) + "' is not a valid integer value"), "wrong integer error text", text);
   }
 }
 
@@ -309,7 +310,7 @@ void CheckFloat(std::string_view text, char separator) {
       StrToFloat(text, separator);
       Check(false, "StrToFloat accepted a text TryStrToFloat refused", text);
     } catch (const EConvertError& e) {
-      Check(SameMessage(e, "'" + std::string(text) + "' is not a valid floating point value"),
+      Check(SameMessage(e, "'" + QuotedText(text) + "' is not a valid floating point value"),
             "wrong floating error text", text);
     }
     return;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "hexfile/quotedtext.h"
 #include "params/conversions.h"
 #include "params/defaultsfile.h"
 #include "params/paramblock.h"
@@ -59,7 +60,7 @@ void CheckSplit(const std::string& text, const Lines& lines) {
 void CheckApply(const Lines& lines) {
   const ParamControls before{7, "a", "b", "c", "d", true, "e", "f"};
   ParamControls controls = before;
-  std::size_t applied = 8;  // lines that took effect
+  std::size_t applied = 8;  // lines before the one that failed
   try {
     ApplyDefaultLines(lines, controls, ',');
     Check(lines.size() >= 8, "fewer than eight lines were accepted");
@@ -71,9 +72,13 @@ void CheckApply(const Lines& lines) {
     applied = IsIntStr(lines[0]) ? 6 : 0;
     Check(lines.size() > applied, "EConvertError for a missing line");
     Check(!IsIntStr(lines[applied]), "EConvertError for an integer line");
-    Check(SameMessage(e, "'" + lines[applied] + "' is not a valid integer value"), "wrong EConvertError text");
+    Check(SameMessage(e, "'" + QuotedText(lines[applied]) + "' is not a valid integer value"),
+          "wrong EConvertError text");
   }
-  if (applied < 8) Check(controls.SS == before.SS, "a failed fill reached line 8");
+  // A failed fill leaves every control as it was, the lines before the
+  // failing one too.
+  if (applied < 8) applied = 0;
+  Check(applied == 8 || controls.SS == before.SS, "a failed fill reached line 8");
   if (applied >= 1) {
     const int table = StrToInt(lines[0]);
     Check(controls.TableIndex == (table >= 0 && table <= 2 ? table : -1), "table index");

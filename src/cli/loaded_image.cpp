@@ -17,11 +17,15 @@ bool ReadImage(const std::string& file, ImageDocument& doc, bool dashIsStdin) {
     LoadIhex(*image, file);
   else
     image->LoadFromFile(file);
+  const std::string name = fromStdin ? InputName(file) : file;
   if (image->Status != kStatusGood) {
-    ReportReadFailure(fromStdin ? InputName(file) : file, *image);
+    ReportReadFailure(name, *image);
     return false;
   }
-  return doc.Take(std::move(image), file).Good;
+  // A good read may still be refused: a file that holds no data.
+  const ReadOutcome taken = doc.Take(std::move(image), file);
+  if (!taken.Good) ReportError(name, taken.Reason);
+  return taken.Good;
 }
 
 std::string BeyondImage(const std::string& what, const std::string& text, std::int64_t index, std::int32_t total) {

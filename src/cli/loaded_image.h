@@ -11,8 +11,8 @@
 class WriteLock;
 
 // Reads `file` into `doc` as Read from file does; with dashIsStdin, "-"
-// is standard input. A failed read leaves the document alone, prints
-// "FILE: reason" and returns false.
+// is standard input. A failed read, a file that holds no data among them,
+// leaves the document alone, prints "FILE: reason" and returns false.
 bool ReadImage(const std::string& file, ImageDocument& doc, bool dashIsStdin = false);
 
 // Why `index`, as typed (`text`) after `what`, is no index of the image, or

@@ -12,6 +12,7 @@
 #include "cli/report.h"
 #include "cli/stdio_files.h"
 #include "cli/verbs.h"
+#include "document/imagedocument.h"
 #include "hexfile/ihexreader.h"
 
 namespace {
@@ -53,15 +54,21 @@ void PrintText(const Tihr& img, std::uint32_t total) {
 int RunInfo(const std::string& file, bool json) {
   std::unique_ptr<Tihr> img = ClearedImage();
   LoadIhex(*img, file);
-  if (img->Status != kStatusGood) ReportReadFailure(InputName(file), *img);
+  // The window's rule: a good read of a file without data is refused too.
+  const std::string refused = ReadFailureOf(*img);
+  const bool taken = refused.empty();
+  if (img->Status != kStatusGood)
+    ReportReadFailure(InputName(file), *img);
+  else if (!taken)
+    ReportError(InputName(file), refused);
   // What the window would show as its byte count.
-  const std::uint32_t total = img->Status == kStatusGood ? img->MaxAddr + 1 : 0;
+  const std::uint32_t total = taken ? img->MaxAddr + 1 : 0;
   if (json) {
     PrintJson(*img, total);
   } else {
     PrintText(*img, total);
   }
-  return img->Status == kStatusGood ? kExitOk : kExitFailed;
+  return taken ? kExitOk : kExitFailed;
 }
 
 }  // namespace

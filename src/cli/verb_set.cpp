@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli set IN OUT KEY=VALUE... [--byte ADDR=VALUE]...: changes
-// settings the way the window's controls do and writes the image to OUT.
+// settings the way the window's controls do, each its own bytes, and writes
+// the image to OUT.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -78,18 +79,25 @@ int RunSet(const Arguments& args) {
   ImageDocument doc;
   if (!ReadImage(args.in, doc)) return kExitFailed;
   const char separator = SystemDecimalSeparator();
-  ParamControls controls;
-  try {
-    DecodeBlock(doc.Buffer(), separator, controls);
-  } catch (const EConvertError& e) {
-    ReportError(args.in, e.what());
-    return kExitFailed;
-  }
 
+  // Each key writes its own setting's bytes and no other, as a change of one
+  // control does in the window: a setting not named keeps its bytes, also
+  // where the control would show them otherwise (1125 cm/s as 40 km/h) or
+  // cannot show them at all (a byte that is not packed BCD). Such bytes fail
+  // only a set of their own setting.
+  ParamControls controls;
+  std::vector<const SettingRow*> named;
   for (const std::string& assignment : args.assignments) {
     const auto [name, value] = SplitAtEquals(assignment);
     const ParamKey& key = *FindParamKey(name);
+    try {
+      CheckStoredValue(*key.Row, doc.Buffer());
+    } catch (const EConvertError& e) {
+      ReportError(args.in, std::string(key.Name) + ": " + e.what());
+      return kExitFailed;
+    }
     if (!key.Set(value, separator, controls)) return refuse(assignment + ": " + key.Name + " takes " + key.Accepts);
+    named.push_back(key.Row);
   }
   struct ByteEdit {
     std::uint32_t index;
@@ -107,8 +115,8 @@ int RunSet(const Arguments& args) {
     edits.push_back({static_cast<std::uint32_t>(index), static_cast<std::uint8_t>(value)});
   }
 
-  // Any change of a control rewrites the whole block; the bytes come after.
-  doc.WriteBlock(controls, separator);
+  // The settings in the order given, then the bytes.
+  for (const SettingRow* row : named) doc.WriteSetting(*row, controls, separator);
   for (const ByteEdit& edit : edits) doc.StoreByte(edit.index, edit.value);
   return SaveAndShowBlock(doc, args.out, lock, args.json, args.in + " holds no data");
 }
@@ -133,8 +141,10 @@ Verb AddSetVerb(CLI::App& app) {
       "Keys and what they take (the window's ranges; a value outside is refused\n"
       "and nothing is written):\n" +
       KeysHelp() +
-      "The block is read as the controls show it, the keys are changed, the\n"
-      "whole block is written back from them, then each --byte is stored.\n"
+      "Each key writes its own setting's bytes and no other, in the order\n"
+      "given, then each --byte is stored; a setting not named keeps its bytes\n"
+      "as they are. A setting whose bytes are not valid packed BCD cannot be\n"
+      "set (its bytes can still be stored with --byte); the others can.\n"
       "Prints the new block.\n\n"
       "Example:\n"
       "  cruiseconf-cli set unit.hex unit.hex speed_kmh=80 pulses_per_metre=6.25");

@@ -7,6 +7,12 @@
 #include "params/defaultimage.h"
 #include "params/settingscheck.h"
 
+std::string ReadFailureOf(const Tihr& image) {
+  if (image.Status != kStatusGood) return ReadFailureText(image);
+  if (image.MinAddr > image.MaxAddr) return kNoDataReason;
+  return {};
+}
+
 std::uint32_t ImageDocument::MinAddr() const { return image_.HexImage ? image_.HexImage->MinAddr : 0xFFFFFFFFu; }
 
 ReadOutcome ImageDocument::Read() {
@@ -14,14 +20,14 @@ ReadOutcome ImageDocument::Read() {
   // seen at the next write (hexfile/fileidentity.h).
   const FileIdentity before = IdentifyFile(sourceName_);
   std::unique_ptr<Tihr> image = LoadIntoBuffer(sourceName_, image_.Buffer.get(), image_.Total);
-  if (image->Status != kStatusGood) return Fail(*image, sourceName_);
+  if (!ReadFailureOf(*image).empty()) return Fail(*image, sourceName_);
   knownFiles_[sourceName_] = IdentityOfRead(before, IdentifyFile(sourceName_));
   Accept(std::move(image), ImageOrigin::Read, sourceName_);
   return {true, {}};
 }
 
 ReadOutcome ImageDocument::Take(std::unique_ptr<Tihr> image, const std::string& name) {
-  if (image->Status != kStatusGood) return Fail(*image, name);
+  if (!ReadFailureOf(*image).empty()) return Fail(*image, name);
   TakeIntoBuffer(*image, image_.Buffer.get(), image_.Total);
   Accept(std::move(image), ImageOrigin::Read, name);
   return {true, {}};
@@ -30,7 +36,7 @@ ReadOutcome ImageDocument::Take(std::unique_ptr<Tihr> image, const std::string& 
 // The fresh record goes; HexImage still describes the buffer, which a later
 // save writes.
 ReadOutcome ImageDocument::Fail(const Tihr& image, const std::string& name) {
-  ReadOutcome outcome{false, ReadFailureText(image)};
+  ReadOutcome outcome{false, ReadFailureOf(image)};
   readFailure_ = name + ": " + outcome.Reason;
   return outcome;
 }

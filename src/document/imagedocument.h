@@ -43,6 +43,15 @@ struct ReadOutcome {
   std::string Reason;  // why it failed ("line N: " before a format error); empty when good
 };
 
+// The reason a good read that brought no byte of data (an empty file, text
+// without records, only an end record) is a failed read all the same.
+inline constexpr const char* kNoDataReason = "holds no data";
+
+// Why a read's record is not taken: ReadFailureText (hexfile/readfailure.h)
+// when its Status is not good, kNoDataReason when it holds no data, empty
+// when it is taken. The one rule of the window's reads and the CLI's.
+std::string ReadFailureOf(const Tihr& image);
+
 enum class SaveOutcome {
   Written,         // the file holds the image
   NothingToWrite,  // the image holds no data; no file was touched
@@ -65,12 +74,13 @@ class ImageDocument {
 
   // ---- The user's steps
   // Reads SourceName. A good read replaces the image, starts a new history
-  // and remembers the file as read; a failed one leaves the image as it was
-  // and becomes the current read failure.
+  // and remembers the file as read; a failed one (ReadFailureOf: a file that
+  // holds no data too) leaves the image as it was and becomes the current
+  // read failure.
   ReadOutcome Read();
   // The same for a record read by other means (standard input): takes it
-  // when its Status is good, reporting `name` otherwise. Nothing of the file
-  // is remembered.
+  // when ReadFailureOf finds nothing against it, reporting `name` otherwise.
+  // Nothing of the file is remembered.
   ReadOutcome Take(std::unique_ptr<Tihr> image, const std::string& name);
   // The fresh 512 bytes of 0xFF (params/defaultimage.h) in the one record,
   // made when there is none yet; a new history. `origin` is Defaults or Empty.

@@ -11,7 +11,7 @@ std::unique_ptr<Tihr> LoadIntoBuffer(const std::string& name, std::uint8_t* buff
 }
 
 void TakeIntoBuffer(const Tihr& image, std::uint8_t* buffer, std::int32_t& total) {
-  if (image.Status != kStatusGood) return;
+  if (image.Status != kStatusGood || image.MinAddr > image.MaxAddr) return;
   image.Data.CopyTo(0, kImageSize, buffer);
   total = static_cast<std::int32_t>(image.MaxAddr + 1);
 }

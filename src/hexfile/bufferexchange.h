@@ -17,15 +17,15 @@
 #include "hexfile/editbuffer.h"
 #include "hexfile/image.h"
 
-// Reads `name` into a fresh, cleared record. With Status 0 its whole Data is
-// copied into `buffer` and `total` becomes MaxAddr + 1 (1 for a file of only
-// an end record); otherwise both are left as they were and the record only
-// tells why the read failed.
+// Reads `name` into a fresh, cleared record. With Status 0 and a byte of
+// data its whole Data is copied into `buffer` and `total` becomes MaxAddr + 1;
+// otherwise both are left as they were and the record only tells why the
+// read failed, or that it found no data (a file of only an end record).
 std::unique_ptr<Tihr> LoadIntoBuffer(const std::string& name, std::uint8_t* buffer, std::int32_t& total);
 
 // LoadIntoBuffer's step after the read, for a record read by other means:
-// with Status kStatusGood the whole Data into `buffer` and `total` MaxAddr + 1;
-// otherwise nothing.
+// with Status kStatusGood and data the whole Data into `buffer` and `total`
+// MaxAddr + 1; otherwise nothing.
 void TakeIntoBuffer(const Tihr& image, std::uint8_t* buffer, std::int32_t& total);
 
 // Sets Status to 0, so that an earlier failed read does not stop the save,

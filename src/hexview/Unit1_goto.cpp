@@ -3,6 +3,7 @@
 // or decimal after "#" as the address panel shows both, and selects that
 // byte. An offset that is none or lies beyond the image is refused with a
 // box; the selection stays.
+#include "hexfile/quotedtext.h"
 #include "hexview/offsettext.h"
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
@@ -31,17 +32,18 @@ void TfrmMain::N23Click(QObject*) {
   const std::optional<QString> typed = boxes_->AskText(this, title, QString::fromUtf8(kOffsetLabel), offered);
   if (!typed) return;
   const std::optional<std::uint64_t> offset = ParseOffset(typed->toStdString());
+  const QString quoted = QString::fromStdString(QuotedText(typed->trimmed().toStdString()));
   if (!offset) {
-    boxes_->Show(this, title, QString::fromUtf8(kNoOffsetText).arg(typed->trimmed()), MsgIcon::Warning);
+    boxes_->Show(this, title, QString::fromUtf8(kNoOffsetText).arg(quoted), MsgIcon::Warning);
     return;
   }
   if (*offset >= static_cast<std::uint64_t>(Document.Total())) {
     const std::int32_t last = Document.Total() - 1;
-    boxes_->Show(this, title,
-                 QString::fromUtf8(kOutsideText)
-                     .arg(typed->trimmed(), QString::fromLatin1(HexDigits(static_cast<std::uint32_t>(last), 6)),
-                          QString::number(last)),
-                 MsgIcon::Warning);
+    boxes_->Show(
+        this, title,
+        QString::fromUtf8(kOutsideText)
+            .arg(quoted, QString::fromLatin1(HexDigits(static_cast<std::uint32_t>(last), 6)), QString::number(last)),
+        MsgIcon::Warning);
     return;
   }
   const auto n = static_cast<std::int32_t>(*offset);

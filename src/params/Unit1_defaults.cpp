@@ -5,14 +5,16 @@
 #include "params/defaultsfile.h"
 
 // The run at the window's start finds nothing unsaved, so it never asks.
-// defaults.txt is read before anything changes: a file that cannot be read
-// or made leaves the image shown, its fields and its file as they were.
-// Only at the start, with no image yet, the fresh one is made all the same.
+// defaults.txt is read and every line of it applied to a copy of the
+// controls before anything changes: a file that cannot be read or made, or a
+// line that does not apply, leaves the image shown, its fields and its file
+// as they were. Only at the start, with no image yet, the fresh one is made
+// all the same.
 void TfrmMain::btDefaultsClick(QObject* Sender) {
   if (!ConfirmDiscardChanges()) return;
-  std::vector<std::string> lines;
+  ParamControls controls = ReadControls();
   try {
-    lines = LoadOrCreateDefaults(LocateDefaults(defaultsPlaces_), separator_);
+    ApplyDefaultLines(LoadOrCreateDefaults(LocateDefaults(defaultsPlaces_), separator_), controls, separator_);
   } catch (...) {
     if (!Document.HexImage()) {
       Document.MakeFresh(ImageOrigin::Defaults);
@@ -25,14 +27,6 @@ void TfrmMain::btDefaultsClick(QObject* Sender) {
   StartNewHistory();
   {
     const FlagGuard updating(State.Updating);
-    ParamControls controls = ReadControls();
-    try {
-      ApplyDefaultLines(lines, controls, separator_);
-    } catch (...) {
-      // The lines applied before the failing one keep their effect.
-      WriteControls(controls);
-      throw;
-    }
     WriteControls(controls);
     AlignUdSSWithEdSS();
   }

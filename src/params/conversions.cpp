@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "hexfile/quotedtext.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -27,6 +29,10 @@ std::string_view TakeDigits(std::string_view text, std::size_t& i) {
 constexpr long long kExponentCap = 1'000'000'000'000LL;
 
 }  // namespace
+
+std::string NotValidText(std::string_view text, const char* kind) {
+  return "'" + QuotedText(text) + "' is not a valid " + kind + " value";
+}
 
 bool TryStrToInt(std::string_view text, std::int32_t& value) {
   std::size_t i = 0;
@@ -66,7 +72,7 @@ bool TryStrToInt(std::string_view text, std::int32_t& value) {
 
 std::int32_t StrToInt(std::string_view text) {
   std::int32_t value = 0;
-  if (!TryStrToInt(text, value)) throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+  if (!TryStrToInt(text, value)) throw EConvertError(NotValidText(text, "integer"));
   return value;
 }
 
@@ -152,8 +158,7 @@ bool TryStrToFloat(std::string_view text, char separator, double& value) {
 
 double StrToFloat(std::string_view text, char separator) {
   double value = 0.0;
-  if (!TryStrToFloat(text, separator, value))
-    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  if (!TryStrToFloat(text, separator, value)) throw EConvertError(NotValidText(text, "floating point"));
   return value;
 }
 

@@ -29,13 +29,18 @@ class EConvertError : public ECruiseError {
   using ECruiseError::ECruiseError;
 };
 
+// "'<text>' is not a valid <kind> value", the text quoted as messages quote
+// what the user typed (hexfile/quotedtext.h): its first line, at most
+// kQuotedTextMax characters of it.
+std::string NotValidText(std::string_view text, const char* kind);
+
 bool TryStrToInt(std::string_view text, std::int32_t& value);
-// Raises EConvertError "'<text>' is not a valid integer value".
+// Raises EConvertError NotValidText(text, "integer").
 std::int32_t StrToInt(std::string_view text);
 bool IsIntStr(std::string_view text);
 
 bool TryStrToFloat(std::string_view text, char separator, double& value);
-// Raises EConvertError "'<text>' is not a valid floating point value".
+// Raises EConvertError NotValidText(text, "floating point").
 double StrToFloat(std::string_view text, char separator);
 bool IsFloatStr(std::string_view text, char separator);
 

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "hexfile/atomicfile.h"
+#include "hexfile/quotedtext.h"
 #include "params/conversions.h"
 #include "params/defaultslocation.h"
 #include "platform/fspath.h"
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr std::size_t kLineCount = kSettingCount;
+// A line that does not convert is quoted whole in its error.
+static_assert(kMaxDefaultsLine <= kQuotedTextMax);
 
 [[noreturn]] void ThrowCreate(const std::string& path, const std::string& reason) {
   throw EFCreateError("Cannot create file \"" + path + "\". " + reason, path, reason);
@@ -171,6 +174,8 @@ std::vector<std::string> LoadOrCreateDefaults(const std::string& path, char sepa
 }
 
 void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& controls, char separator) {
+  // Into a copy, so that a line that fails leaves the controls as they were.
+  ParamControls applied = controls;
   auto line = [&](std::size_t index) -> const std::string& {
     if (index >= lines.size()) throw EListError("List index out of bounds (" + std::to_string(lines.size()) + ")");
     return lines[index];
@@ -181,21 +186,22 @@ void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& con
     switch (row.Coding) {
       case SettingCoding::TableIndex: {
         const std::int32_t table = StrToInt(text);
-        controls.TableIndex = table >= row.Range.Min && table <= row.Range.Max ? table : -1;
+        applied.TableIndex = table >= row.Range.Min && table <= row.Range.Max ? table : -1;
         break;
       }
       case SettingCoding::Flag:
-        controls.AproxOnOff = text == "1";
+        applied.AproxOnOff = text == "1";
         break;
       case SettingCoding::BCD:
-        controls.*row.Text = std::to_string(std::clamp<std::int32_t>(StrToInt(text), row.Range.Min, row.Range.Max));
+        applied.*row.Text = std::to_string(std::clamp<std::int32_t>(StrToInt(text), row.Range.Min, row.Range.Max));
         break;
       case SettingCoding::BCDHundredths:
-        controls.*row.Text = WithSeparator(text, separator);
+        applied.*row.Text = WithSeparator(text, separator);
         break;
       default:
-        controls.*row.Text = text;
+        applied.*row.Text = text;
         break;
     }
   }
+  controls = applied;
 }

@@ -70,5 +70,6 @@ std::vector<std::string> ReadDefaultsFile(const std::string& path);
 // either "." or ",": both become `separator`, so that a file written under
 // another locale still gives its pulses per metre (not 00 00). Raises
 // EConvertError for a line 1 or 7 that is not an integer and EListError when
-// a line is missing; lines applied before the failure keep their effect.
+// a line is missing, the first failure in line order; `controls` then is as
+// it was: every line is checked before any of them is applied.
 void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& controls, char separator);

@@ -188,6 +188,11 @@ void ShowValue(const SettingRow& row, int value, char separator, bool clampBase,
 
 }  // namespace
 
+void CheckStoredValue(const SettingRow& row, const std::uint8_t* buffer) {
+  int value = 0;
+  if (!StoredValue(row, buffer, value)) RaiseNotBCD(row, buffer);
+}
+
 void DecodeBlock(const std::uint8_t* buffer, char separator, ParamControls& controls) {
   for (const SettingRow& row : kSettings) {
     int value = 0;
@@ -208,7 +213,7 @@ std::array<bool, kSettingCount> DecodeSettings(const std::uint8_t* buffer, char 
 
 long long HundredthsFromText(const std::string& text, char separator) {
   DecimalParts p;
-  if (!ParseDecimal(text, separator, p)) throw EConvertError("'" + text + "' is not a valid floating point value");
+  if (!ParseDecimal(text, separator, p)) throw EConvertError(NotValidText(text, "floating point"));
 
   constexpr long long kLimit = 2147483647;
   const std::string_view whole = p.IntDigits;

@@ -42,6 +42,11 @@ int SpinValue(const std::string& text, const SpinRange& range);
 // pulses. False when a BCD byte of it is not packed BCD.
 bool StoredValue(const SettingRow& row, const std::uint8_t* buffer, int& value);
 
+// Raises DecodeBlock's EConvertError ("'FF' is not a valid integer value")
+// for the first byte of the setting that is not packed BCD; nothing when
+// StoredValue reads the setting.
+void CheckStoredValue(const SettingRow& row, const std::uint8_t* buffer);
+
 // Writes offsets 10..22 of `buffer` from the controls, in offset order.
 // A value beyond its field, which the controls hold only while being edited,
 // stores the low 16 bits of its two's complement in a 16-bit field and the

@@ -31,6 +31,15 @@ TEST_F(Cli, InfoReportsTheRead) {
   const std::string good = File("good.hex", ":0400000512345678E3\r\n:0400000300010002F6\r\n:0100100007E8\r\n");
   const std::string bad = File("bad.hex", ":03000000010203F7\r\n:03000300040506EC\r\n");
   const std::string missing = dir_ / "missing.hex";
+  // Read without error, but without a byte of data: no image to show.
+  auto noData = [](const std::string& file) {
+    return R"({"status":0,"min_addr":4294967295,"max_addr":0,"total":0,"start_seg":0,"start_ofs":0,)"
+           R"("start_linear":0,"error":{"file":")" +
+           JsonEscaped(file) + R"(","line":null,"reason":"holds no data"}})";
+  };
+  const std::string eofOnly = File("eof.hex", ":00000001FF\r\n");
+  const std::string empty = File("empty.hex", "");
+  const std::string text = File("text.hex", "no records here\n");
   const struct {
     std::string file;
     int exit;
@@ -56,6 +65,9 @@ TEST_F(Cli, InfoReportsTheRead) {
        R"("start_linear":0,"error":{"file":")" +
            JsonEscaped(dir_.path().string()) + R"(","line":null,"reason":")" + kFolderReadReason + R"("}})",
        dir_.path().string() + ": " + kFolderReadReason + "\n"},
+      {eofOnly, 1, noData(eofOnly), eofOnly + ": holds no data\n"},
+      {empty, 1, noData(empty), empty + ": holds no data\n"},
+      {text, 1, noData(text), text + ": holds no data\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -8,7 +8,7 @@ class CrcDumpVerbs : public CliVerb {};
 
 TEST_P(CrcDumpVerbs, CrcPrintsTheSelectionPanel) {
   const std::string digits = HexFile("digits.hex", {'1', '2', '3', '4', '5', '6', '7', '8', '9'});
-  const std::string ff = File("eof.hex", ":00000001FF\r\n");  // one byte shown, 0xFF
+  const std::string ff = HexFile("ff.hex", {0xFF});
   const std::string zero = HexFile("zero.hex", {0x00});
   const std::string check = "Selection length (dec): 9     CRC16[0x8408] (hex): 2189     CRC16[0x8005] (hex): FEE8\n";
   const struct {
@@ -58,7 +58,7 @@ TEST_P(CrcDumpVerbs, DumpPrintsTheGridRows) {
       {{file, "--from", "18", "--to", "10"}, part},
       {{file, "--from", "19"}, "000010           43\n"},
       {{file, "--to", "0"}, "000000  00\n"},
-      {{File("eof.hex", ":00000001FF\r\n")}, "000000  FF\n"},
+      {{HexFile("ff.hex", {0xFF})}, "000000  FF\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

@@ -57,14 +57,18 @@ TEST_P(ParamsVerb, ShowsTheBlockAsTheControlsWould) {
   }
 }
 
-// A file the window cannot fill its controls from is an error of every verb
-// that reads the block; a file it cannot read, of every verb that reads one.
+// A file the window cannot fill its controls from is an error of params and
+// of a set of the setting it cannot show; a file it cannot read, or one that
+// holds no data, of every verb that reads one.
 TEST_P(ParamsVerb, BadFilesFailEveryVerbThatReadsThem) {
   const std::string missing = dir_ / "missing.hex";
   const std::string badFormat = File("bad.hex", ":03000000010203F8\r\n");
   const std::string folder = dir_ / "folder";
   std::filesystem::create_directory(folder);
   const std::string eofOnly = File("eof.hex", ":00000001FF\r\n");
+  const std::string empty = File("empty.hex", "");
+  const std::string text = File("text.hex", "no records here\nnor here\n");
+  const std::string binary = File("raw.hex", std::string("\x02\x32\x00\x4B\x00\xAE\xFF\n", 8));
   Bytes base0A = kDefaultBlock, pulses1F = kDefaultBlock, hundredthsFF = kDefaultBlock;
   base0A[10] = 0x0A;
   pulses1F[11] = 0x1F;
@@ -73,30 +77,39 @@ TEST_P(ParamsVerb, BadFilesFailEveryVerbThatReadsThem) {
     std::string file;
     int line;  // of a format error; 0 for none
     std::string reason;
-    bool readable;  // crc and dump take it
+    const char* unshown;  // the setting whose bytes the controls cannot show, or null: the file is unreadable
   } files[] = {
-      {missing, 0, "No such file or directory", false},
-      {badFormat, 1, "checksum mismatch", false},
-      {folder, 0, kFolderReadReason, false},
-      {eofOnly, 0, "'FF' is not a valid integer value", true},
-      {HexFile("base.hex", ImageWithBlock(base0A)), 0, "'0A' is not a valid integer value", true},
-      {HexFile("units.hex", ImageWithBlock(pulses1F)), 0, "'1F' is not a valid integer value", true},
-      {HexFile("hundredths.hex", ImageWithBlock(hundredthsFF)), 0, "'FF' is not a valid integer value", true},
+      {missing, 0, "No such file or directory", nullptr},
+      {badFormat, 1, "checksum mismatch", nullptr},
+      {folder, 0, kFolderReadReason, nullptr},
+      {eofOnly, 0, "holds no data", nullptr},
+      {empty, 0, "holds no data", nullptr},
+      {text, 0, "holds no data", nullptr},
+      {binary, 0, "holds no data", nullptr},
+      {HexFile("base.hex", ImageWithBlock(base0A)), 0, "'0A' is not a valid integer value", "measurement_base"},
+      {HexFile("units.hex", ImageWithBlock(pulses1F)), 0, "'1F' is not a valid integer value", "pulses_per_metre"},
+      {HexFile("hundredths.hex", ImageWithBlock(hundredthsFF)), 0, "'FF' is not a valid integer value",
+       "pulses_per_metre"},
   };
   const std::string out = dir_ / "out.hex";
   for (const auto& f : files) {
     const std::string where = f.line != 0 ? "line " + std::to_string(f.line) + ": " : "";
     const std::string line = f.line != 0 ? std::to_string(f.line) : "null";
-    const std::string json =
-        R"({"error":{"file":")" + JsonEscaped(f.file) + R"(","line":)" + line + R"(,"reason":")" + f.reason + "\"}}\n";
-    const std::vector<std::vector<std::string>> commands = {{"params", f.file},
-                                                            {"set", f.file, out, "speed_kmh=80"},
-                                                            {"set", f.file, out, "--byte", "0=0"},
-                                                            {"crc", f.file, "0", "0"},
-                                                            {"dump", f.file}};
+    // A set names the setting it cannot set.
+    const std::string setting = f.unshown ? std::string(f.unshown) + ": " : "";
+    std::vector<std::vector<std::string>> commands = {{"params", f.file}};
+    if (f.unshown) {
+      commands.push_back({"set", f.file, out, std::string(f.unshown) + "=10"});
+    } else {
+      commands.insert(commands.end(), {{"set", f.file, out, "speed_kmh=80"},
+                                       {"set", f.file, out, "--byte", "0=0"},
+                                       {"crc", f.file, "0", "0"},
+                                       {"dump", f.file}});
+    }
     for (const auto& plain : commands) {
-      const bool readsBlock = plain[0] == "params" || plain[0] == "set";
-      if (f.readable && !readsBlock) continue;
+      const std::string reason = (plain[0] == "set" ? setting : "") + f.reason;
+      const std::string json =
+          R"({"error":{"file":")" + JsonEscaped(f.file) + R"(","line":)" + line + R"(,"reason":")" + reason + "\"}}\n";
       for (const bool asJson : {false, true}) {
         std::vector<std::string> command = plain;
         if (asJson) command.push_back("--json");
@@ -104,7 +117,7 @@ TEST_P(ParamsVerb, BadFilesFailEveryVerbThatReadsThem) {
         const ProcessResult r = Run(command);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.out, asJson ? json : "");
-        EXPECT_EQ(r.err, f.file + ": " + where + f.reason + "\n");
+        EXPECT_EQ(r.err, f.file + ": " + where + reason + "\n");
       }
     }
   }

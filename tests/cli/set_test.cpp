@@ -146,9 +146,8 @@ TEST_P(SetVerb, WrittenBytesBelowTheFilesDataAreSaved) {
   if (!OnPath("objcopy")) GTEST_SKIP() << "objcopy is not installed";
   const std::string in = HexFile("in.hex", {0x10, 0x06, 0x00, 0x77}, 20);
   const std::string out = dir_ / "out.hex";
-  // The unfilled bytes read as 0xFF: 65535 in the ranges, speed 2359 km/h
-  // written back as F7 FF, correction -1, flag ticked.
-  const Bytes block{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xF7, 0xFF, 0xFF, 0xFF, 0xFF, 0x10, 0x06, 0x00};
+  // The unfilled bytes stay 0xFF: only the table is written.
+  const Bytes block{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x10, 0x06, 0x00};
   Bytes fromBlock = block;
   fromBlock.push_back(0x77);
   Bytes fromByte{0x44, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -164,8 +163,57 @@ TEST_P(SetVerb, WrittenBytesBelowTheFilesDataAreSaved) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     const ProcessResult r = Run(c.args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "00 FF FF FF FF F7 FF FF FF FF 10 06 00\n");
+    EXPECT_EQ(r.out, "00 FF FF FF FF FF FF FF FF FF 10 06 00\n");
     EXPECT_EQ(Objcopy(out), Chars(c.saved));
+  }
+}
+
+// A key writes its own setting's bytes: the others stay as the file holds
+// them, also where their controls would show them otherwise (a speed of
+// 1125 cm/s shown as 40 km/h, a flag byte 01, a base of 00) or cannot show
+// them (bytes that are not packed BCD), which fail only a set of their own.
+TEST_P(SetVerb, EachKeyWritesItsOwnSettingsBytesAndNoOther) {
+  const Bytes odd{0x01, 0x2C, 0x01, 0x4B, 0x00, 0x65, 0x04, 0x00, 0x00, 0x01, 0x00, 0x06, 0x00};
+  Bytes base = kDefaultBlock, pulses = kDefaultBlock;
+  base[10] = 0xFF;
+  pulses[11] = 0x1F;
+  const std::string oddIn = HexFile("odd.hex", ImageWithBlock(odd));
+  const std::string baseIn = HexFile("base.hex", ImageWithBlock(base));
+  const std::string pulsesIn = HexFile("pulses.hex", ImageWithBlock(pulses));
+  const std::string out = dir_ / "out.hex";
+  const struct {
+    std::string in;
+    std::vector<std::string> changes;
+    std::string block;  // the block printed and written, or the error
+  } cases[] = {
+      {oddIn, {"table=2"}, "02 2C 01 4B 00 65 04 00 00 01 00 06 00"},
+      {oddIn, {"speed_kmh=40"}, "01 2C 01 4B 00 57 04 00 00 01 00 06 00"},
+      {oddIn, {"phase_approximation=on", "pulses_per_metre=7"}, "01 2C 01 4B 00 65 04 00 00 FF 00 07 00"},
+      {oddIn, {"measurement_base=5", "--byte", "16=0x05"}, "01 2C 01 4B 00 65 05 00 00 01 05 06 00"},
+      {baseIn, {"table=0", "speed_kmh=80"}, "00 32 00 4B 00 AE 08 00 00 FF FF 06 00"},
+      {baseIn, {"pulses_per_metre=6.5"}, "01 32 00 4B 00 82 06 00 00 FF FF 06 50"},
+      {baseIn, {"table=0", "measurement_base=10"}, "measurement_base: 'FF' is not a valid integer value"},
+      {pulsesIn, {"measurement_base=20"}, "01 32 00 4B 00 82 06 00 00 FF 20 1F 00"},
+      {pulsesIn, {"pulses_per_metre=6"}, "pulses_per_metre: '1F' is not a valid integer value"},
+      // Its bytes are still the image's to store.
+      {pulsesIn, {"--byte", "21=0x06"}, "01 32 00 4B 00 82 06 00 00 FF 10 06 00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.changes));
+    std::filesystem::remove(out);
+    std::vector<std::string> args = {"set", c.in, out};
+    args.insert(args.end(), c.changes.begin(), c.changes.end());
+    const ProcessResult r = Run(args);
+    if (c.block.find(':') != std::string::npos) {
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_EQ(r.err, c.in + ": " + c.block + "\n");
+      EXPECT_FALSE(std::filesystem::exists(out));
+      continue;
+    }
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, c.block + "\n");
+    const ProcessResult back = Run({"dump", out, "--from", "10", "--to", "22", "--json"});
+    EXPECT_NE(back.out.find(c.block), std::string::npos) << back.out;
   }
 }
 

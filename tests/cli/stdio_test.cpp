@@ -272,8 +272,9 @@ TEST_F(Scripts, StandardInputIsStreamed) {
   const std::string zero(1, '\0');
   const std::string tooLarge = "stdin: larger than 1048577 bytes\n";
   const std::string badFd = "stdin: Bad file descriptor\n";
+  const std::string noData = "stdin: holds no data\n";
   const std::string empty =
-      "status        0\nmin_addr      0xFFFFFFFF\nmax_addr      0x000000\ntotal         1\n"
+      "status        0\nmin_addr      0xFFFFFFFF\nmax_addr      0x000000\ntotal         0\n"
       "start_seg     0x0000\nstart_ofs     0x0000\nstart_linear  0x00000000\n";
   const struct {
     const char* name;
@@ -284,8 +285,8 @@ TEST_F(Scripts, StandardInputIsStreamed) {
     std::size_t mostFed;  // at most this much went into the pipe; 0: all of it
   } cases[] = {
       // yes | info -: 320 MiB without a record, in 128 MiB of address space.
-      {"yes", info, stream("y\n", 320 * kMiB, 128 * kMiB), 0, "", 0},
-      {"an end record, then no end", info, stream(":00000001FF\r\n" + std::string(4094, 'x'), 64 * kMiB), 0, "",
+      {"yes", info, stream("y\n", 320 * kMiB, 128 * kMiB), 1, noData, 0},
+      {"an end record, then no end", info, stream(":00000001FF\r\n" + std::string(4094, 'x'), 64 * kMiB), 1, noData,
        2 * kMiB},
       {"a binary image of 1048577 bytes", fromBin, stream(zero, kImageSize), 0, "", 0},
       {"one byte more", fromBin, stream(zero, kImageSize + 1), 1, tooLarge, 0},
@@ -301,7 +302,7 @@ TEST_F(Scripts, StandardInputIsStreamed) {
     const Outcome r = RunTool(c.args, Stdout::File, c.in);
     EXPECT_EQ(r.exitCode, c.exit);
     EXPECT_EQ(r.err, c.err);
-    if (c.args[0] == "info" && c.exit == 0) {
+    if (c.args[0] == "info" && c.err == noData) {
       EXPECT_EQ(r.out, empty);
     }
     if (c.args[0] == "convert") {

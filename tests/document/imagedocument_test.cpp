@@ -128,14 +128,43 @@ TEST_F(Document, AGoodSaveIsTheBaselineAndTheNameRewriteWrites) {
   EXPECT_TRUE(doc_.HasUnsavedChanges());
 }
 
-TEST_F(Document, AnImageWithoutDataIsNotWrittenAndAFailedReadDoesNotStopASave) {
-  WriteFileText(dir_ / "eof.hex", ":00000001FF\r\n");
-  ASSERT_TRUE(Read("eof.hex").Good);
-  EXPECT_EQ(doc_.Total(), 1);
-  EXPECT_EQ(doc_.Save(dir_ / "none.hex"), SaveOutcome::NothingToWrite);
-  EXPECT_FALSE(std::filesystem::exists(FsPath(dir_ / "none.hex")));
-  EXPECT_TRUE(doc_.RewriteName().empty());
+// A file read without error but without a byte of data gives no image to
+// show: a failed read, as a file that breaks the format is, read from a
+// file or taken from another source.
+TEST_F(Document, AFileThatHoldsNoDataIsAFailedReadThatKeepsTheImage) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"only an end record", ":00000001FF\r\n"},
+      {"an empty file", ""},
+      {"text without records", "hello\r\nworld\r\n"},
+      {"raw binary bytes", std::string("\x02\x32\x00\x4B\xFF\x00\x10", 7)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Read("good.hex").Good);
+    const Tihr* record = doc_.HexImage();
+    WriteFileText(dir_ / "none.hex", c.text);
+    const ReadOutcome none = Read("none.hex");
+    EXPECT_FALSE(none.Good);
+    EXPECT_EQ(none.Reason, "holds no data");
+    EXPECT_EQ(doc_.ReadFailure(), dir_ / "none.hex" + ": holds no data");
+    EXPECT_EQ(doc_.HexImage(), record);
+    EXPECT_EQ(doc_.Total(), 32);
+    EXPECT_EQ(doc_.Buffer()[0x1F], 0x1F);
+    EXPECT_EQ(doc_.OriginName(), dir_ / "good.hex");
 
+    auto image = ClearedImage();
+    image->LoadFromText(c.text.data(), c.text.size());
+    ASSERT_EQ(image->Status, kStatusGood) << "the reader finds no fault in it";
+    EXPECT_EQ(doc_.Take(std::move(image), "stdin").Reason, "holds no data");
+    EXPECT_EQ(doc_.HexImage(), record);
+    EXPECT_EQ(doc_.Total(), 32);
+  }
+}
+
+TEST_F(Document, AnImageWithoutDataIsNotWrittenAndAFailedReadDoesNotStopASave) {
   ImageDocument blank;
   EXPECT_EQ(blank.Save(dir_ / "none.hex"), SaveOutcome::NothingToWrite) << "no image at all";
 

@@ -35,10 +35,12 @@ TEST_F(BufferExchange, AGoodReadReplacesBufferAndTotalAFailedOneNeither) {
   EXPECT_EQ(buffer_[0x10], 0x07);
   EXPECT_EQ(std::count(buffer_.get(), buffer_.get() + kImageSize, 0xFF), static_cast<long>(kImageSize - 1));
 
-  // A file of only an end record shows one byte.
+  // A file of only an end record reads well but brings no data: neither
+  // changes.
   WriteFileText(dir_ / "eof.hex", ":00000001FF\r\n");
   EXPECT_EQ(LoadIntoBuffer(dir_ / "eof.hex", buffer_.get(), total)->Status, 0);
-  EXPECT_EQ(total, 1);
+  EXPECT_EQ(total, 17);
+  EXPECT_EQ(buffer_[0x10], 0x07);
 }
 
 TEST_F(BufferExchange, SaveWritesTheBufferOverTheRecordsRangeAfterAFailedRead) {

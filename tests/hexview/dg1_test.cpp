@@ -395,7 +395,7 @@ TEST_F(HexGrid, AnEditBelowTheImagesLowestAddressLowersIt) {
   EXPECT_EQ(image.MaxAddr, 0x1FFu);
 
   Key(Qt::Key_Return);
-  TakeImage(*w, 0xFFFFFFFF, 0x1FF);  // an image without data
+  TakeImage(*w, 0x1FF, 0x1FF);  // data in the last byte alone
   Click(0x1F0);
   Type("4");
   EXPECT_EQ(w->Document.HexImage()->MinAddr, 0x1F0u);
@@ -416,7 +416,7 @@ TEST_F(HexGrid, DigitsTypedAfterTheLastByteAreStoredButNotShown) {
 TEST_F(HexGrid, AnEditOfACellBeyondTheBufferIsDropped) {
   Show(kWhole);
   SetByte(0x100000, 0x11);
-  TakeImage(*w, 0xFFFFFFFF, kImageLast);
+  TakeImage(*w, kImageLast, kImageLast);
   Click(0x100000);
   Type("5");
   Key(Qt::Key_Return);
@@ -424,7 +424,7 @@ TEST_F(HexGrid, AnEditOfACellBeyondTheBufferIsDropped) {
   EXPECT_EQ(w->Document.HexImage()->MinAddr, 0x100000u);
 
   const std::string block = BlockText(*w);
-  TakeImage(*w, 0xFFFFFFFF, kImageLast);
+  TakeImage(*w, kImageLast, kImageLast);
   for (std::int32_t index : {0x100001, 0x10000F}) {
     Click(index);
     Type("6");
@@ -435,7 +435,7 @@ TEST_F(HexGrid, AnEditOfACellBeyondTheBufferIsDropped) {
   }
   EXPECT_EQ(Byte(0x100000), 0x05);
   EXPECT_EQ(BlockText(*w), block);
-  EXPECT_EQ(w->Document.HexImage()->MinAddr, 0xFFFFFFFFu);
+  EXPECT_EQ(w->Document.HexImage()->MinAddr, kImageLast);
   EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
 }
 

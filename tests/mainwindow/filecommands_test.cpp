@@ -384,45 +384,45 @@ TEST_F(FileCommands, AShortNameIsShownButNotReadAndTheRefreshStillRuns) {
   EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
 }
 
-// Offsets 20..22 left at 0xFF fail the parameter fill; the read still
-// finishes, so grid and total describe the new image, and one box shows.
-TEST_F(FileCommands, AFileOfOnlyAnEndRecordIsReadAndItsFailedFillEndsTheCommandCleanly) {
-  const QString name = Path("end only.hex");
-  WriteFile(name, ":00000001FF\r\n");
-  ASSERT_EQ(w->dg1->RowCount(), 33);
-
-  Read(name);
-  ASSERT_EQ(app.Boxes.Shown.size(), 1u) << app.ShownTexts();
-  EXPECT_EQ(app.Boxes.Shown[0].Title, kApplicationTitle);
-  EXPECT_EQ(app.Boxes.Shown[0].Text, "'FF' is not a valid integer value.");
-  EXPECT_EQ(app.Boxes.Shown[0].Icon, MsgIcon::Error);
-  EXPECT_EQ(w->sb3->PanelText(0), "");
-  EXPECT_EQ(w->Document.Total(), 1);
-  EXPECT_EQ(w->Document.HexImage()->MinAddr, 0xFFFFFFFFu);
-  EXPECT_EQ(w->Document.HexImage()->MaxAddr, 0u);
-  EXPECT_EQ(w->dg1->RowCount(), 1);
-  EXPECT_EQ(w->sb2->PanelText(0), "Total 1 bytes");
-  EXPECT_EQ(EnableStates(*w), "re-read on, rewrite off");
-
-  // Re-read finishes the same way.
-  w->State.SelStart = 0;
-  w->State.SelEnd = 0;
-  w->dg1->SetRowCount(5);
-  w->sb2->SetPanelText(0, "stale");
-  w->btReReadFromFile->click();
-  EXPECT_EQ(app.Boxes.Shown.size(), 2u) << app.ShownTexts();
-  EXPECT_EQ(w->dg1->RowCount(), 1);
-  EXPECT_EQ(w->sb2->PanelText(0), "Total 1 bytes");
-
-  // Nothing to write: said so, no file, Rewrite stays off.
-  Write(Path("empty"));
-  ASSERT_EQ(app.Boxes.Shown.size(), 3u) << app.ShownTexts();
-  EXPECT_EQ(app.Boxes.Shown[2].Title, kApplicationTitle);
-  EXPECT_EQ(app.Boxes.Shown[2].Text, "Файл не записан: образ не содержит данных.");
-  EXPECT_EQ(app.Boxes.Shown[2].Icon, MsgIcon::Warning);
-  EXPECT_FALSE(QFileInfo::exists(Path("empty.hex")));
-  EXPECT_FALSE(QFileInfo::exists(Path("empty")));
-  EXPECT_EQ(EnableStates(*w), "re-read on, rewrite off");
+// A file read without error that holds no data gives no image: a failed
+// read like any bad file, with the reason in the bar's tooltip; the image
+// shown, its edits and what a save writes stay. Re-read fails the same way.
+TEST_F(FileCommands, AFileThatHoldsNoDataIsAFailedReadThatKeepsTheImage) {
+  ReadSource();
+  TypeOver(w->edSpeedUserDefined, "80");
+  const struct {
+    const char* Why;
+    QByteArray Text;
+  } rows[] = {
+      {"only an end record", ":00000001FF\r\n"},
+      {"an empty file", ""},
+      {"text without records", "unit 7, read on Monday\r\n"},
+      {"a raw binary image", QByteArray("\x02\x32\x00\x4B\x00\xAE\x08\x00\x00\xFF", 10)},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Why);
+    const QString name = Path("no data.hex");
+    WriteFile(name, r.Text);
+    const Snapshot before(*w);
+    for (const bool reRead : {false, true}) {
+      w->sb3->SetPanelText(0, QString());
+      if (reRead)
+        w->btReReadFromFile->click();
+      else
+        Read(name);
+      EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
+      EXPECT_EQ(w->sb3->PanelText(0), kReadError);
+      EXPECT_EQ(w->sb3Hint().toStdString(), Local(name) + ": holds no data");
+      ExpectSameImage(before, *w);
+      EXPECT_EQ(w->dg1->RowCount(), 33);
+      EXPECT_TRUE(w->HasUnsavedChanges());
+      EXPECT_EQ(EnableStates(*w), "re-read on, rewrite off");
+    }
+  }
+  Write(Path("after.hex"));
+  ExpectFileHoldsBuffer(Path("after.hex"), *w, 0, 511);
+  EXPECT_EQ(ReadHex(Path("after.hex"))->Data[15], 0xAE);
+  EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
 }
 
 TEST_F(FileCommands, EveryReadLeavesExactlyOneImageRecord) {

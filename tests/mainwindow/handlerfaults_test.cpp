@@ -30,7 +30,6 @@ namespace {
 constexpr const char* kSSRangeText =
     "Значение \"Количество импульсов на метр датчика скорости \" должно быть в пределах от 1,00 до 50,00. "
     "Установлено значение по умолчанию (6,00).";
-constexpr const char* kNothingWrittenText = "Файл не записан: образ не содержит данных.";
 
 std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -190,8 +189,7 @@ const FaultCase kCases[] = {
     {"Read from file", "offset 22 not BCD (FF)",
      [](Window& c) { WriteImage(c.Path("bad.hex"), Block().With(22, 0xFF).Bytes); },
      [](Window& c) { c.Read(c.Path("bad.hex")); }, Outcome::Error, "'FF' is not a valid integer value."},
-    {"Read from file", "a file of only an end record (20..22 unfilled)", nullptr, ReadEndOnly, Outcome::Error,
-     "'FF' is not a valid integer value."},
+    {"Read from file", "a file of only an end record (no data)", nullptr, ReadEndOnly, Outcome::ReadPanel, ""},
     {"Read from file", "a folder chosen as the file", [](Window& c) { QDir().mkpath(c.Path("folder.hex")); },
      [](Window& c) { c.Read(c.Path("folder.hex")); }, Outcome::ReadPanel, ""},
     {"Read from file", "a file that is gone", nullptr, [](Window& c) { c.Read(c.Path("missing.hex")); },
@@ -212,8 +210,6 @@ const FaultCase kCases[] = {
      Outcome::Error, "%F/missing/out.hex: No such file or directory."},
     {"Write to file", "onto a folder of that name", [](Window& c) { QDir().mkpath(c.Path("out.hex")); },
      [](Window& c) { c.Write(c.Path("out.hex")); }, Outcome::Error, "%F/out.hex: Is a directory."},
-    {"Write to file", "an image without data", ReadEndOnly, [](Window& c) { c.Write(c.Path("out.hex")); },
-     Outcome::Warning, kNothingWrittenText},
     {"Rewrite file", "its folder went since the write",
      [](Window& c) {
        QDir().mkpath(c.Path("sub"));
@@ -228,12 +224,6 @@ const FaultCase kCases[] = {
        QDir().mkpath(c.Path("target.hex"));
      },
      [](Window& c) { c.W->btReWriteFile->click(); }, Outcome::Error, "%F/target.hex: Is a directory."},
-    {"Rewrite file", "an image without data since the write",
-     [](Window& c) {
-       WrittenOnce(c);
-       ReadEndOnly(c);
-     },
-     [](Window& c) { c.W->btReWriteFile->click(); }, Outcome::Warning, kNothingWrittenText},
 
     {"dg1SetEditText", "a typed byte makes offset 20 non-BCD", nullptr,
      [](Window& c) {

@@ -199,17 +199,30 @@ TEST_F(OpenFiles, DroppedFilesAreRead) {
   EXPECT_EQ(W().edSS->text(), "6,25") << "the read, not the dropped text, fills the box";
 
   ASSERT_TRUE(Drop(&W(), {QUrl::fromLocalFile(other), QUrl::fromLocalFile(good)}));
-  ASSERT_EQ(app.Boxes.Shown.size(), 2u) << app.ShownTexts();
+  ASSERT_EQ(app.Boxes.Shown.size(), 1u) << app.ShownTexts();
   EXPECT_EQ(app.Boxes.Shown[0].Text,
             "Перетащено файлов: 2. Читается только первый:\n" + QDir::toNativeSeparators(other));
   EXPECT_EQ(app.Boxes.Shown[0].Icon, MsgIcon::Information);
   EXPECT_EQ(app.Boxes.Shown[0].Title, QString::fromUtf8(kApplicationTitle));
   EXPECT_EQ(W().Document.SourceName(), Local(other));
-  EXPECT_EQ(app.Boxes.Shown[1].Icon, MsgIcon::Error) << "the end-of-file-only image's block does not fill";
+  // A file of only an end record holds no data: a failed read, said in the
+  // bar; so does a raw binary image dropped by mistake.
+  const QString binary = Write("unit.bin", QByteArray("\x02\x32\x00\x4B\x00\xAE\x08", 7));
+  for (const QString& file : {other, binary}) {
+    SCOPED_TRACE(file.toStdString());
+    if (file == binary) {
+      ASSERT_TRUE(Drop(&W(), {QUrl::fromLocalFile(binary)}));
+    }
+    EXPECT_EQ(app.Boxes.Shown.size(), 1u) << app.ShownTexts();
+    EXPECT_EQ(W().sb3->PanelText(0), "ERROR! Invalid source file!");
+    EXPECT_EQ(W().sb3Hint().toStdString(), Local(file) + ": holds no data");
+    EXPECT_EQ(BlockText(W()), "02 32 00 4B 00 AE 08 00 00 FF 10 06 25") << "the image shown stays";
+    EXPECT_EQ(W().Document.Total(), 32);
+  }
 
   EXPECT_FALSE(Drop(&W(), {QUrl("https://example.org/unit.hex")}));
   EXPECT_FALSE(Drop(&W(), {}));
-  EXPECT_EQ(W().Document.SourceName(), Local(other));
+  EXPECT_EQ(W().Document.SourceName(), Local(binary));
 }
 
 // Good reads go to the front of the list, each file once, eight at most;

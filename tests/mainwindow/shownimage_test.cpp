@@ -102,7 +102,8 @@ TEST_F(ShownImage, TheRangeQuestionSpeaksOnlyOfSettingBytesTheWriteIncludes) {
     QByteArray Text;
     const char* Shown;  // the box after the write, "" for none
   } const cases[] = {
-      {"only an end record", ":00000001FF\r\n", "Файл не записан: образ не содержит данных."},
+      // A failed read (it holds no data): the image shown is written.
+      {"only an end record", ":00000001FF\r\n", ""},
       {"data from 0x100 on", ":020100001234B7\r\n:00000001FF\r\n", ""},
   };
   for (const Case& c : cases) {

@@ -80,18 +80,70 @@ TEST_P(DefaultsFile, TheControlsShowTheLinesAsWritten) {
   EXPECT_EQ(BlockText(w).substr(33), "06 50");
 }
 
-TEST_P(DefaultsFile, AFailedLineKeepsTheLinesBeforeItAndWritesNoBlock) {
+// At the start there is no image yet: the fresh one is made, and no line of
+// a file that fails is applied, not even the ones before the failing line.
+TEST_P(DefaultsFile, AFailedLineAtTheStartAppliesNoLineAndWritesNoBlock) {
   app.WriteDefaults("2\n51\n76\n61\n5\n0\nten\n7" + Sep() + "00\n");
   TfrmMain& w = app.Open();
-  EXPECT_EQ(w.cbCurrentTableSet->ItemIndex(), 2);
-  EXPECT_EQ(w.edSubThrottleDiap->text(), "51");
-  EXPECT_EQ(w.edThrottleShft_Corr->text(), "5");
-  EXPECT_FALSE(w.cbAproxOnOff->isChecked());
-  EXPECT_EQ(w.edICPBaseSet->text(), "10");  // not reached
-  EXPECT_EQ(w.edSS->text(), "6,00");        // not reached
+  EXPECT_EQ(app.ShownTexts(), "'ten' is not a valid integer value.");
+  EXPECT_EQ(w.edSubThrottleDiap->text(), "0");
+  EXPECT_EQ(w.edThrottleShft_Corr->text(), "0");
+  EXPECT_EQ(w.edICPBaseSet->text(), "10");
+  EXPECT_EQ(w.edSS->text(), "6,00");
   EXPECT_EQ(BlockText(w), kEmptyBlockText);
+  EXPECT_EQ(w.Document.Total(), 512);
   EXPECT_EQ(w.dg1->RowCount(), 1);  // the grid is not refreshed
   EXPECT_EQ(w.isVisible(), true);
+}
+
+// Over an image read from a file, a Defaults that fails on a line changes
+// nothing: the bytes, Total, the fields, the marks and what a write puts in
+// the file stay those of the image read; the box says why.
+TEST_P(DefaultsFile, AFailedLineChangesNothingOfTheImageShown) {
+  const std::uint8_t block[kBlockSize] = {0x02, 0x10, 0x00, 0x20, 0x00, 0xE8, 0x03, 0x05, 0x00, 0x00, 0x20, 0x07, 0x50};
+  struct Case {
+    const char* Name;
+    QByteArray File;
+    const char* Shown;
+  } cases[] = {
+      {"seven lines", "1\n50\n75\n60\n0\n1\nxx\n", "'xx' is not a valid integer value."},
+      {"seven good lines", "1\n50\n75\n60\n0\n1\n10\n", "List index out of bounds (7)"},
+      {"line 1 not an integer", "x\n50\n75\n60\n0\n1\n10\n6" + Sep() + "00\n", "'x' is not a valid integer value."},
+      {"an empty file", "", "List index out of bounds (0)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WindowUnderTest run{GetParam()};
+    TfrmMain& w = run.Open();
+    SetBlock(w, block);
+    StoreByte(w, 700, 0x5A);
+    TakeImage(w, 0, 1023);
+    w.DataToControls();
+    const std::vector<std::uint8_t> bytes(w.Document.Buffer(), w.Document.Buffer() + 1024);
+    const ParamControls fields = w.ReadControls();
+    const int rows = w.dg1->RowCount();
+    run.WriteDefaults(c.File);
+
+    QTest::keyClick(w.btReadFromFile, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(run.ShownTexts(), c.Shown);
+    EXPECT_EQ(std::vector<std::uint8_t>(w.Document.Buffer(), w.Document.Buffer() + 1024), bytes);
+    EXPECT_EQ(w.Document.Total(), 1024);
+    EXPECT_EQ(w.Document.HexImage()->MinAddr, 0u);
+    EXPECT_EQ(w.Document.HexImage()->MaxAddr, 1023u);
+    EXPECT_EQ(w.Document.Origin(), ImageOrigin::Read);
+    EXPECT_EQ(w.dg1->RowCount(), rows);
+    const ParamControls now = w.ReadControls();
+    EXPECT_EQ(now.TableIndex, fields.TableIndex);
+    for (const SettingRow& row : kSettings) {
+      if (row.Text) {
+        EXPECT_EQ(now.*row.Text, fields.*row.Text) << row.Key;
+      }
+    }
+    EXPECT_EQ(now.AproxOnOff, fields.AproxOnOff);
+    EXPECT_EQ(w.edSpeedUserDefined->text(), "36");
+    EXPECT_FALSE(w.HasUnsavedChanges());
+    EXPECT_FALSE(w.State.Updating);
+  }
 }
 
 TEST_P(DefaultsFile, IsCreatedBesideTheExecutableOrInTheUsersFolder) {

@@ -203,27 +203,22 @@ TEST_F(DefaultsFile, ShownTexts) {
   EXPECT_EQ(controls.ICPBaseSet, "1");
 }
 
-// A failing line stops the fill there; the lines before it keep their effect.
+// A failing line fails the whole fill: no line takes effect, not even the
+// ones before it, and the first failure in line order is the message.
 TEST_F(DefaultsFile, FailingLines) {
-  const Lines builtIn = BuiltInDefaultLines(',');
   const struct {
     const char* name;
     Lines lines;
     const char* message;
-    std::size_t applied;  // lines that took effect
   } cases[] = {
-      {"no lines", {}, "List index out of bounds (0)", 0},
-      {"three lines", {"2", "254", "0"}, "List index out of bounds (3)", 3},
-      {"seven lines", {"2", "254", "0", "180", "-25", "0", "50"}, "List index out of bounds (7)", 7},
-      {"line 1 letters",
-       {"abc", "254", "0", "180", "-25", "0", "50", "12,34"},
-       "'abc' is not a valid integer value",
-       0},
-      {"line 1 blank after", {"1 ", "254"}, "'1 ' is not a valid integer value", 0},
-      {"line 7 decimal", {"2", "254", "0", "180", "-25", "0", "1,5", "12,34"}, "'1,5' is not a valid integer value", 6},
-      {"line 7 empty", {"2", "254", "0", "180", "-25", "0", ""}, "'' is not a valid integer value", 6},
+      {"no lines", {}, "List index out of bounds (0)"},
+      {"three lines", {"2", "254", "0"}, "List index out of bounds (3)"},
+      {"seven lines", {"2", "254", "0", "180", "-25", "0", "50"}, "List index out of bounds (7)"},
+      {"line 1 letters", {"abc", "254", "0", "180", "-25", "0", "50", "12,34"}, "'abc' is not a valid integer value"},
+      {"line 1 blank after", {"1 ", "254"}, "'1 ' is not a valid integer value"},
+      {"line 7 decimal", {"2", "254", "0", "180", "-25", "0", "1,5", "12,34"}, "'1,5' is not a valid integer value"},
+      {"line 7 empty", {"2", "254", "0", "180", "-25", "0", ""}, "'' is not a valid integer value"},
   };
-  const ParamControls target{2, "254", "0", "180", "-25", false, "50", "12,34"};
   for (const auto& c : cases) {
     ParamControls controls{0, "a", "b", "c", "d", true, "e", "f"};
     const ParamControls before = controls;
@@ -235,15 +230,13 @@ TEST_F(DefaultsFile, FailingLines) {
     } catch (const EConvertError& e) {
       EXPECT_EQ(std::string(e.what()), c.message) << c.name;
     }
-    auto pick = [&](std::size_t line, const auto& field) { return c.applied >= line ? target.*field : before.*field; };
-    EXPECT_EQ(controls.TableIndex, pick(1, &ParamControls::TableIndex)) << c.name;
-    EXPECT_EQ(controls.SubThrottleDiap, pick(2, &ParamControls::SubThrottleDiap)) << c.name;
-    EXPECT_EQ(controls.AddThrottleDiap, pick(3, &ParamControls::AddThrottleDiap)) << c.name;
-    EXPECT_EQ(controls.SpeedUserDefined, pick(4, &ParamControls::SpeedUserDefined)) << c.name;
-    EXPECT_EQ(controls.ThrottleShftCorr, pick(5, &ParamControls::ThrottleShftCorr)) << c.name;
-    EXPECT_EQ(controls.AproxOnOff, pick(6, &ParamControls::AproxOnOff)) << c.name;
-    EXPECT_EQ(controls.ICPBaseSet, pick(7, &ParamControls::ICPBaseSet)) << c.name;
-    EXPECT_EQ(controls.SS, before.SS) << c.name;
+    EXPECT_EQ(controls.TableIndex, before.TableIndex) << c.name;
+    for (const SettingRow& row : kSettings) {
+      if (row.Text) {
+        EXPECT_EQ(controls.*row.Text, before.*row.Text) << c.name << ", " << row.Key;
+      }
+    }
+    EXPECT_EQ(controls.AproxOnOff, before.AproxOnOff) << c.name;
   }
 }
 
