@@ -3,6 +3,7 @@
 
 #include "hexfile/bufferexchange.h"
 #include "hexfile/ihexwriter.h"
+#include "hexfile/inouterror.h"
 #include "hexfile/readfailure.h"
 #include "params/defaultimage.h"
 #include "params/settingscheck.h"
@@ -89,7 +90,18 @@ const EditStep* ImageDocument::Move(bool redo) {
 SaveOutcome ImageDocument::Save(const std::string& name) {
   CommitEdit();
   if (!image_.HexImage) image_.HexImage = ClearedImage();
-  if (!SaveFromBuffer(image_.Buffer.get(), *image_.HexImage, name)) return SaveOutcome::NothingToWrite;
+  try {
+    if (!SaveFromBuffer(image_.Buffer.get(), *image_.HexImage, name)) return SaveOutcome::NothingToWrite;
+  } catch (const EFolderNotFlushed&) {
+    // The file holds the image: it is taken as written, and the error told.
+    Written(name);
+    throw;
+  }
+  Written(name);
+  return SaveOutcome::Written;
+}
+
+void ImageDocument::Written(const std::string& name) {
   baseline_.Take(Buffer(), Total());
   // Held against the text just written, so that a program writing the file
   // right after us is seen at the next write.
@@ -97,7 +109,6 @@ SaveOutcome ImageDocument::Save(const std::string& name) {
   rewriteName_ = name;
   origin_ = ImageOrigin::Written;
   originName_ = name;
-  return SaveOutcome::Written;
 }
 
 std::vector<std::string> ImageDocument::OutOfRangeSettings(char separator) const {
