@@ -11,12 +11,12 @@
 std::uint32_t ImageDocument::MinAddr() const { return image_.HexImage ? image_.HexImage->MinAddr : 0xFFFFFFFFu; }
 
 ReadOutcome ImageDocument::Read() {
-  // Taken around the read, so that a program writing the file meanwhile is
-  // seen at the next write (hexfile/fileidentity.h).
-  const FileIdentity before = IdentifyFile(sourceName_);
-  std::unique_ptr<Tihr> image = LoadIntoBuffer(sourceName_, image_.Buffer.get(), image_.Total);
+  // What the read took in, so that a program writing the file meanwhile or
+  // later is seen at the next write (hexfile/fileidentity.h).
+  FileIdentity seen;
+  std::unique_ptr<Tihr> image = LoadIntoBuffer(sourceName_, image_.Buffer.get(), image_.Total, &seen);
   if (image->Status != kStatusGood) return Fail(*image, sourceName_);
-  knownFiles_[sourceName_] = IdentityOfRead(before, IdentifyFile(sourceName_));
+  knownFiles_[sourceName_] = seen;
   Accept(std::move(image), ImageOrigin::Read, sourceName_);
   return {true, {}};
 }
@@ -120,5 +120,10 @@ std::vector<std::string> ImageDocument::OutOfRangeSettings(char separator) const
 
 bool ImageDocument::ChangedOnDisk(const std::string& name) const {
   const auto known = knownFiles_.find(name);
-  return known != knownFiles_.end() && CompareIdentity(known->second, IdentifyFile(name)) != FileChange::Same;
+  return known != knownFiles_.end() && CompareIdentity(known->second, OnDisk(name)) != FileChange::Same;
+}
+
+FileIdentity ImageDocument::OnDisk(const std::string& name) const {
+  const auto known = knownFiles_.find(name);
+  return IdentifyFile(name, known != knownFiles_.end() ? known->second.Extent : 0);
 }

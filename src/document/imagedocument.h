@@ -113,6 +113,9 @@ class ImageDocument {
   // Whether the file at `name` changed on disk since this document last read
   // or wrote it; false for a file it never read nor wrote.
   bool ChangedOnDisk(const std::string& name) const;
+  // The file at `name` now, looked at as far as this document read or wrote
+  // it (hexfile/fileidentity.h), for comparing two looks.
+  FileIdentity OnDisk(const std::string& name) const;
   // The name Rewrite writes: the one of the last good write; empty before it.
   const std::string& RewriteName() const { return rewriteName_; }
   // Whether the settings mean anything: not while the Empty image is shown

@@ -15,13 +15,16 @@
 #include <string>
 
 #include "hexfile/editbuffer.h"
+#include "hexfile/fileidentity.h"
 #include "hexfile/image.h"
 
 // Reads `name` into a fresh, cleared record. With Status 0 its whole Data is
 // copied into `buffer` and `total` becomes MaxAddr + 1 (1 for a file of only
 // an end record); otherwise both are left as they were and the record only
-// tells why the read failed.
-std::unique_ptr<Tihr> LoadIntoBuffer(const std::string& name, std::uint8_t* buffer, std::int32_t& total);
+// tells why the read failed. `seen`, when given, gets the identity of what
+// the read took in (LoadIhexFile, hexfile/ihexreader.h).
+std::unique_ptr<Tihr> LoadIntoBuffer(const std::string& name, std::uint8_t* buffer, std::int32_t& total,
+                                     FileIdentity* seen = nullptr);
 
 // LoadIntoBuffer's step after the read, for a record read by other means:
 // with Status kStatusGood the whole Data into `buffer` and `total` MaxAddr + 1;
