@@ -17,6 +17,14 @@ add_library(CLI11::CLI11 INTERFACE IMPORTED)
 target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${cruise_host_headers})
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${cruise_host_headers})
+# xxHash has no MinGW library in Debian; its one header serves on its own
+# (XXH_INLINE_ALL, hexfile/contentdigest.cpp).
+if(NOT EXISTS /usr/include/xxhash.h)
+  message(FATAL_ERROR "/usr/include/xxhash.h missing: install libxxhash-dev")
+endif()
+file(CREATE_LINK /usr/include/xxhash.h ${cruise_host_headers}/xxhash.h SYMBOLIC)
+add_library(cruise_xxhash INTERFACE IMPORTED)
+target_include_directories(cruise_xxhash SYSTEM INTERFACE ${cruise_host_headers})
 
 if(CRUISE_TESTS)
   set(CRUISE_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, for the cross build")

@@ -23,7 +23,7 @@
 cruise_build_packages=(
   g++ cmake ninja-build
   qt6-base-dev fonts-liberation2 qt6-translations-l10n
-  libcli11-dev nlohmann-json3-dev
+  libcli11-dev nlohmann-json3-dev libxxhash-dev
 )
 cruise_test_packages=(
   clang-14 libclang-rt-14-dev clang-format-14

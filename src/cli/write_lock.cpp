@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/write_lock.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "cli/report.h"
@@ -21,8 +22,21 @@ void NoteSplitLinks(const WriteLock& lock, const std::string& out) {
                         (others == 1 ? " keeps" : "s keep") + " the old contents");
 }
 
+namespace {
+
+// A number of seconds as the option converts it, finite and not negative: NaN
+// is no number, and infinity no bound. The refusal is one line that quotes
+// what was given.
+std::string WaitSecondsForm(const std::string& text) {
+  double seconds = 0;
+  if (CLI::detail::lexical_cast(text, seconds) && std::isfinite(seconds) && seconds >= 0) return {};
+  return "'" + text + "' is not a number of seconds (0 or more)";
+}
+
+}  // namespace
+
 void AddWaitOption(CLI::App& command, double& seconds) {
   command.add_option("--wait", seconds, "Seconds to wait while another run holds the output file's lock (default 10)")
       ->type_name("SECONDS")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Validator(WaitSecondsForm, ""));
 }

@@ -3,6 +3,7 @@
 
 #include "hexfile/bufferexchange.h"
 #include "hexfile/ihexwriter.h"
+#include "hexfile/inouterror.h"
 #include "hexfile/readfailure.h"
 #include "params/defaultimage.h"
 #include "params/settingscheck.h"
@@ -16,12 +17,12 @@ std::string ReadFailureOf(const Tihr& image) {
 std::uint32_t ImageDocument::MinAddr() const { return image_.HexImage ? image_.HexImage->MinAddr : 0xFFFFFFFFu; }
 
 ReadOutcome ImageDocument::Read() {
-  // Taken around the read, so that a program writing the file meanwhile is
-  // seen at the next write (hexfile/fileidentity.h).
-  const FileIdentity before = IdentifyFile(sourceName_);
-  std::unique_ptr<Tihr> image = LoadIntoBuffer(sourceName_, image_.Buffer.get(), image_.Total);
+  // What the read took in, so that a program writing the file meanwhile or
+  // later is seen at the next write (hexfile/fileidentity.h).
+  FileIdentity seen;
+  std::unique_ptr<Tihr> image = LoadIntoBuffer(sourceName_, image_.Buffer.get(), image_.Total, &seen);
   if (!ReadFailureOf(*image).empty()) return Fail(*image, sourceName_);
-  knownFiles_[sourceName_] = IdentityOfRead(before, IdentifyFile(sourceName_));
+  knownFiles_[sourceName_] = seen;
   Accept(std::move(image), ImageOrigin::Read, sourceName_);
   return {true, {}};
 }
@@ -95,7 +96,18 @@ const EditStep* ImageDocument::Move(bool redo) {
 SaveOutcome ImageDocument::Save(const std::string& name) {
   CommitEdit();
   if (!image_.HexImage) image_.HexImage = ClearedImage();
-  if (!SaveFromBuffer(image_.Buffer.get(), *image_.HexImage, name)) return SaveOutcome::NothingToWrite;
+  try {
+    if (!SaveFromBuffer(image_.Buffer.get(), *image_.HexImage, name)) return SaveOutcome::NothingToWrite;
+  } catch (const EFolderNotFlushed&) {
+    // The file holds the image: it is taken as written, and the error told.
+    Written(name);
+    throw;
+  }
+  Written(name);
+  return SaveOutcome::Written;
+}
+
+void ImageDocument::Written(const std::string& name) {
   baseline_.Take(Buffer(), Total());
   // Held against the text just written, so that a program writing the file
   // right after us is seen at the next write.
@@ -103,7 +115,6 @@ SaveOutcome ImageDocument::Save(const std::string& name) {
   rewriteName_ = name;
   origin_ = ImageOrigin::Written;
   originName_ = name;
-  return SaveOutcome::Written;
 }
 
 std::vector<std::string> ImageDocument::OutOfRangeSettings(char separator) const {
@@ -115,5 +126,10 @@ std::vector<std::string> ImageDocument::OutOfRangeSettings(char separator) const
 
 bool ImageDocument::ChangedOnDisk(const std::string& name) const {
   const auto known = knownFiles_.find(name);
-  return known != knownFiles_.end() && CompareIdentity(known->second, IdentifyFile(name)) != FileChange::Same;
+  return known != knownFiles_.end() && CompareIdentity(known->second, OnDisk(name)) != FileChange::Same;
+}
+
+FileIdentity ImageDocument::OnDisk(const std::string& name) const {
+  const auto known = knownFiles_.find(name);
+  return IdentifyFile(name, known != knownFiles_.end() ? known->second.Extent : 0);
 }

@@ -110,7 +110,9 @@ class ImageDocument {
   // Writes the image (the saved range of the record) to `name`: the open
   // step is committed, and a good write becomes the baseline, the name
   // Rewrite writes and a file this document knows. Raises EInOutError when
-  // the file cannot be written; the document is then as before.
+  // the file cannot be written; the document is then as before. An
+  // EFolderNotFlushed (hexfile/inouterror.h) comes after the file holds the
+  // image: the document has taken it as written, as for a good write.
   SaveOutcome Save(const std::string& name);
 
   // ---- The window's questions
@@ -121,6 +123,9 @@ class ImageDocument {
   // Whether the file at `name` changed on disk since this document last read
   // or wrote it; false for a file it never read nor wrote.
   bool ChangedOnDisk(const std::string& name) const;
+  // The file at `name` now, looked at as far as this document read or wrote
+  // it (hexfile/fileidentity.h), for comparing two looks.
+  FileIdentity OnDisk(const std::string& name) const;
   // The name Rewrite writes: the one of the last good write; empty before it.
   const std::string& RewriteName() const { return rewriteName_; }
   // Whether the settings mean anything: not while the Empty image is shown
@@ -148,6 +153,7 @@ class ImageDocument {
   const EditStep* Move(bool redo);  // Undo (false) or Redo (true)
   void Accept(std::unique_ptr<Tihr> image, ImageOrigin origin, const std::string& name);
   ReadOutcome Fail(const Tihr& image, const std::string& name);
+  void Written(const std::string& name);  // `name` now holds the image
 
   EditBuffer image_;
   std::string sourceName_;

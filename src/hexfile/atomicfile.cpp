@@ -250,10 +250,13 @@ void AtomicFile::Commit() {
     ForgetTemporary();
   }
   // Makes the rename itself durable. Some file systems cannot sync a folder
-  // and say so with EINVAL; the file's own data is synced by then.
-  if (::fsync(folderFd_) != 0 && errno != EINVAL && errno != EOPNOTSUPP) Fail(errno);
+  // and say so with EINVAL; the file's own data is synced by then. A failure
+  // here comes after the new file is in place, and says so.
+  const int synced = ::fsync(folderFd_) == 0 ? 0 : errno;
   ::close(folderFd_);
   folderFd_ = -1;
+  if (synced != 0 && synced != EINVAL && synced != EOPNOTSUPP)
+    throw EFolderNotFlushed(name_, std::generic_category().message(synced), synced);
 }
 
 std::string AtomicFile::Discard() {

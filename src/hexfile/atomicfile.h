@@ -26,7 +26,9 @@
 // append-only folder (chattr +a), before anything is made there. Every
 // error is an EInOutError naming the file as the caller gave it and the
 // system's reason; should the temporary file then fail to go, the message
-// also names it and why.
+// also names it and why. A failure after the rename, when the folder
+// cannot be synced, is an EFolderNotFlushed (hexfile/inouterror.h): the new
+// file is in place.
 #pragma once
 
 #include <cstddef>

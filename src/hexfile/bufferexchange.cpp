@@ -3,9 +3,13 @@
 
 #include <cstring>
 
-std::unique_ptr<Tihr> LoadIntoBuffer(const std::string& name, std::uint8_t* buffer, std::int32_t& total) {
+#include "hexfile/ihexreader.h"
+
+std::unique_ptr<Tihr> LoadIntoBuffer(const std::string& name, std::uint8_t* buffer, std::int32_t& total,
+                                     FileIdentity* seen) {
   std::unique_ptr<Tihr> image = ClearedImage();
-  image->LoadFromFile(name);
+  const FileIdentity identity = LoadIhexFile(*image, name);
+  if (seen) *seen = identity;
   TakeIntoBuffer(*image, buffer, total);
   return image;
 }

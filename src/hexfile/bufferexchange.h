@@ -15,13 +15,17 @@
 #include <string>
 
 #include "hexfile/editbuffer.h"
+#include "hexfile/fileidentity.h"
 #include "hexfile/image.h"
 
 // Reads `name` into a fresh, cleared record. With Status 0 and a byte of
 // data its whole Data is copied into `buffer` and `total` becomes MaxAddr + 1;
 // otherwise both are left as they were and the record only tells why the
 // read failed, or that it found no data (a file of only an end record).
-std::unique_ptr<Tihr> LoadIntoBuffer(const std::string& name, std::uint8_t* buffer, std::int32_t& total);
+// `seen`, when given, gets the identity of what the read took in
+// (LoadIhexFile, hexfile/ihexreader.h).
+std::unique_ptr<Tihr> LoadIntoBuffer(const std::string& name, std::uint8_t* buffer, std::int32_t& total,
+                                     FileIdentity* seen = nullptr);
 
 // LoadIntoBuffer's step after the read, for a record read by other means:
 // with Status kStatusGood and data the whole Data into `buffer` and `total`

@@ -1,16 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The 64-bit FNV-1a digest that a file's identity carries of its contents,
-// fed chunk by chunk: digest = ContentDigest(digest, bytes, size), starting
-// from kContentDigestStart.
+// The digest that a file's identity carries of the bytes it covers: XXH3's
+// 64-bit hash (xxHash, used header-only), fed chunk by chunk, so that the
+// value does not depend on where the chunks end:
+//
+//   ContentDigest digest;
+//   digest.Add(bytes, size);  // as often as needed
+//   const std::uint64_t value = digest.Value();
+//
+// Raises only std::bad_alloc (its state, about 600 bytes, is allocated).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
-inline constexpr std::uint64_t kContentDigestStart = 0xCBF29CE484222325ull;
+class ContentDigest {
+ public:
+  ContentDigest();
+  ~ContentDigest();
+  ContentDigest(ContentDigest&&) noexcept;
+  ContentDigest& operator=(ContentDigest&&) noexcept;
 
-inline std::uint64_t ContentDigest(std::uint64_t digest, const unsigned char* bytes, std::size_t size) {
-  constexpr std::uint64_t kFnvPrime = 0x100000001B3ull;
-  for (std::size_t i = 0; i < size; ++i) digest = (digest ^ bytes[i]) * kFnvPrime;
-  return digest;
-}
+  void Add(const void* bytes, std::size_t size);
+  std::uint64_t Value() const;
+
+  // The digest of `size` bytes at once.
+  static std::uint64_t Of(const void* bytes, std::size_t size);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};

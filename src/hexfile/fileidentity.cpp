@@ -12,43 +12,51 @@
 
 #if !defined(_WIN32)  // fileidentity_win32.cpp
 
-FileIdentity IdentifyOpenFile(int fd) {
+namespace {
+
+std::int64_t Nanoseconds(const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+}  // namespace
+
+FileIdentity IdentifyOpenFile(int fd, std::uint64_t extent) {
   FileIdentity id;
   struct stat st;
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return id;
   id.Device = static_cast<std::uint64_t>(st.st_dev);
   id.Inode = static_cast<std::uint64_t>(st.st_ino);
-  id.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  id.ModifiedNs = Nanoseconds(st.st_mtim);
+  id.ChangedNs = Nanoseconds(st.st_ctim);
   // Up to the size fstat gives, as the reader reads: a file whose reads
   // deliver more than its size (/proc/self/pagemap: size 0, gigabytes
   // readable) is taken as far as the reader takes it.
-  const auto size = static_cast<std::uint64_t>(st.st_size);
-  std::uint64_t digest = kContentDigestStart;
+  id.Size = static_cast<std::uint64_t>(st.st_size);
+  const std::uint64_t wanted = std::min(extent, id.Size);
+  ContentDigest digest;
   std::uint64_t offset = 0;
   unsigned char chunk[65536];
-  while (offset < size) {
-    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, size - offset));
+  while (offset < wanted) {
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, wanted - offset));
     const ssize_t n = ::pread(fd, chunk, want, static_cast<off_t>(offset));
     if (n < 0) {
       if (errno == EINTR) continue;
       return FileIdentity{};
     }
     if (n == 0) break;
-    digest = ContentDigest(digest, chunk, static_cast<std::size_t>(n));
+    digest.Add(chunk, static_cast<std::size_t>(n));
     offset += static_cast<std::uint64_t>(n);
   }
-  id.Size = offset;
-  id.Digest = digest;
+  id.Extent = offset;
+  id.Digest = digest.Value();
   id.Exists = true;
   return id;
 }
 
-FileIdentity IdentifyFile(const std::string& path) {
+FileIdentity IdentifyFile(const std::string& path, std::uint64_t extent) {
   // O_NONBLOCK: a FIFO at the name must not block the open; it is then
   // refused as not a regular file.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return {};
-  const FileIdentity id = IdentifyOpenFile(fd);
+  const FileIdentity id = IdentifyOpenFile(fd, extent);
   ::close(fd);
   return id;
 }
@@ -58,7 +66,10 @@ FileIdentity IdentifyFile(const std::string& path) {
 FileChange CompareIdentity(const FileIdentity& then, const FileIdentity& now) {
   if (!now.Exists) return then.Exists ? FileChange::Removed : FileChange::Same;
   if (!then.Exists || now.Device != then.Device || now.Inode != then.Inode) return FileChange::Replaced;
-  if (now.Size != then.Size || now.Digest != then.Digest) return FileChange::Changed;
+  if (now.Size != then.Size || now.Extent != then.Extent || now.Digest != then.Digest) return FileChange::Changed;
+  // Bytes beyond the digest may have changed: the times tell.
+  const bool partly = then.Extent < then.Size;
+  if (partly && (now.ModifiedNs != then.ModifiedNs || now.ChangedNs != then.ChangedNs)) return FileChange::Changed;
   return FileChange::Same;
 }
 
@@ -67,12 +78,12 @@ FileIdentity IdentityOfRead(const FileIdentity& before, const FileIdentity& afte
 }
 
 FileIdentity IdentityOfWrite(const std::string& path, std::string_view written) {
-  FileIdentity id = IdentifyFile(path);
+  FileIdentity id = IdentifyFile(path, written.size());
   if (!id.Exists) return id;
-  const std::uint64_t digest =
-      ContentDigest(kContentDigestStart, reinterpret_cast<const unsigned char*>(written.data()), written.size());
-  if (id.Size != written.size() || id.Digest != digest) {
+  const std::uint64_t digest = ContentDigest::Of(written.data(), written.size());
+  if (id.Size != written.size() || id.Extent != written.size() || id.Digest != digest) {
     id.Size = written.size();
+    id.Extent = written.size();
     id.Digest = digest;
   }
   return id;

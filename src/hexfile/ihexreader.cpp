@@ -87,23 +87,28 @@ void ScanWindows(Tihr& img, ReadOnlyFile& file) {
 
 // A file that cannot be opened or read is no error of the read but its
 // outcome: Status 1 with the errno of the call that failed.
+// Returns the identity of what was read; none when the read failed.
 template <typename OpenFile>
-void ReadOrRefuse(Tihr& img, OpenFile open) {
+FileIdentity ReadOrRefuse(Tihr& img, OpenFile open) {
   try {
     ReadOnlyFile file = open();
     ScanWindows(img, file);
+    return file.Identity();
   } catch (const EInOutError& e) {
     img.Status = kStatusNotOpened;
     img.OpenError = e.Code;
   }
+  return {};
 }
 
 }  // namespace
 
-void Tihr::LoadFromFile(const std::string& name) {
-  FileName = name;
-  ReadOrRefuse(*this, [&] { return ReadOnlyFile(name); });
+FileIdentity LoadIhexFile(Tihr& img, const std::string& name) {
+  img.FileName = name;
+  return ReadOrRefuse(img, [&] { return ReadOnlyFile(name); });
 }
+
+void Tihr::LoadFromFile(const std::string& name) { LoadIhexFile(*this, name); }
 
 void LoadIhexStdin(Tihr& img) {
   ReadOrRefuse(img, [] { return ReadOnlyFile::StandardInput(); });

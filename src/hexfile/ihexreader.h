@@ -15,6 +15,11 @@
 // kStatusNotOpened with the records before it applied; a file that shrinks
 // meanwhile is scanned over the bytes it delivered.
 //
+// LoadIhexFile(img, name): LoadFromFile, which also returns the identity
+// (hexfile/fileidentity.h) of what the read took in: the file as it was
+// opened, with the digest of the bytes read, at no second pass over them.
+// Exists false when the file could not be opened or read.
+//
 // LoadIhexStdin(img): LoadFromFile's scan over standard input, whatever it
 // is, read to its end or to the scan's end a window at a time, so that an
 // endless stream takes no more memory than a file. A closed standard input
@@ -28,8 +33,12 @@
 // run in several threads at once.
 #pragma once
 
+#include <string>
+
+#include "hexfile/fileidentity.h"
 #include "hexfile/image.h"
 
+FileIdentity LoadIhexFile(Tihr& img, const std::string& name);
 void LoadIhexStdin(Tihr& img);
 
 // The reason's text, as the CLI prints it after "line N: "; "" for None.

@@ -20,3 +20,14 @@ class EInOutError : public ECruiseError {
  private:
   std::string reason_;
 };
+
+// A save whose new file is in place but whose folder could not be synced
+// after the rename (hexfile/atomicfile.h): the file holds what was written,
+// and the rename may not outlast a power cut. The reason says both, with the
+// system's reason in parentheses.
+class EFolderNotFlushed : public EInOutError {
+ public:
+  EFolderNotFlushed(const std::string& name, const std::string& systemReason, int code)
+      : EInOutError(name, "the file was replaced but its folder could not be flushed to disk (" + systemReason + ")",
+                    code) {}
+};

@@ -31,6 +31,7 @@ ReadOnlyFile::ReadOnlyFile(const std::string& name) : name_(name) {
   }
   fd_ = fd;
   size_ = static_cast<std::uint64_t>(st.st_size);
+  opened_ = IdentifyOpenFile(fd, 0);
 }
 
 ReadOnlyFile ReadOnlyFile::StandardInput() {
@@ -63,9 +64,19 @@ std::size_t ReadOnlyFile::Read(char* into, std::size_t size) {
       Fail(errno);
     }
     if (got == 0) break;
+    if (opened_.Exists) digest_.Add(into + delivered, static_cast<std::size_t>(got));
     delivered += static_cast<std::size_t>(got);
   }
+  delivered_ += delivered;
   return delivered;
+}
+
+FileIdentity ReadOnlyFile::Identity() const {
+  FileIdentity seen = opened_;
+  if (!seen.Exists) return seen;
+  seen.Extent = delivered_;
+  seen.Digest = digest_.Value();
+  return seen;
 }
 
 void ReadOnlyFile::Fail(int error) const { throw EInOutError(name_, OpenFailureReason(error), error); }

@@ -4,8 +4,9 @@
 // StandardInput() reads descriptor 0 instead, whatever it is (a pipe, a
 // terminal, a device), to its end.
 //
-//   ReadOnlyFile file(name);                  // EInOutError when it cannot be read
-//   std::size_t got = file.Read(into, size);  // EInOutError when a read fails
+//   ReadOnlyFile file(name);                    // EInOutError when it cannot be read
+//   std::size_t got = file.Read(into, size);    // EInOutError when a read fails
+//   const FileIdentity seen = file.Identity();  // what the reads took in
 //
 // The errors' Code is the errno of the failed open, fstat or read, and 0
 // for a name that opened but is not a regular file; their reason is
@@ -16,6 +17,9 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+
+#include "hexfile/contentdigest.h"
+#include "hexfile/fileidentity.h"
 
 class ReadOnlyFile {
  public:
@@ -36,6 +40,11 @@ class ReadOnlyFile {
   // shrunk); returns how many were delivered.
   std::size_t Read(char* into, std::size_t size);
 
+  // The file's identity (hexfile/fileidentity.h) as it was opened, with the
+  // digest of the bytes delivered so far, which Read takes as they pass: the
+  // bytes are gone over once. Exists false for standard input.
+  FileIdentity Identity() const;
+
  private:
   ReadOnlyFile(int fd, std::string name, std::uint64_t size, bool owned)
       : fd_(fd), name_(std::move(name)), size_(size), owned_(owned) {}
@@ -45,4 +54,7 @@ class ReadOnlyFile {
   std::string name_;  // for messages
   std::uint64_t size_ = 0;
   bool owned_ = true;
+  FileIdentity opened_;  // without a digest; Exists false for standard input
+  ContentDigest digest_;
+  std::uint64_t delivered_ = 0;
 };

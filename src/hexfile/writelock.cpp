@@ -83,3 +83,10 @@ LockClock::time_point WaitDeadline(LockClock::time_point now, double seconds) {
   if (seconds >= left) return LockClock::time_point::max();
   return now + std::chrono::duration_cast<LockClock::duration>(std::chrono::duration<double>(seconds));
 }
+
+std::uint32_t WaitSliceMs(LockClock::time_point now, LockClock::time_point deadline) {
+  if (deadline == LockClock::time_point::max()) return kEndlessWaitSlice;
+  if (deadline <= now) return 0;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+  return static_cast<std::uint32_t>(std::min<long long>(left, kLongestWaitSlice));
+}

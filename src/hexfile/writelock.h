@@ -30,6 +30,14 @@ using LockClock = std::chrono::steady_clock;
 // the clock can count (1e300).
 LockClock::time_point WaitDeadline(LockClock::time_point now, double seconds);
 
+// One wait towards `deadline` for a system call that counts milliseconds in
+// 32 bits (the Windows lock's): what is left, rounded up, at most
+// kLongestWaitSlice (49 days), so that a longer wait takes several;
+// kEndlessWaitSlice (INFINITE) for the clock's last moment; 0 once it is past.
+inline constexpr std::uint32_t kEndlessWaitSlice = 0xFFFFFFFFu;
+inline constexpr std::uint32_t kLongestWaitSlice = kEndlessWaitSlice - 1;
+std::uint32_t WaitSliceMs(LockClock::time_point now, LockClock::time_point deadline);
+
 class WriteLock {
  public:
   WriteLock() = default;

@@ -6,7 +6,6 @@
 // resolved, case folded): every run of the same login session on the same
 // file meets the same mutex, whatever file stands at the name after a save.
 // The system releases it when its holder ends, also by a crash.
-#include <algorithm>
 #include <cstdint>
 
 #include <windows.h>
@@ -60,11 +59,15 @@ bool WriteLock::Acquire(const std::string& name, double waitSeconds) {
   if (key.empty()) return true;
   const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, MutexName(key).c_str());
   if (mutex == nullptr) return true;  // the save goes on unguarded rather than not at all
-  const double ms = std::clamp(waitSeconds, 0.0, 24.0 * 3600.0) * 1000.0;
-  const DWORD result = ::WaitForSingleObject(mutex, static_cast<DWORD>(ms));
-  if (result != WAIT_OBJECT_0 && result != WAIT_ABANDONED) {
-    ::CloseHandle(mutex);
-    return false;
+  // The deadline of the POSIX lock, waited for in slices a DWORD can count.
+  const auto deadline = WaitDeadline(LockClock::now(), waitSeconds);
+  for (;;) {
+    const DWORD result = ::WaitForSingleObject(mutex, WaitSliceMs(LockClock::now(), deadline));
+    if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED) break;
+    if (result != WAIT_TIMEOUT || LockClock::now() >= deadline) {
+      ::CloseHandle(mutex);
+      return false;
+    }
   }
   mutex_ = mutex;
   links_ = links;

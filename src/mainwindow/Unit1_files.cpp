@@ -15,6 +15,7 @@
 #include <exception>
 #include <functional>
 
+#include "hexfile/inouterror.h"
 #include "hexfile/writelock.h"
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
@@ -85,8 +86,16 @@ void Raise(const std::exception_ptr& error) {
 }
 
 // The document's save, with a warning when the image holds nothing to write.
-WriteOutcome SaveHexImage(TfrmMain& w, const std::string& name) {
-  if (w.Document.Save(name) == SaveOutcome::Written) return WriteOutcome::Written;
+// A save whose file is in place but whose folder could not be synced is
+// Written, with its error in `unflushed` for the caller to raise once the
+// window has taken the file as written.
+WriteOutcome SaveHexImage(TfrmMain& w, const std::string& name, std::exception_ptr& unflushed) {
+  try {
+    if (w.Document.Save(name) == SaveOutcome::Written) return WriteOutcome::Written;
+  } catch (const EFolderNotFlushed&) {
+    unflushed = std::current_exception();
+    return WriteOutcome::Written;
+  }
   w.MessageBoxes().Show(&w, QString::fromUtf8(kApplicationTitle), QString::fromUtf8(kNothingWrittenText),
                         MsgIcon::Warning);
   return WriteOutcome::NothingToWrite;
@@ -175,11 +184,13 @@ WriteOutcome TfrmMain::SaveToFile() {
   }
   WriteLock lock;
   if (!LockForWrite(*this, lock, extended)) return WriteOutcome::Busy;
-  const WriteOutcome outcome = SaveHexImage(*this, extended);
+  std::exception_ptr unflushed;
+  const WriteOutcome outcome = SaveHexImage(*this, extended, unflushed);
   if (outcome != WriteOutcome::Written) return outcome;
   AfterWrite();
   btReWriteFile->setEnabled(true);
   N9->setEnabled(true);
+  Raise(unflushed);
   return outcome;
 }
 
@@ -194,7 +205,9 @@ WriteOutcome TfrmMain::RewriteFile() {
   if (!LockForWrite(*this, lock, name)) return WriteOutcome::Busy;
   if (!ConfirmOverwriteChanged(name)) return WriteOutcome::Declined;
   dialogs_->SetSaveFileName(DisplayPath(name));
-  const WriteOutcome outcome = SaveHexImage(*this, name);
+  std::exception_ptr unflushed;
+  const WriteOutcome outcome = SaveHexImage(*this, name, unflushed);
   if (outcome == WriteOutcome::Written) AfterWrite();
+  Raise(unflushed);
   return outcome;
 }

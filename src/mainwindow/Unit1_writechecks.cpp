@@ -72,10 +72,10 @@ bool TfrmMain::ConfirmOverwriteChanged(const std::string& name) {
   // The file is looked at again after a "Да": the write lock keeps out
   // cruiseconf-cli, but a program that takes no lock may have changed it
   // while the question was open, and that change is asked about too.
-  FileIdentity seen = IdentifyFile(name);
+  FileIdentity seen = Document.OnDisk(name);
   for (;;) {
     if (boxes_->Ask(this, YesNoWarning(text)) != MsgAnswer::Yes) return false;
-    const FileIdentity now = IdentifyFile(name);
+    const FileIdentity now = Document.OnDisk(name);
     if (CompareIdentity(seen, now) == FileChange::Same) return true;
     seen = now;
   }

@@ -1,9 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/windowsettings.h"
 
+#include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
+#include "hexfile/atomicfile.h"
+#include "hexfile/inouterror.h"
+#include "hexfile/readonlyfile.h"
+#include "mainwindow/localpath.h"
 #include "mainwindow/recentfiles.h"
+#include "platform/fspath.h"
 
 namespace {
 
@@ -11,6 +23,24 @@ constexpr const char* kRecentKey = "RecentFiles";
 constexpr const char* kFolderKey = "LastFolder";
 constexpr const char* kSizeKey = "WindowSize";
 constexpr const char* kMaximizedKey = "WindowMaximized";
+
+// A settings file this large is none of ours: it is left alone.
+constexpr std::uint64_t kMaxSettingsSize = std::uint64_t{1} << 20;
+
+// What the regular file at `name` holds: empty when nothing stands there;
+// nothing when something else does, or it cannot be read.
+std::optional<QByteArray> SettingsText(const std::string& name) {
+  try {
+    ReadOnlyFile file(name);
+    if (file.Size() > kMaxSettingsSize) return std::nullopt;
+    QByteArray text(static_cast<qsizetype>(file.Size()), '\0');
+    text.resize(static_cast<qsizetype>(file.Read(text.data(), static_cast<std::size_t>(text.size()))));
+    return text;
+  } catch (const EInOutError& e) {
+    if (e.Code == ENOENT) return QByteArray();
+    return std::nullopt;
+  }
+}
 
 // "628x446"; anything else, or a size of no area, is none.
 QSize SizeFromText(const QString& text) {
@@ -25,7 +55,19 @@ QSize SizeFromText(const QString& text) {
 
 TWindowSettings::TWindowSettings(const QString& file) {
   if (file.isEmpty()) return;
-  settings_ = std::make_unique<QSettings>(file, QSettings::IniFormat);
+  const std::string name = LocalPath(file);
+  const std::optional<QByteArray> text = SettingsText(name);
+  if (!text) return;
+  scratch_ = std::make_unique<QTemporaryDir>();
+  const QString copy = scratch_->filePath(QStringLiteral("cruiseconf.conf"));
+  QFile scratchFile(copy);
+  if (!scratch_->isValid() || !scratchFile.open(QIODevice::WriteOnly) || scratchFile.write(*text) != text->size()) {
+    scratch_.reset();
+    return;
+  }
+  scratchFile.close();
+  file_ = name;
+  settings_ = std::make_unique<QSettings>(copy, QSettings::IniFormat);
   recent_ = settings_->value(kRecentKey).toStringList().mid(0, static_cast<int>(kRecentFilesMax));
   lastFolder_ = settings_->value(kFolderKey).toString();
   windowSize_ = SizeFromText(settings_->value(kSizeKey).toString());
@@ -33,6 +75,26 @@ TWindowSettings::TWindowSettings(const QString& file) {
 }
 
 TWindowSettings::~TWindowSettings() = default;
+
+void TWindowSettings::Store() {
+  settings_->sync();
+  if (settings_->status() != QSettings::NoError) return;
+  QFile scratchFile(settings_->fileName());
+  if (!scratchFile.open(QIODevice::ReadOnly)) return;
+  const QByteArray text = scratchFile.readAll();
+  // The folder is made on the first store, as the configuration folder may
+  // not exist yet.
+  std::error_code ignored;
+  std::filesystem::create_directories(FsPath(file_).parent_path(), ignored);
+  try {
+    AtomicFile out(file_);
+    out.Write(text.constData(), static_cast<std::size_t>(text.size()));
+    out.Commit();
+  } catch (const EInOutError&) {
+    // What the window remembers is a convenience: a run that cannot store
+    // it goes on without a word, as one without a configuration folder does.
+  }
+}
 
 void TWindowSettings::AddRecentFile(const QString& name) {
   std::vector<std::string> list;
@@ -42,7 +104,7 @@ void TWindowSettings::AddRecentFile(const QString& name) {
     recent_.push_back(QString::fromStdString(entry));
   if (settings_) {
     settings_->setValue(kRecentKey, recent_);
-    settings_->sync();
+    Store();
   }
 }
 
@@ -50,7 +112,7 @@ void TWindowSettings::SetLastFolder(const QString& folder) {
   lastFolder_ = folder;
   if (settings_) {
     settings_->setValue(kFolderKey, folder);
-    settings_->sync();
+    Store();
   }
 }
 
@@ -60,6 +122,6 @@ void TWindowSettings::SetWindowSize(QSize size, bool maximized) {
   if (settings_) {
     settings_->setValue(kSizeKey, QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
     settings_->setValue(kMaximizedKey, maximized);
-    settings_->sync();
+    Store();
   }
 }

@@ -3,18 +3,29 @@
 // folder last used by a dialog or an open, and the window's size. Kept in an INI file in the
 // user's configuration folder (cruiseconf.conf); without one, for this run
 // only.
+//
+// The file is read as the core reads a file (hexfile/readonlyfile.h: a FIFO
+// or device is never waited on) and stored as every save of ours is
+// (hexfile/atomicfile.h): a symbolic link to a regular file is followed and
+// that file replaced in its own folder. Anything else at the name, or at the
+// end of its links (a device, FIFO, socket or folder), or a file that cannot
+// be read, is left alone: the settings are then neither read nor stored, and
+// nothing is said. Qt's INI text is kept in a private scratch copy, which
+// each change is stored from.
 #pragma once
 
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
 
 class QSettings;
+class QTemporaryDir;
 
 class TWindowSettings {
  public:
-  // `file` empty: nothing is read or written.
+  // `file` empty: nothing is read or stored.
   explicit TWindowSettings(const QString& file);
   ~TWindowSettings();
   TWindowSettings(const TWindowSettings&) = delete;
@@ -36,7 +47,12 @@ class TWindowSettings {
   void SetWindowSize(QSize size, bool maximized);
 
  private:
-  std::unique_ptr<QSettings> settings_;
+  // The scratch copy's text to the file; a failure is left unsaid.
+  void Store();
+
+  std::string file_;                        // as the core names it; empty: nothing stored
+  std::unique_ptr<QTemporaryDir> scratch_;  // holds the scratch copy
+  std::unique_ptr<QSettings> settings_;     // over the scratch copy; null: nothing stored
   QStringList recent_;
   QString lastFolder_;
   QSize windowSize_;

@@ -123,6 +123,28 @@ TEST_F(Cli, UsageErrorsExitWithTwo) {
   EXPECT_NE(help.out.find("convert"), std::string::npos);
 }
 
+// --wait takes a finite number of seconds, 0 or more; anything else is one
+// short usage line that quotes it, and nothing is written.
+TEST_F(Cli, WaitTakesSecondsAndRefusesAnythingElseInOneLine) {
+  const std::string in = File("in.hex", kThreeBytes);
+  const std::string out = dir_ / "out.hex";
+  for (const char* seconds : {"nan", "-nan", "NaN", "-1", "-0.5", "inf", "-inf", "1e400", "", "abc", "10s"}) {
+    SCOPED_TRACE(std::string("--wait '") + seconds + "'");
+    const ProcessResult r = Run({"convert", in, out, "--wait", seconds});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, std::string("--wait: '") + seconds +
+                         "' is not a number of seconds (0 or more)\nRun with --help for more information.\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+  for (const char* seconds : {"0", "0.25", "10", "1e300"}) {
+    SCOPED_TRACE(std::string("--wait ") + seconds);
+    const ProcessResult r = Run({"convert", in, out, "--wait", seconds});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadFileText(out), kThreeBytes);
+    std::filesystem::remove(out);
+  }
+}
+
 TEST_F(Cli, ConvertsBetweenHexAndBin) {
   // Unset bytes below MinAddr come out as 0xFF.
   const std::string hex = File("in.HEX", ":0400100001020300E6\r\n:00000001FF\r\n");

@@ -3,7 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "hexfile/inouterror.h"
 #include "hexfile/testfiles.h"
@@ -173,6 +181,59 @@ TEST_F(Document, AnImageWithoutDataIsNotWrittenAndAFailedReadDoesNotStopASave) {
   ASSERT_EQ(doc_.Save(dir_ / "kept.hex"), SaveOutcome::Written);
   EXPECT_EQ(ReadFileText(dir_ / "kept.hex"), kGoodFile);
 }
+
+#if !defined(_WIN32)
+// A file whose end record is followed by a long tail of holes, as
+// `truncate -s 4G` leaves one: the read and the look before a write take in
+// the records, not the tail, and the look still tells a change of the bytes
+// read, of the size, and of the tail by the file's times.
+TEST_F(Document, AFileIsLookedAtAsFarAsItsReadWentNotToItsEnd) {
+  constexpr off_t kSize = off_t{256} << 20;
+  const std::string name = dir_ / "tail.hex";
+  const auto inPlace = [&](off_t at, char byte) {
+    const int fd = ::open(name.c_str(), O_WRONLY);
+    ASSERT_EQ(::pwrite(fd, &byte, 1, at), 1);
+    ::close(fd);
+  };
+  // Times long past, so that any later change gives the file others.
+  const auto setOld = [&] {
+    const timespec old[2] = {{1'000'000, 0}, {1'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), old, 0), 0);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    bool changed;
+  } cases[] = {
+      {"untouched", [] {}, false},
+      {"a digit of a record, times put back",
+       [&] {
+         inPlace(9, '1');
+         setOld();
+       },
+       true},
+      {"a byte longer", [&] { ASSERT_EQ(::truncate(name.c_str(), kSize + 1), 0); }, true},
+      {"cut after its end record", [&] { ASSERT_EQ(::truncate(name.c_str(), std::strlen(kGoodFile)), 0); }, true},
+      {"a byte of the tail", [&] { inPlace(kSize - 1, 'x'); }, true},
+      // Only the times can speak for the tail, which was not read.
+      {"touched", [&] { ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), nullptr, 0), 0); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileText(name, kGoodFile);
+    ASSERT_EQ(::truncate(name.c_str(), kSize), 0);
+    setOld();
+    const long long before = BytesReadSoFar();
+    if (before < 0) GTEST_SKIP() << "the kernel does not tell the bytes read";
+    ASSERT_TRUE(Read("tail.hex").Good);
+    ASSERT_EQ(doc_.Total(), 32);
+    EXPECT_FALSE(doc_.ChangedOnDisk(name));
+    EXPECT_LT(BytesReadSoFar() - before, 1 << 20) << "the tail was read";
+    c.act();
+    EXPECT_EQ(doc_.ChangedOnDisk(name), c.changed);
+  }
+}
+#endif
 
 TEST(DocumentFresh, DefaultsAndEmptyStartAFresh512ByteImage) {
   const struct {

@@ -48,8 +48,12 @@ struct InjectedSave {
   int code;       // errno of the error the save raises; 0 when it succeeds
   bool replaced;  // whether the target then holds the new text
   std::uint32_t last;
-  bool attribute = false;  // the target carries an extended attribute (user.origin)
+  bool attribute = false;        // the target carries an extended attribute (user.origin)
+  const char* reason = nullptr;  // the error's reason, where it is not the system's alone
 };
+
+constexpr const char* kNotFlushed =
+    "the file was replaced but its folder could not be flushed to disk (Input/output error)";
 
 const InjectedSave kInjectedSaves[] = {
     {"WriteFails", Injected("write", "{dir}/.image.hex.*", "EIO"), EIO, false, kSmall},
@@ -62,8 +66,9 @@ const InjectedSave kInjectedSaves[] = {
     {"CloseFails", Injected("close", "{dir}/.image.hex.*", "EIO"), EIO, false, kSmall},
     {"RenameFails", Injected("rename", "{dir}/image.hex", "EIO"), EIO, false, kSmall},
     {"RenameAcrossDevices", Injected("rename", "{dir}/image.hex", "EXDEV"), EXDEV, false, kSmall},
-    // The rename is done but may not last: reported, with the new file whole.
-    {"FolderFsyncFails", Injected("fsync", "{dir}", "EIO"), EIO, true, kSmall},
+    // The rename is done but may not last: reported as such, with the new
+    // file whole.
+    {"FolderFsyncFails", Injected("fsync", "{dir}", "EIO"), EIO, true, kSmall, false, kNotFlushed},
     // A file system that cannot sync a folder says EINVAL: not an error.
     {"FolderFsyncUnsupported", Injected("fsync", "{dir}", "EINVAL"), 0, true, kSmall},
     {"TemporaryFileNotMade", Injected("open", "{dir}/.image.hex.*", "EMFILE"), EMFILE, false, kSmall},
@@ -109,8 +114,9 @@ TEST_P(InjectedSaveFault, LosesNothingAndTheNextSaveWorks) {
   Tree after = TreeOf(dir.path());
 
   ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
-  const std::string first =
-      c.code == 0 ? "ok" : "error " + std::to_string(c.code) + " " + target + ": " + std::strerror(c.code);
+  const std::string first = c.code == 0 ? "ok"
+                                        : "error " + std::to_string(c.code) + " " + target + ": " +
+                                              (c.reason ? c.reason : std::strerror(c.code));
   EXPECT_EQ(run.Out, Lines({"save " + target + ": " + first, "save " + again + ": ok"}));
   EXPECT_FALSE(run.Fired.empty()) << "the fault was never injected";
   if (fault.Times == 1) {
@@ -249,6 +255,36 @@ TEST_P(InjectedCliFault, FailsNamingTheFileAndLosesNothing) {
   EXPECT_EQ(run.Err, Fill(c.err, d));
   EXPECT_EQ(run.Fired.size(), 1u) << Lines(run.Fired);
   EXPECT_EQ(TreeDiff(before, TreeOf(dir.path())), "");
+}
+
+// The folder cannot be synced after the rename: the verb fails saying the
+// file was replaced, and the file holds the new image.
+TEST(InjectedCliFault, AFolderNotFlushedAfterTheRenameIsToldAsSuch) {
+  TempDir dir;
+  const std::string d = dir.path().string();
+  const std::string unit = dir / "unit.hex";
+  const std::string expected = dir / "expected.hex";
+  WriteFileText(unit, UnitText(kSmall, 7));
+  ASSERT_EQ(RunProcess({CRUISE_CLI, "set", unit, expected, "speed_kmh=111"}).exitCode, 0);
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;   // the file written
+    std::string text;  // what it then holds
+  } cases[] = {
+      {"set", {"set", unit, unit, "speed_kmh=111"}, unit, ReadFileText(expected)},
+      {"convert", {"convert", expected, d + "/copy.hex"}, d + "/copy.hex", ReadFileText(expected)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> argv = {CRUISE_CLI};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const FaultRun run = RunWithFault(CRUISE_FAULTSHIM, argv, Injected("fsync", d.c_str(), "EIO"));
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, c.out + ": " + kNotFlushed + "\n");
+    EXPECT_EQ(run.Fired.size(), 1u) << Lines(run.Fired);
+    EXPECT_EQ(ReadFileText(c.out), c.text);
+  }
 }
 
 void PrintTo(const InjectedCli& c, std::ostream* os) { *os << c.name; }

@@ -147,9 +147,12 @@ TEST(FileIdentity, HoldsWhatStatAndTheContentsSay) {
   EXPECT_EQ(id.Inode, static_cast<std::uint64_t>(st.st_ino));
   EXPECT_EQ(id.Size, std::string(kText).size());
   EXPECT_EQ(id.ModifiedNs, 1'700'000'000'000'000'123LL);
-  // FNV-1a 64 of "a" is its published check value.
+  EXPECT_EQ(id.Extent, id.Size);
+  // XXH3's 64-bit hash of no bytes and of "a" are its published check values.
+  WriteFileText(path, "");
+  EXPECT_EQ(IdentifyFile(path).Digest, 0x2D06800538D394C2ull);
   WriteFileText(path, "a");
-  EXPECT_EQ(IdentifyFile(path).Digest, 0xAF63DC4C8601EC8Cull);
+  EXPECT_EQ(IdentifyFile(path).Digest, 0xE6C632B61E964E1Full);
 }
 
 // The contents are read as the reader reads them, up to the size fstat

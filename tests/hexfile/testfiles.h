@@ -203,4 +203,16 @@ inline bool OnPath(const std::string& program) {
   }
   return false;
 }
+
+// The bytes this process has read so far, from the page cache or a device
+// alike (rchar of /proc/self/io); -1 where the kernel does not tell.
+inline long long BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  for (std::string key; io >> key;) {
+    long long value = -1;
+    io >> value;
+    if (key == "rchar:") return value;
+  }
+  return -1;
+}
 #endif

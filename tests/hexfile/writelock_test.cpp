@@ -5,6 +5,9 @@
 // on a thread of its own, as the Windows mutex belongs to a thread.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -52,6 +55,31 @@ TEST(WriteLock, ASecondHolderWaitsAndGivesUpWhenItsWaitEnds) {
   EXPECT_FALSE(Holder(file, 0).Acquired());
   // A name with no file stands for nothing to lock.
   EXPECT_TRUE(Holder(dir / "missing.hex", 0).Acquired());
+}
+
+// The Windows lock waits in slices of a 32-bit count of milliseconds up to
+// the deadline the POSIX lock waits for: longer waits take several slices,
+// and one without end is INFINITE.
+TEST(WriteLock, AWaitIsSlicedUpToTheDeadline) {
+  const auto now = LockClock::now();
+  const struct {
+    const char* name;
+    double seconds;
+    std::uint32_t slice;
+  } cases[] = {
+      {"none", 0, 0},
+      {"NaN", std::nan(""), 0},
+      {"negative", -1, 0},
+      {"a fraction of a millisecond, rounded up", 0.0001, 1},
+      {"ten seconds", 10, 10'000},
+      {"a day and an hour", 25 * 3600, 90'000'000},
+      {"longer than a slice counts", 60 * 86400.0, kLongestWaitSlice},
+      {"without end", 1e300, kEndlessWaitSlice},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WaitSliceMs(now, WaitDeadline(now, c.seconds)), c.slice) << c.name;
+  }
+  EXPECT_EQ(WaitSliceMs(now + std::chrono::seconds(1), now), 0u) << "past the deadline";
 }
 
 // POSIX only: there the lock is the file's own, and a waiter must move on

@@ -3,6 +3,12 @@
 // their controls (Write to file and Rewrite file), a file that another
 // program changed after this one last read or wrote it (Rewrite file), and
 // another program writing the file at the same time (both).
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -194,6 +200,44 @@ TEST_F(WriteChecks, AFileChangedOnDiskIsNotOverwrittenSilently) {
     }
   }
 }
+
+#if !defined(_WIN32)
+// A file written, then given a long tail of holes after its end record by
+// another program (truncate -s), then read: the read and the check before
+// Rewrite file take in its records, not its tail, and the check still asks
+// about a record changed in place.
+TEST_F(WriteChecks, AFileWithALongTailIsReadAndCheckedAsFarAsItsRecords) {
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "a record changed in place" : "untouched");
+    SetUp();
+    Read();
+    WriteAs("tail.hex");
+    const std::string tail = CorePath(Path("tail.hex"));
+    ASSERT_EQ(::truncate(tail.c_str(), off_t{256} << 20), 0);
+    const long long before = BytesReadSoFar();
+    if (before < 0) GTEST_SKIP() << "the kernel does not tell the bytes read";
+    Read("tail.hex");
+    EXPECT_LT(BytesReadSoFar() - before, 1 << 20) << "the tail was read";
+    TypeIntoCell(100, "12");
+    if (changed) {
+      // The first data digit of the first record, its size and times kept.
+      struct stat st;
+      ASSERT_EQ(::stat(tail.c_str(), &st), 0);
+      const int fd = ::open(tail.c_str(), O_WRONLY);
+      ASSERT_EQ(::pwrite(fd, "F", 1, 9), 1);
+      ::close(fd);
+      const timespec times[2] = {st.st_atim, st.st_mtim};
+      ASSERT_EQ(::utimensat(AT_FDCWD, tail.c_str(), times, 0), 0);
+    }
+    app.Boxes.Answers = {MsgAnswer::No};
+    const long long beforeCheck = BytesReadSoFar();
+    w->btReWriteFile->click();
+    EXPECT_LT(BytesReadSoFar() - beforeCheck, 1 << 20) << "the tail was read";
+    EXPECT_EQ(app.Boxes.Asked.size(), changed ? 1u : 0u);
+    EXPECT_EQ(w->HasUnsavedChanges(), changed) << "written only when untouched";
+  }
+}
+#endif
 
 TEST_F(WriteChecks, AReadTakesTheFileAsItIsNow) {
   Read();

@@ -16,10 +16,13 @@ TEST(Usage, Readonlyfile) {
   char into[64];
   const std::size_t size = sizeof into;
 
-  ReadOnlyFile file(name);                  // EInOutError when it cannot be read
-  std::size_t got = file.Read(into, size);  // EInOutError when a read fails
+  ReadOnlyFile file(name);                    // EInOutError when it cannot be read
+  std::size_t got = file.Read(into, size);    // EInOutError when a read fails
+  const FileIdentity seen = file.Identity();  // what the reads took in
 
   EXPECT_EQ(got, 13u);
+  EXPECT_EQ(seen.Extent, 13u);
+  EXPECT_EQ(seen.Digest, IdentifyFile(name).Digest);
   EXPECT_EQ(std::string(into, got), ":00000001FF\r\n");
   try {
     ReadOnlyFile missing(dir / "missing.hex");
