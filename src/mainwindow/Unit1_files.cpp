@@ -19,8 +19,6 @@
 #include "hexfile/writelock.h"
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
-#include "mainwindow/errortext.h"
-#include "mainwindow/filenamerules.h"
 #include "mainwindow/localpath.h"
 #include "mainwindow/windowsettings.h"
 #include "widgets/announcer.h"
@@ -28,6 +26,8 @@
 #include "widgets/filedialogs.h"
 #include "widgets/messagebox.h"
 #include "widgets/statusbar.h"
+#include "windowrules/errortext.h"
+#include "windowrules/filenamerules.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QPushButton>
 
 #include "mainwindow/Unit1.h"
-#include "mainwindow/errortext.h"
 #include "mainwindow/localpath.h"
 #include "widgets/messagebox.h"
+#include "windowrules/errortext.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "hexfile/inouterror.h"
 #include "hexfile/readonlyfile.h"
 #include "mainwindow/localpath.h"
-#include "mainwindow/recentfiles.h"
 #include "platform/fspath.h"
+#include "windowrules/recentfiles.h"
 
 namespace {
 

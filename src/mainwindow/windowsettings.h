@@ -31,7 +31,7 @@ class TWindowSettings {
   TWindowSettings(const TWindowSettings&) = delete;
   TWindowSettings& operator=(const TWindowSettings&) = delete;
 
-  // Newest first, at most kRecentFilesMax (mainwindow/recentfiles.h).
+  // Newest first, at most kRecentFilesMax (windowrules/recentfiles.h).
   QStringList RecentFiles() const { return recent_; }
   void AddRecentFile(const QString& name);
 

@@ -11,13 +11,13 @@
 #include <QMenu>
 
 #include "hexfile/bufferexchange.h"
-#include "hexview/hexpairs.h"
+#include "hexfile/hexpairs.h"
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
-#include "mainwindow/errortext.h"
 #include "widgets/drawgrid.h"
 #include "widgets/messagebox.h"
 #include "widgets/statusbar.h"
+#include "windowrules/errortext.h"
 
 namespace {
 
