@@ -9,7 +9,8 @@
 #     prefix, and that the desktop then calls *.hex, *.ihx, *.ihex and a
 #     file that only starts like Intel HEX by the new type, plain text not,
 #     and opens the type with the window;
-#   the bash completions;
+#   the bash completions: what they offer, and what Tab makes of a line in
+#     an interactive bash;
 #   the installed programs: --version, and defaults.txt of an installed
 #     program kept in the user's folder, never beside it, whether its folder
 #     is writable or not (run as root, both are writable to it).
@@ -140,6 +141,41 @@ cli_offers "bin hex " convert in out --to ""
 cli_offers "hex " convert in out --from h
 cli_offers "bin hex " convert in out --from = ""
 cli_offers "" dump in.hex --from ""
+# What a line becomes when Tab is pressed in an interactive bash (in a
+# terminal of script's): a file name with a space is quoted, a folder gets
+# its slash and no space, as bash completes files. The programs are shell
+# functions there that write down the words they are given.
+typed=$scratch/typed
+mkdir -p "$typed/sub"
+: >"$typed/my unit.hex"
+cat >"$scratch/bashrc" <<EOF
+PS1='$ '
+unset HISTFILE
+shopt -s extglob
+source "$dest/usr/share/bash-completion/completions/cruiseconf"
+source "$dest/usr/share/bash-completion/completions/cruiseconf-cli"
+words() { printf '[%s]' "\$@" >>"$scratch/words"; echo >>"$scratch/words"; }
+cruiseconf() { words "\$@"; }
+cruiseconf-cli() { words "\$@"; }
+cd "$typed"
+EOF
+# typed line | the words the program is then given
+tab_cases='cruiseconf-cli info my|[info][my unit.hex]
+cruiseconf-cli info su|[info][sub/]
+cruiseconf-cli set su|[set][sub/]
+cruiseconf-cli defaults --defaults-file my|[defaults][--defaults-file][my unit.hex]
+cruiseconf my|[my unit.hex]
+cruiseconf su|[sub/]'
+: >"$scratch/words"
+{ cut -d'|' -f1 <<<"$tab_cases" | sed 's/$/\t/'; echo exit; } |
+  HOME=$scratch INPUTRC=/dev/null TERM=dumb timeout 20 script -q -e -c "bash --rcfile '$scratch/bashrc' -i" /dev/null >/dev/null ||
+  fail "interactive bash for the completions"
+n=0
+while IFS='|' read -r line expected; do
+  n=$((n + 1))
+  got=$(sed -n "${n}p" "$scratch/words")
+  [ "$got" = "$expected" ] || fail "completion of '$line' + Tab: the program is given '$got', not '$expected'"
+done <<<"$tab_cases"
 
 # ---- The installed programs -------------------------------------------------------
 bin=$dest/usr/bin
