@@ -79,21 +79,64 @@ check "update-mime-database" update-mime-database "$base/mime"
 mkdir -p "$scratch/files"
 record=':10000000A0A1A2A3A4A5A6A7A8A90232004B00AE56'
 for name in unit.hex UNIT.HEX unit.ihx unit.ihex; do printf '%s\n:00000001FF\n' "$record" >"$scratch/files/$name"; done
-printf '%s\n:00000001FF\n' "$record" >"$scratch/files/unit-without-extension"
-printf ':-) a note, not a record\n' >"$scratch/files/smiley-without-extension"
-printf 'plain words\n' >"$scratch/files/notes-without-extension"
 type_of() {
   XDG_DATA_HOME=$data XDG_DATA_DIRS=$base gio info -a standard::content-type "$1" |
     sed -n 's/^ *standard::content-type: //p'
 }
-for name in unit.hex UNIT.HEX unit.ihx unit.ihex unit-without-extension; do
+for name in unit.hex UNIT.HEX unit.ihx unit.ihex; do
   got=$(type_of "$scratch/files/$name")
   [ "$got" = text/x-ihex ] || fail "type of $name: '$got', not text/x-ihex"
 done
-for name in smiley-without-extension notes-without-extension; do
-  got=$(type_of "$scratch/files/$name")
-  [ "$got" = text/plain ] || fail "type of $name: '$got', not text/plain"
-done
+# record COUNT ADDRESS TYPE: a whole record with COUNT data bytes 00, 01, ...,
+# its fields written as given (either case).
+record() {
+  local line=":$1$2$3" sum=$((16#$1 + 16#${2:0:2} + 16#${2:2:2} + 16#$3)) i byte
+  for ((i = 0; i < 16#$1; i++)); do
+    printf -v byte %02X "$i"
+    line+=$byte
+    sum=$((sum + i))
+  done
+  printf '%s%02X' "$line" $(((256 - sum % 256) % 256))
+}
+# A file without a known extension is known by its first line: a record of
+# any type (00 to 05) with hex digits of either case is Intel HEX, text that
+# only looks like one at a glance is plain text.
+first_lines="text/x-ihex $record
+text/x-ihex $(record 08 FFF0 00)
+text/x-ihex $(record 9E 0000 00)
+text/x-ihex $(record AC 8000 00)
+text/x-ihex $(record Bf 0010 00)
+text/x-ihex $(record dE 0000 00)
+text/x-ihex :0cab10000102030405060708090a0b0ceb
+text/x-ihex :00000001FF
+text/x-ihex :020000021000EC
+text/x-ihex :0400000300001234B3
+text/x-ihex :020000040000FA
+text/x-ihex :04000005000000CD2A
+text/plain :G0000000
+text/plain :@@hello
+text/plain :gallery of things
+text/plain :-) a note, not a record
+text/plain :1G000000FF
+text/plain :1@000000FF
+text/plain :1\`000000FF
+text/plain :1g000000FF
+text/plain ::0000000FF
+text/plain :/0000000FF
+text/plain :1/000000FF
+text/plain :1:000000FF
+text/plain :10000006FF
+text/plain :1000000AFF
+text/plain :10000010FF
+text/plain :1000000/FF
+text/plain plain words"
+n=0
+while read -r expected line; do
+  n=$((n + 1))
+  printf '%s\n:00000001FF\n' "$line" >"$scratch/files/first-line-$n"
+  got=$(type_of "$scratch/files/first-line-$n")
+  [ "$got" = "$expected" ] || fail "type of a file starting '$line': '$got', not $expected"
+done <<<"$first_lines"
 # The desktop lists an application only when its program is on PATH. The
 # window must be the default, and recommended for the type itself (not
 # only as one more editor of text/plain).
