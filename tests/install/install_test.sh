@@ -51,6 +51,10 @@ check "desktop-file-validate" desktop-file-validate "$dest/usr/share/application
 check "appstreamcli validate" appstreamcli validate --no-net "$dest/usr/share/metainfo/$id.metainfo.xml"
 check "xmllint of the MIME package" xmllint --noout "$dest/usr/share/mime/packages/$id.xml"
 check "xmllint of the AppStream data" xmllint --noout "$dest/usr/share/metainfo/$id.metainfo.xml"
+# The developer as AppStream 1.0 asks for one, with an id and a name (Debian
+# 12's appstreamcli predates the element and only notes it).
+developer=$(xmllint --xpath 'string(/component/developer[@id != ""]/name)' "$dest/usr/share/metainfo/$id.metainfo.xml")
+[ "$developer" = "The cruiseconf developers" ] || fail "AppStream data: developer '$developer'"
 for page in cruiseconf cruiseconf-cli; do
   zcat "$dest/usr/share/man/man1/$page.1.gz" >"$scratch/$page.1"
   warnings=$(LC_ALL=C.UTF-8 groff -man -ww -z -K utf8 -Tutf8 "$scratch/$page.1" 2>&1 || true)
