@@ -4,10 +4,10 @@
 # as dpkg and lintian see them: the two file names, their control fields
 # (dependencies found by shlibdeps), their contents, Debian's hardening in
 # their programs, and their programs run from an extracted copy; lintian
-# --pedantic --display-info finds nothing that is not overridden with a
-# reason in debian/*.lintian-overrides. Also that the package build ran the
-# test suite (and that DEB_BUILD_OPTIONS=nocheck would not) and looked for no
-# Google Benchmark.
+# --pedantic --display-info --display-experimental finds nothing in them or
+# in the source package that is not overridden with a reason in debian/.
+# Also that the package build ran the test suite (and that
+# DEB_BUILD_OPTIONS=nocheck would not) and looked for no Google Benchmark.
 set -euo pipefail
 debs=$1
 build=$2
@@ -84,10 +84,12 @@ for program in cruiseconf cruiseconf-cli; do
   grep -Eq ' __[a-z_]+_chk(@| |$)' <<<"$symbols" || fail "$program has no fortified functions"
 done
 
-# Every tag lintian shows, info and pedantic included, fails; a tag kept on
-# purpose is overridden in debian/, with its reason above it.
+# Every tag lintian shows, of the binary packages and the source package,
+# info, pedantic and experimental included, fails; a tag kept on purpose is
+# overridden in debian/, with its reason above it.
 status=0
-lintian_out=$(lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$debs"/*.deb 2>&1) || status=$?
+lintian_out=$(lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic \
+  "$debs"/*.deb "$debs"/cruiseconf_"$version".dsc 2>&1) || status=$?
 lintian_out=$(grep -v '^running with root privileges is not recommended!$' <<<"$lintian_out" || true)
 [ "$status" -eq 0 ] && [ -z "$lintian_out" ] || fail "lintian (exit status $status): $lintian_out"
 debian=$(dirname "$0")/../../debian
