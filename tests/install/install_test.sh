@@ -13,7 +13,9 @@
 #     an interactive bash;
 #   the installed programs: --version, and defaults.txt of an installed
 #     program kept in the user's folder, never beside it, whether its folder
-#     is writable or not (run as root, both are writable to it).
+#     is writable or not (run as root, both are writable to it), and
+#     cruiseconf.conf in the user's folder, where README.md and the man page
+#     say it is.
 set -euo pipefail
 build=$1
 id=$2
@@ -258,6 +260,45 @@ for mode in writable read-only; do
   [ ! -e "$bin/defaults.txt" ] || fail "cli, $mode folder: defaults.txt beside the program"
 done
 chmod u+w "$bin"
+
+# What the window remembers (the recent files among it) goes to
+# cruiseconf.conf in the user's configuration folder, wherever defaults.txt
+# comes from: here a system-wide one. README.md and the man page name that
+# folder in every sentence that names the file.
+home=$scratch/home-remembers
+system=$scratch/system-config
+mkdir -p "$home" "$system/cruiseconf"
+printf '2\r\n50\r\n75\r\n60\r\n0\r\n1\r\n10\r\n6.00\r\n' >"$system/cruiseconf/defaults.txt"
+printf '%s\n:00000001FF\n' "$record" >"$scratch/files/remembered.hex"
+conf=$home/.config/cruiseconf/cruiseconf.conf
+env -u XDG_CONFIG_HOME HOME="$home" XDG_CONFIG_DIRS="$system" QT_QPA_PLATFORM=offscreen \
+  "$bin/cruiseconf" "$scratch/files/remembered.hex" >"$scratch/window.log" 2>&1 &
+pid=$!
+for _ in $(seq 100); do
+  grep -q remembered.hex "$conf" 2>/dev/null && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+grep -q remembered.hex "$conf" 2>/dev/null || { fail "window: no recent file in $conf"; cat "$scratch/window.log" >&2; }
+[ -z "$(find "$system" -name cruiseconf.conf)" ] || fail "window: cruiseconf.conf beside the system-wide defaults.txt"
+[ ! -e "$home/.config/cruiseconf/defaults.txt" ] || fail "window: a user's defaults.txt beside a system-wide one"
+source_dir=$(dirname "$0")/../..
+# The sentences of a document (README.md as it stands, a man page as man
+# shows it), one a line.
+sentences() {
+  case $1 in
+    *.1) LC_ALL=C.UTF-8 groff -man -Tutf8 -P-cbou "$1" 2>/dev/null ;;
+    *) cat "$1" ;;
+  esac | tr -s ' \n' '  ' | sed 's/\. /.\n/g'
+}
+for doc in README.md docs/cruiseconf.1; do
+  while IFS= read -r sentence; do
+    [[ $sentence == *'$XDG_CONFIG_HOME/cruiseconf/'* ]] ||
+      fail "$doc puts cruiseconf.conf elsewhere than the user's configuration folder: $sentence"
+  done < <(sentences "$source_dir/$doc" | grep -F 'cruiseconf.conf')
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2
