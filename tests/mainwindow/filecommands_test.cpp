@@ -394,7 +394,7 @@ TEST_F(FileCommands, AFileOfOnlyAnEndRecordIsReadAndItsFailedFillEndsTheCommandC
   Read(name);
   ASSERT_EQ(app.Boxes.Shown.size(), 1u) << app.ShownTexts();
   EXPECT_EQ(app.Boxes.Shown[0].Title, kApplicationTitle);
-  EXPECT_EQ(app.Boxes.Shown[0].Text, "'FF' is not a valid integer value.");
+  EXPECT_EQ(app.Boxes.Shown[0].OwnText(), "'FF' is not a valid integer value.");
   EXPECT_EQ(app.Boxes.Shown[0].Icon, MsgIcon::Error);
   EXPECT_EQ(w->sb3->PanelText(0), "");
   EXPECT_EQ(w->Document.Total(), 1);
