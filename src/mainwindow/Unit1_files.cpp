@@ -30,6 +30,8 @@
 
 namespace {
 
+constexpr const char* kRewriteTargetText = "Перезаписывает %1";
+constexpr const char* kWrittenText = "Записано: %1";
 constexpr const char* kNothingWrittenText = "Файл не записан: образ не содержит данных.";
 constexpr const char* kFileBusyText =
     "Файл %1 не записан: его сейчас записывает другая программа. "
@@ -100,6 +102,20 @@ bool LockForWrite(TfrmMain& w, WriteLock& lock, const std::string& name) {
   w.MessageBoxes().Show(&w, QString::fromUtf8(kApplicationTitle),
                         QString::fromUtf8(kFileBusyText).arg(DisplayPath(name)), MsgIcon::Error);
   return false;
+}
+
+// A good write: besides the menu and the marks, Rewrite's button and menu
+// item name the file they write, which after a Write to file is no longer
+// the one the bottom bar names, and a screen reader hears what was written.
+void AfterGoodWrite(TfrmMain& w, const std::string& name) {
+  w.AfterWrite();
+  const QString target = QString::fromUtf8(kRewriteTargetText).arg(DisplayPath(w.Document.RewriteName()));
+  if (w.btReWriteFile->toolTip() != target) {
+    w.btReWriteFile->setToolTip(target);
+    w.btReWriteFile->setAccessibleDescription(target);
+    w.N9->setToolTip(target);
+  }
+  Announce(&w, QString::fromUtf8(kWrittenText).arg(DisplayPath(name)));
 }
 
 }  // namespace
@@ -177,7 +193,7 @@ WriteOutcome TfrmMain::SaveToFile() {
   if (!LockForWrite(*this, lock, extended)) return WriteOutcome::Busy;
   const WriteOutcome outcome = SaveHexImage(*this, extended);
   if (outcome != WriteOutcome::Written) return outcome;
-  AfterWrite();
+  AfterGoodWrite(*this, extended);
   btReWriteFile->setEnabled(true);
   N9->setEnabled(true);
   return outcome;
@@ -195,6 +211,6 @@ WriteOutcome TfrmMain::RewriteFile() {
   if (!ConfirmOverwriteChanged(name)) return WriteOutcome::Declined;
   dialogs_->SetSaveFileName(DisplayPath(name));
   const WriteOutcome outcome = SaveHexImage(*this, name);
-  if (outcome == WriteOutcome::Written) AfterWrite();
+  if (outcome == WriteOutcome::Written) AfterGoodWrite(*this, name);
   return outcome;
 }

@@ -10,12 +10,14 @@
 #include <QAccessibleTableCellInterface>
 #include <QAccessibleTableInterface>
 #include <QAccessibleValueInterface>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "mainwindow/localpath.h"
 #include "mainwindow/window_fixture.h"
 #include "support/accessibility_events.h"
 #include "support/scripted_filedialogs.h"
@@ -388,4 +390,106 @@ TEST_F(WindowAccessibility, AValueRepairedOnLeavingIsSaid) {
   Key(Qt::Key_Tab);
   QTest::qWait(2 * kAnnounceDelay);
   EXPECT_TRUE(events.Notices().empty());
+}
+
+// After Write to file the bottom bar still names the file read, and Ctrl+S
+// writes the other one: Rewrite's button and menu item name the file they
+// write, in their tooltip and their description, and every good write is
+// said with the name of the file written.
+TEST_F(WindowAccessibility, RewriteNamesTheFileItWritesAndEachGoodWriteIsSaid) {
+  auto rewriteItem = [&] {
+    QAccessibleInterface* menu = Accessible(w->N2);
+    for (int i = 0; i < menu->childCount(); ++i)
+      if (menu->child(i)->object() == w->N9) return menu->child(i);
+    return static_cast<QAccessibleInterface*>(nullptr);
+  };
+  auto expectSaid = [&](const QString& text) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.Notices().empty(); }, 3000)) << text.toStdString();
+    QTest::qWait(kAnnounceDelay);
+    EXPECT_EQ(events.Notices(), std::vector<AccessibilityEvents::Notice>({{text, QString(), true}}));
+  };
+  Read(40);  // image40.hex
+  const QString written = files.filePath("unit_new.hex"), other = files.filePath("other.hex");
+  for (const QString& name : {written, other}) {
+    SCOPED_TRACE(name.toStdString());
+    events.Clear();
+    dialogs.SaveAnswers.push_back(name);
+    Key(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);  // Write to file
+    expectSaid("Записано: " + name);
+    EXPECT_TRUE(Panel(w->sb1, 0).endsWith("image40.hex")) << "the bar names the file read";
+    const QString target = "Перезаписывает " + name;
+    EXPECT_EQ(w->btReWriteFile->toolTip(), target);
+    EXPECT_EQ(Accessible(w->btReWriteFile)->text(QAccessible::Description), target);
+    EXPECT_EQ(w->N9->toolTip(), target);
+    ASSERT_NE(rewriteItem(), nullptr);
+    EXPECT_EQ(rewriteItem()->text(QAccessible::Name), "Перезаписать файл");
+    EXPECT_EQ(rewriteItem()->text(QAccessible::Description), target);
+    EXPECT_EQ(events.Count(QAccessible::DescriptionChanged, w->N9), 1);
+  }
+  EXPECT_TRUE(w->N2->toolTipsVisible());
+
+  // An edit, then Ctrl+S: the file named is the one written, and said.
+  ClickByte(30);
+  QTest::keyClicks(w->dg1, "7");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  events.Clear();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  expectSaid("Записано: " + other);
+  EXPECT_EQ(DisplayPath(w->Document.RewriteName()), other);
+  EXPECT_EQ(events.Count(QAccessible::DescriptionChanged, w->N9), 0) << "the same file: nothing new to say";
+}
+
+// Ctrl+V, Ctrl+Z and Ctrl+Y in the grid say once what they did: the bytes
+// pasted, the bytes or the setting put back.
+TEST_F(WindowAccessibility, PasteUndoAndRedoSayOnceWhatTheyDid) {
+  auto typeByte = [&](int index, const char* digits) {
+    ClickByte(index);
+    QTest::keyClicks(w->dg1, digits);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  };
+  auto paste = [&](int index, const char* pairs) {
+    ClickByte(index);
+    QApplication::clipboard()->setText(QString::fromLatin1(pairs));
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;  // the step to say, or what comes before the keys
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"paste 4", [&] { paste(0x40, "01 02 03 04"); }, Qt::Key_V, Qt::ControlModifier, "Вставлено 4 байта с 000040"},
+      {"undo the paste", [] {}, Qt::Key_Z, Qt::ControlModifier, "Отменено: байты с 000040 по 000043"},
+      {"redo the paste", [] {}, Qt::Key_Y, Qt::ControlModifier, "Повторено: байты с 000040 по 000043"},
+      {"paste 1", [&] { paste(0x41, "5A"); }, Qt::Key_V, Qt::ControlModifier, "Вставлен 1 байт с 000041"},
+      {"paste 5", [&] { paste(0x50, "01 02 03 04 05"); }, Qt::Key_V, Qt::ControlModifier, "Вставлено 5 байт с 000050"},
+      {"paste 12", [&] { paste(0x60, "01 02 03 04 05 06 07 08 09 0A 0B 0C"); }, Qt::Key_V, Qt::ControlModifier,
+       "Вставлено 12 байт с 000060"},
+      {"paste 22", [&] { paste(0x80, "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16"); }, Qt::Key_V,
+       Qt::ControlModifier, "Вставлено 22 байта с 000080"},
+      {"undo a typed byte", [&] { typeByte(0x41, "77"); }, Qt::Key_Z, Qt::ControlModifier, "Отменено: байт 000041"},
+      {"redo it", [] {}, Qt::Key_Y, Qt::ControlModifier, "Повторено: байт 000041"},
+      {"undo a setting",
+       [&] {
+         w->edSpeedUserDefined->setFocus();
+         w->edSpeedUserDefined->setText("80");
+         w->dg1->setFocus();
+       },
+       Qt::Key_Z, Qt::ControlModifier, "Отменено: Скорость пользователя, км/ч"},
+      {"redo it, with Ctrl+Shift+Z", [] {}, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier,
+       "Повторено: Скорость пользователя, км/ч"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    ASSERT_TRUE(w->dg1->hasFocus());
+    events.Clear();
+    Key(c.key, c.mods);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.Notices().empty(); }, 3000));
+    QTest::qWait(kAnnounceDelay);  // a second notice of the same keys would be due by now
+    EXPECT_EQ(events.Notices(),
+              std::vector<AccessibilityEvents::Notice>({{QString::fromUtf8(c.said), QString(), true}}));
+  }
+  EXPECT_EQ(w->edSpeedUserDefined->text(), "80");
 }
