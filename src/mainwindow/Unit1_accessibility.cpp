@@ -109,6 +109,7 @@ void TfrmMain::DescribeControls() {
       row.Spin->setAccessibleName(QString::fromUtf8(kSettings[k].Caption) + QStringLiteral(", в сотых"));
   }
 
+  dg1->setAccessibleName(QStringLiteral("Байты образа"));
   dg1->AccessibleCellText = GuardValue<QString, int, int>(QString(), [this](int col, int row) {
     const QString text = dg1CellText(col, row);
     if (col == 0 || text.isEmpty()) return text;

@@ -309,7 +309,7 @@ TEST_F(WindowAccessibility, AFailedReadIsAnnouncedWithItsReasonAndReadOutWithThe
 
 // The bar read out is the selection bar: length and both CRCs after a click.
 // A selection made with Shift and the keys is said once, when they rest,
-// however many auto-repeated presses made it; plain moves say nothing.
+// however many auto-repeated presses made it; plain moves do not say it.
 TEST_F(WindowAccessibility, TheSelectionIsReadOutAndSaidOnceTheShiftKeysSettle) {
   ClickByte(17);
   QAccessibleInterface* bar = ReadOutBar(Accessible(w));
@@ -328,11 +328,14 @@ TEST_F(WindowAccessibility, TheSelectionIsReadOutAndSaidOnceTheShiftKeysSettle) 
   EXPECT_EQ(events.Notices().front().Text, Panel(w->sb3, 0));
   EXPECT_EQ(ReadOut(bar), QStringList({Panel(w->sb3, 0)}));
 
+  // Plain moves do not say the selection; the one onto another row says
+  // its cell.
   events.Clear();
   QTest::keyClick(w->dg1, Qt::Key_Right);
   QTest::keyClick(w->dg1, Qt::Key_Down);
   QTest::qWait(1500);
-  EXPECT_TRUE(events.Notices().empty());
+  EXPECT_EQ(events.Notices(), std::vector<AccessibilityEvents::Notice>(
+                                  {{Accessible(w->dg1)->focusChild()->text(QAccessible::Name), "", true}}));
 }
 
 // Each field says its range; a changed one says so with its old value,
@@ -492,4 +495,69 @@ TEST_F(WindowAccessibility, PasteUndoAndRedoSayOnceWhatTheyDid) {
               std::vector<AccessibilityEvents::Notice>({{QString::fromUtf8(c.said), QString(), true}}));
   }
   EXPECT_EQ(w->edSpeedUserDefined->text(), "80");
+}
+
+// The grid is named and the go-to dialog titled for what it does. Orca
+// reads the whole row when the focus lands on a cell of another row: the
+// cell is announced ahead of the focus report, so that it is heard first;
+// a move within the row says nothing more than the focus.
+TEST_F(WindowAccessibility, TheGridIsNamedAndACellOnAnotherRowIsSaidAheadOfItsFocus) {
+  EXPECT_EQ(Accessible(w->dg1)->text(QAccessible::Name), "Байты образа");
+  auto goTo = [&](const char* offset) {
+    app.Boxes.TextAnswers.push_back(QString::fromLatin1(offset));
+    Key(Qt::Key_G, Qt::ControlModifier);
+  };
+  struct Move {
+    const char* name;
+    std::function<void()> act;
+    bool newRow;
+  };
+  const Move moves[] = {
+      {"Right", [&] { Key(Qt::Key_Right); }, false},
+      {"Down", [&] { Key(Qt::Key_Down); }, true},
+      {"Page Down", [&] { Key(Qt::Key_PageDown); }, true},
+      {"Up", [&] { Key(Qt::Key_Up); }, true},
+      {"Home, in the row", [&] { Key(Qt::Key_Home); }, false},
+      {"go to 41", [&] { goTo("41"); }, true},
+      {"go to 4F, in the row", [&] { goTo("4F"); }, false},
+      {"go to 0 from a field",
+       [&] {
+         w->edSpeedUserDefined->setFocus();
+         goTo("0");
+       },
+       true},
+  };
+  ClickByte(1);
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.name);
+    const int rowBefore = w->dg1->Row();
+    events.Clear();
+    m.act();
+    ASSERT_TRUE(w->dg1->hasFocus());
+    EXPECT_EQ(w->dg1->Row() != rowBefore, m.newRow);
+    QTest::qWait(kAnnounceDelay + 50);  // nothing more comes later
+    QAccessibleInterface* cell = Accessible(w->dg1)->focusChild();
+    ASSERT_NE(cell, nullptr);
+    const int child = w->dg1->Row() * w->dg1->ColCount() + w->dg1->Col();
+    if (!m.newRow) {
+      EXPECT_TRUE(events.Notices().empty());
+      EXPECT_EQ(events.LastChild(QAccessible::Focus, w->dg1), child);
+      continue;
+    }
+    ASSERT_EQ(events.Notices(), std::vector<AccessibilityEvents::Notice>({{cell->text(QAccessible::Name), "", true}}));
+    EXPECT_EQ(cell->text(QAccessible::Name).left(8),
+              QString::asprintf("%06X: ", (w->dg1->Row() * 16 + w->dg1->Col() - 1)));
+    // Ahead of the report of the focus on the new cell.
+    const auto& all = events.All();
+    const auto notice = std::find_if(all.begin(), all.end(), [](const AccessibilityEvents::Event& e) {
+      return e.Role == QAccessible::Notification;
+    });
+    const auto focus = std::find_if(all.begin(), all.end(), [&](const AccessibilityEvents::Event& e) {
+      return e.Type == QAccessible::Focus && e.Object == w->dg1 && e.Child == child;
+    });
+    ASSERT_NE(focus, all.end());
+    EXPECT_LT(notice - all.begin(), focus - all.begin());
+  }
+  EXPECT_EQ(app.Boxes.AskedTexts.size(), 3u);
+  for (const ShownMessage& asked : app.Boxes.AskedTexts) EXPECT_EQ(asked.Title, "Перейти к смещению");
 }
