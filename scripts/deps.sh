@@ -7,7 +7,9 @@
 #                          format check, GoogleTest, Google
 #                          Benchmark, the peer tools the tests compare with,
 #                          debhelper for the packages, the validators and
-#                          tools of the package checks (lintian among them),
+#                          tools of the package checks (lintian and
+#                          autopkgtest among them, and the X server that the
+#                          package build's tests and the autopkgtest run in),
 #                          and MinGW-w64 with wine64 for the Windows build of
 #                          the core and the CLI and its tests
 #   cruise_bench_packages  what bench/ adds: hyperfine, python3 and GNU time
@@ -30,7 +32,7 @@ cruise_test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   binutils srecord
   fusefat dosfstools acl
-  dpkg-dev build-essential debhelper lintian file
+  dpkg-dev build-essential debhelper lintian file autopkgtest xvfb xauth
   desktop-file-utils appstream libxml2-utils shared-mime-info gtk-update-icon-cache libglib2.0-bin groff-base
   g++-mingw-w64-x86-64-posix wine64
 )

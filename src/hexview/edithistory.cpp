@@ -22,7 +22,7 @@ void EditHistory::TouchRange(const std::uint8_t* buffer, std::uint32_t first, st
 bool EditHistory::Commit(const std::uint8_t* buffer, std::uint32_t minAddr) {
   if (!open_) return false;
   open_ = false;
-  EditStep step{{}, openMinAddr_, minAddr};
+  EditStep step{{}, openMinAddr_, minAddr, source_};
   for (const auto& [index, before] : touched_)
     if (buffer[index] != before) step.Bytes.push_back({index, before, buffer[index]});
   touched_.clear();

@@ -23,6 +23,14 @@
 #include <map>
 #include <vector>
 
+// Who makes the changes of one step: a control, or the grid with the index
+// of the cell being typed into.
+struct EditSource {
+  const void* Control = nullptr;
+  std::int64_t Cell = -1;
+  bool operator==(const EditSource&) const = default;
+};
+
 struct ByteChange {
   std::uint32_t Index;
   std::uint8_t Before, After;
@@ -31,14 +39,7 @@ struct ByteChange {
 struct EditStep {
   std::vector<ByteChange> Bytes;  // in index order
   std::uint32_t MinAddrBefore, MinAddrAfter;
-};
-
-// Who makes the changes of one step: a control, or the grid with the index
-// of the cell being typed into.
-struct EditSource {
-  const void* Control = nullptr;
-  std::int64_t Cell = -1;
-  bool operator==(const EditSource&) const = default;
+  EditSource Source;  // who made it, so that an undo can say what it put back
 };
 
 class EditHistory {

@@ -25,6 +25,7 @@
 #include "widgets/combobox.h"
 #include "widgets/drawgrid.h"
 #include "widgets/edit.h"
+#include "widgets/menuitem_accessible.h"
 #include "widgets/spinedit.h"
 #include "widgets/statusbar.h"
 
@@ -108,6 +109,7 @@ void TfrmMain::DescribeControls() {
       row.Spin->setAccessibleName(QString::fromUtf8(kSettings[k].Caption) + QStringLiteral(", в сотых"));
   }
 
+  dg1->setAccessibleName(QStringLiteral("Байты образа"));
   dg1->AccessibleCellText = GuardValue<QString, int, int>(QString(), [this](int col, int row) {
     const QString text = dg1CellText(col, row);
     if (col == 0 || text.isEmpty()) return text;
@@ -122,6 +124,8 @@ void TfrmMain::DescribeControls() {
     last = QPoint(State.SelEnd % kDataCols + 1, State.SelEnd / kDataCols);
     return true;
   });
+  // Rewrite's menu item says which file it writes, as its button does.
+  DescribeByToolTip(N9);
   // A screen reader reads out the status bar it meets first from the end
   // of the window: the selection bar, which says the most, comes last.
   // The bars do not overlap, so this changes nothing on the screen.

@@ -14,6 +14,7 @@
 #include "hexfile/hexpairs.h"
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
+#include "widgets/announcer.h"
 #include "widgets/drawgrid.h"
 #include "widgets/messagebox.h"
 #include "widgets/statusbar.h"
@@ -27,6 +28,18 @@ constexpr const char* kPastTotalText =
     "Байты не вставлены: в буфере обмена их %1, а от адреса %2 до конца образа помещается %3.";
 
 void CopyText(const std::string& text) { QApplication::clipboard()->setText(QString::fromStdString(text)); }
+
+// A paste as a screen reader hears it: "Вставлен 1 байт с 000040",
+// "Вставлено 4 байта с 000040", "Вставлено 5 байт с 000040".
+QString PastedText(std::int64_t count, std::uint32_t first) {
+  const std::int64_t last = count % 10, tens = count % 100;
+  const char* form = "Вставлено %1 байт с %2";
+  if (last == 1 && tens != 11)
+    form = "Вставлен %1 байт с %2";
+  else if (last >= 2 && last <= 4 && (tens < 12 || tens > 14))
+    form = "Вставлено %1 байта с %2";
+  return QString::fromUtf8(form).arg(QString::number(count), QString::fromLatin1(HexDigits(first, 6)));
+}
 
 }  // namespace
 
@@ -121,6 +134,8 @@ void TfrmMain::N27Click(QObject*) {
       Document.StoreByte(static_cast<std::uint32_t>(i), (*bytes)[static_cast<std::size_t>(i - first)]);
     SelectBytes(first, last);
     ShowChangeMarks();
+    // Said before the controls are refilled, which may fail with the error box.
+    Announce(this, PastedText(count, static_cast<std::uint32_t>(first)));
     DataToControls();
   } catch (...) {
     CommitEdit();

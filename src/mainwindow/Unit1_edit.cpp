@@ -11,7 +11,9 @@
 #include <QMenuBar>
 #include <QToolButton>
 
+#include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
+#include "widgets/announcer.h"
 #include "widgets/drawgrid.h"
 #include "widgets/spinedit.h"
 #include "widgets/statusbar.h"
@@ -41,6 +43,26 @@ class ArrowKeySteps final : public QObject {
   TfrmMain& window_;
   bool& arrowStep_;
 };
+
+QString Address(std::uint32_t index) { return QString::fromLatin1(HexDigits(index, 6)); }
+
+// What an undo or redo put back, as a screen reader hears it after `done`
+// ("Отменено", "Повторено"): the setting whose control made the step, or
+// the bytes it changed, "байт 000041" or "байты с 000040 по 000043".
+QString StepText(const TfrmMain& w, const char* done, const EditStep& step) {
+  QString what;
+  for (std::size_t k = 0; k < kSettingCount; ++k)
+    if (w.SettingRows[k].Field == step.Source.Control) what = QString::fromUtf8(kSettings[k].Caption);
+  if (what.isEmpty()) {
+    // A step that only lowered the lowest saved address changed no byte:
+    // the cell typed into says where.
+    const auto first = step.Bytes.empty() ? static_cast<std::uint32_t>(step.Source.Cell) : step.Bytes.front().Index;
+    const auto last = step.Bytes.empty() ? first : step.Bytes.back().Index;
+    what = first == last ? QStringLiteral("байт %1").arg(Address(first))
+                         : QStringLiteral("байты с %1 по %2").arg(Address(first), Address(last));
+  }
+  return QString::fromUtf8(done) + QStringLiteral(": ") + what;
+}
 
 }  // namespace
 
@@ -124,21 +146,27 @@ void TfrmMain::UpdateEditActions() {
   N22->setEnabled(history.CanRedo());
 }
 
+// Each is said, as nothing on the screen at the focus need change: said
+// before the controls are refilled, which may fail with the error box.
 void TfrmMain::N21Click(QObject*) {
   // The editor's closing report must not store its text after the undo.
   if (dg1->EditorMode()) dg1->HideEditor();
-  if (Document.Undo())
+  if (const EditStep* step = Document.Undo()) {
+    Announce(this, StepText(*this, "Отменено", *step));
     ApplyHistoryMove();
-  else
+  } else {
     UpdateEditActions();
+  }
 }
 
 void TfrmMain::N22Click(QObject*) {
   if (dg1->EditorMode()) dg1->HideEditor();
-  if (Document.Redo())
+  if (const EditStep* step = Document.Redo()) {
+    Announce(this, StepText(*this, "Повторено", *step));
     ApplyHistoryMove();
-  else
+  } else {
     UpdateEditActions();
+  }
 }
 
 // The bytes are back; the controls follow them as after a read. Total does

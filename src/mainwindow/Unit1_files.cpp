@@ -31,6 +31,8 @@
 
 namespace {
 
+constexpr const char* kRewriteTargetText = "Перезаписывает %1";
+constexpr const char* kWrittenText = "Записано: %1";
 constexpr const char* kNothingWrittenText = "Файл не записан: образ не содержит данных.";
 constexpr const char* kFileBusyText =
     "Файл %1 не записан: его сейчас записывает другая программа. "
@@ -111,6 +113,20 @@ bool LockForWrite(TfrmMain& w, WriteLock& lock, const std::string& name) {
   return false;
 }
 
+// A good write: besides the menu and the marks, Rewrite's button and menu
+// item name the file they write, which after a Write to file is no longer
+// the one the bottom bar names, and a screen reader hears what was written.
+void AfterGoodWrite(TfrmMain& w, const std::string& name) {
+  w.AfterWrite();
+  const QString target = QString::fromUtf8(kRewriteTargetText).arg(DisplayPath(w.Document.RewriteName()));
+  if (w.btReWriteFile->toolTip() != target) {
+    w.btReWriteFile->setToolTip(target);
+    w.btReWriteFile->setAccessibleDescription(target);
+    w.N9->setToolTip(target);
+  }
+  Announce(&w, QString::fromUtf8(kWrittenText).arg(DisplayPath(name)));
+}
+
 }  // namespace
 
 void TfrmMain::btReadFromFileClick(QObject*) {
@@ -187,7 +203,7 @@ WriteOutcome TfrmMain::SaveToFile() {
   std::exception_ptr unflushed;
   const WriteOutcome outcome = SaveHexImage(*this, extended, unflushed);
   if (outcome != WriteOutcome::Written) return outcome;
-  AfterWrite();
+  AfterGoodWrite(*this, extended);
   btReWriteFile->setEnabled(true);
   N9->setEnabled(true);
   Raise(unflushed);
@@ -207,7 +223,7 @@ WriteOutcome TfrmMain::RewriteFile() {
   dialogs_->SetSaveFileName(DisplayPath(name));
   std::exception_ptr unflushed;
   const WriteOutcome outcome = SaveHexImage(*this, name, unflushed);
-  if (outcome == WriteOutcome::Written) AfterWrite();
+  if (outcome == WriteOutcome::Written) AfterGoodWrite(*this, name);
   Raise(unflushed);
   return outcome;
 }

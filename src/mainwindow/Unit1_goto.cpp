@@ -29,7 +29,10 @@ void TfrmMain::N23Click(QObject*) {
   const QString offered =
       current < Document.Total() ? QString::fromLatin1(HexDigits(static_cast<std::uint32_t>(current), 6)) : QString();
   const QString title = QString::fromUtf8(kApplicationTitle);
-  const std::optional<QString> typed = boxes_->AskText(this, title, QString::fromUtf8(kOffsetLabel), offered);
+  // The dialog is titled for what it does, as its menu item reads.
+  QString purpose = N23->text();
+  if (purpose.endsWith(QChar(0x2026))) purpose.chop(1);
+  const std::optional<QString> typed = boxes_->AskText(this, purpose, QString::fromUtf8(kOffsetLabel), offered);
   if (!typed) return;
   const std::optional<std::uint64_t> offset = ParseOffset(typed->toStdString());
   const QString quoted = QString::fromStdString(QuotedText(typed->trimmed().toStdString()));

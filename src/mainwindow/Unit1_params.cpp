@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
 #include "params/conversions.h"
 #include "widgets/checkbox.h"
@@ -13,12 +14,43 @@
 #include "widgets/drawgrid.h"
 #include "widgets/edit.h"
 #include "widgets/spinedit.h"
+#include "windowrules/errortext.h"
 
 namespace {
 
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 void SetText(QLineEdit* edit, const std::string& text) { edit->setText(QString::fromStdString(text)); }
+
+// A setting's bytes as the grid addresses them: "000014", "000015 и 000016".
+std::string BytesText(const SettingRow& row) {
+  std::string text = HexDigits(static_cast<std::uint32_t>(row.First), 6);
+  if (row.Last != row.First) text += " и " + HexDigits(static_cast<std::uint32_t>(row.Last), 6);
+  return text;
+}
+
+// What the conversion error of a fill means to the user, in the window's
+// language, below the error's own text: the settings whose bytes are not
+// packed BCD and their fields left empty, that an erased unit reads so
+// (when these bytes are all FF), and the way to an image that is sound.
+std::string UnfilledExplanation(const std::array<bool, kSettingCount>& filled, const std::uint8_t* buffer) {
+  std::string names;
+  int count = 0;
+  bool erased = true;
+  for (std::size_t k = 0; k < kSettingCount; ++k) {
+    if (filled[k]) continue;
+    const SettingRow& row = kSettings[k];
+    if (count++ > 0) names += ", ";
+    names += std::string("«") + row.Caption + "» (" + BytesText(row) + ")";
+    for (std::size_t i = row.First; i <= row.Last; ++i) erased = erased && buffer[i] == 0xFF;
+  }
+  std::string text = count == 1 ? "Байты настройки " : "Байты настроек ";
+  text += names + " не упакованы в двоично-десятичный код (BCD: каждая шестнадцатеричная цифра от 0 до 9). ";
+  text += count == 1 ? "Её поле оставлено пустым." : "Их поля оставлены пустыми.";
+  if (erased) text += "\nТак читается стёртый блок: все его байты FF.";
+  text += "\n«По умолчанию» (Ctrl+D) заменит образ новым: 512 байт FF с настройками по умолчанию.";
+  return text;
+}
 
 }  // namespace
 
@@ -50,10 +82,11 @@ void TfrmMain::ControlsToData() { Document.WriteBlock(ReadControls(), separator_
 
 void TfrmMain::DataToControls() {
   bool complete = true;
+  std::array<bool, kSettingCount> filled{};
   {
     const FlagGuard updating(State.Updating);
     ParamControls controls = ReadControls();
-    const std::array<bool, kSettingCount> filled = DecodeSettings(Document.Buffer(), separator_, controls);
+    filled = DecodeSettings(Document.Buffer(), separator_, controls);
     // A field the block cannot fill shows no value rather than one of the
     // image before; its range label says why (ShowRangeMarks).
     for (std::size_t k = 0; k < kSettingCount; ++k) {
@@ -66,9 +99,14 @@ void TfrmMain::DataToControls() {
   }
   ShowRangeMarks();
   if (complete) return;
-  // The error of the first byte that is not packed BCD, as the box shows it.
-  ParamControls scratch;
-  DecodeBlock(Document.Buffer(), separator_, scratch);
+  // The error of the first byte that is not packed BCD, as the box shows
+  // it, and below it what that means.
+  try {
+    ParamControls scratch;
+    DecodeBlock(Document.Buffer(), separator_, scratch);
+  } catch (const EConvertError& e) {
+    throw EConvertError(StandardErrorText(e.what()) + "\n\n" + UnfilledExplanation(filled, Document.Buffer()));
+  }
 }
 
 int TfrmMain::SettingOf(const QObject* control) const {

@@ -11,6 +11,7 @@
 #include "widgets/drawgrid_accessible.h"
 #include "widgets/lineedit_accessibletext.h"
 #include "widgets/link_accessible.h"
+#include "widgets/menuitem_accessible.h"
 #include "widgets/spinedit.h"
 #include "widgets/spinedit_accessible.h"
 #include "widgets/statusbar.h"
@@ -39,6 +40,7 @@ QAccessibleInterface* WidgetsFactory(const QString&, QObject* object) {
     // (a password) keeps Qt's, which tells nothing of it.
     if (edit->echoMode() == QLineEdit::Normal) return new TLineEditAccessible(edit, QAccessible::EditableText);
   }
+  if (QAccessibleInterface* item = DescribedMenuItemAccessible(object)) return item;
   if (auto* label = qobject_cast<QLabel*>(object))
     if (auto* link = dynamic_cast<IAccessibleLink*>(object)) return new TLinkAccessible(label, link);
   return nullptr;

@@ -60,16 +60,23 @@ NoticeAccessible* Notice() {
   return notice;
 }
 
+void Report(QWidget* source, const QString& text, const QString& detail) {
+  NoticeAccessible* notice = Notice();
+  notice->Set(source, text, detail);
+  QAccessibleEvent alert(notice, QAccessible::Alert);
+  ReportAccessibility(alert);
+  QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+  ReportAccessibility(shown);
+}
+
 }  // namespace
 
 void Announce(QWidget* source, const QString& text, const QString& detail) {
   if (source == nullptr || !AccessibilityListening()) return;
-  QTimer::singleShot(kAnnounceDelay, source, [source, text, detail] {
-    NoticeAccessible* notice = Notice();
-    notice->Set(source, text, detail);
-    QAccessibleEvent alert(notice, QAccessible::Alert);
-    ReportAccessibility(alert);
-    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
-    ReportAccessibility(shown);
-  });
+  QTimer::singleShot(kAnnounceDelay, source, [source, text, detail] { Report(source, text, detail); });
+}
+
+void AnnounceAhead(QWidget* source, const QString& text, const QString& detail) {
+  if (source == nullptr || !AccessibilityListening()) return;
+  Report(source, text, detail);
 }

@@ -21,3 +21,8 @@ class QWidget;
 inline constexpr int kAnnounceDelay = 250;  // ms
 
 void Announce(QWidget* source, const QString& text, const QString& detail = QString());
+
+// The same reported at once, so that it comes ahead of what the caller then
+// reports of the focus: a screen reader that reads a whole table row for a
+// cell on a new row (Orca does) says the cell first.
+void AnnounceAhead(QWidget* source, const QString& text, const QString& detail = QString());

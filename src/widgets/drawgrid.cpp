@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "widgets/accessibilityreport.h"
+#include "widgets/announcer.h"
 
 namespace {
 
@@ -358,6 +359,7 @@ bool TDrawGrid::MoveCurrent(int col, int row, bool force) {
   row_ = row;
   ScrollInView(col, row);
   InvalidateCell(col, row);
+  if (hasFocus()) SayCellOnNewRow();
   ReportSelection();
   ReportCurrentCell();
   return true;
@@ -604,6 +606,13 @@ void TDrawGrid::focusInEvent(QFocusEvent* event) {
   if (editing_) {
     editor_->setFocus(Qt::OtherFocusReason);
   } else if (AccessibilityListening()) {
+    // Back from a dialog or another window on another row (a go-to moves
+    // the cell while the dialog has the focus): said ahead of Qt's report of
+    // the grid's focus. Coming in by Tab or a click, the whole of what the
+    // screen reader says of the table is heard.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::MouseFocusReason)
+      SayCellOnNewRow();
     // After Qt's own report of the grid's focus, which follows this event.
     QMetaObject::invokeMethod(this, &TDrawGrid::ReportCurrentCell, Qt::QueuedConnection);
   }
@@ -644,9 +653,19 @@ void TDrawGrid::ReportShape() {
 // the grid itself holds the keyboard focus (the open editor reports its own).
 void TDrawGrid::ReportCurrentCell() {
   if (!AccessibilityListening() || !hasFocus()) return;
+  focusReportedRow_ = row_;
   QAccessibleEvent focus(this, QAccessible::Focus);
   focus.setChild(row_ * colCount_ + col_);
   ReportAccessibility(focus);
+}
+
+// A screen reader that reads the whole row when the focus lands on a new
+// one (Orca does, by default) would not say which cell has it: the cell is
+// announced ahead of the focus report, so that it is heard first.
+void TDrawGrid::SayCellOnNewRow() {
+  if (focusReportedRow_ < 0 || row_ == focusReportedRow_ || !AccessibleCellText || !AccessibilityListening()) return;
+  AnnounceAhead(this, AccessibleCellText(col_, row_),
+                AccessibleCellDescription ? AccessibleCellDescription(col_, row_) : QString());
 }
 
 // Each cell that became selected or ceased to be is reported, up to

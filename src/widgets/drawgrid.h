@@ -197,6 +197,12 @@ class TDrawGrid : public QAbstractScrollArea {
   // AccessibleSelection: the selected cells as one run in reading order (row
   // by row, data columns left to right) from First to Last, both included
   // and as (column, row); false when none is selected.
+  //
+  // A move to another row than the focus was last reported on, while the
+  // grid has the focus or as it gets it back from a dialog or another
+  // window, is also announced (widgets/announcer.h) with the cell's text and
+  // description, ahead of the focus report: a screen reader that reads the
+  // whole row for a cell on a new row (Orca does) says the cell first.
   std::function<QString(int ACol, int ARow)> AccessibleCellText;
   std::function<QString(int ACol, int ARow)> AccessibleCellDescription;
   std::function<bool(QPoint& First, QPoint& Last)> AccessibleSelection;
@@ -242,6 +248,7 @@ class TDrawGrid : public QAbstractScrollArea {
   void FocusLeaving(QFocusEvent* event);
   void ReportShape();
   void ReportCurrentCell();
+  void SayCellOnNewRow();
   void ReportSelection();
   bool AccessibilitySelection(QPoint& first, QPoint& last) const;
 
@@ -264,4 +271,5 @@ class TDrawGrid : public QAbstractScrollArea {
   // The selection last reported to assistive technology; none yet.
   bool selectionReported_ = false;
   QPoint reportedFirst_, reportedLast_;
+  int focusReportedRow_ = -1;  // the row of the cell last reported as focused; none yet
 };

@@ -29,6 +29,8 @@ QMessageBox::Icon BoxIcon(MsgIcon icon) {
 void QtMessageBoxes::Show(QWidget* parent, const QString& title, const QString& text, MsgIcon icon) {
   QMessageBox box(parent);
   box.setWindowTitle(title);
+  // Texts quote file names and what the user typed: never markup.
+  box.setTextFormat(Qt::PlainText);
   box.setText(text);
   box.setIcon(BoxIcon(icon));
   box.setStandardButtons(QMessageBox::Ok);
@@ -39,6 +41,7 @@ void QtMessageBoxes::Show(QWidget* parent, const QString& title, const QString& 
 MsgAnswer QtMessageBoxes::Ask(QWidget* parent, const MsgQuestion& question) {
   QMessageBox box(parent);
   box.setWindowTitle(question.Title);
+  box.setTextFormat(Qt::PlainText);
   box.setText(question.Text);
   box.setIcon(BoxIcon(question.Icon));
   std::map<QAbstractButton*, MsgAnswer> answers;

@@ -4,9 +4,10 @@
 # as dpkg and lintian see them: the two file names, their control fields
 # (dependencies found by shlibdeps), their contents, Debian's hardening in
 # their programs, and their programs run from an extracted copy; lintian
-# --pedantic --display-info finds nothing that is not overridden with a
-# reason in debian/*.lintian-overrides. Also that the package build looked
-# for neither GoogleTest nor Google Benchmark.
+# --pedantic --display-info --display-experimental finds nothing in them or
+# in the source package that is not overridden with a reason in debian/.
+# Also that the package build ran the test suite (and that
+# DEB_BUILD_OPTIONS=nocheck would not) and looked for no Google Benchmark.
 set -euo pipefail
 debs=$1
 build=$2
@@ -83,10 +84,12 @@ for program in cruiseconf cruiseconf-cli; do
   grep -Eq ' __[a-z_]+_chk(@| |$)' <<<"$symbols" || fail "$program has no fortified functions"
 done
 
-# Every tag lintian shows, info and pedantic included, fails; a tag kept on
-# purpose is overridden in debian/, with its reason above it.
+# Every tag lintian shows, of the binary packages and the source package,
+# info, pedantic and experimental included, fails; a tag kept on purpose is
+# overridden in debian/, with its reason above it.
 status=0
-lintian_out=$(lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$debs"/*.deb 2>&1) || status=$?
+lintian_out=$(lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic \
+  "$debs"/*.deb "$debs"/cruiseconf_"$version".dsc 2>&1) || status=$?
 lintian_out=$(grep -v '^running with root privileges is not recommended!$' <<<"$lintian_out" || true)
 [ "$status" -eq 0 ] && [ -z "$lintian_out" ] || fail "lintian (exit status $status): $lintian_out"
 debian=$(dirname "$0")/../../debian
@@ -95,8 +98,25 @@ for overrides in "$debian"/*.lintian-overrides "$debian"/source/lintian-override
   [ -z "$unexplained" ] || fail "${overrides##*/}: an override without a reason above it: $unexplained"
 done
 
-grep -Eq '^(GTest|benchmark|Qt6Test)_DIR:PATH=/' "$build/CMakeCache.txt" &&
-  fail "the package build looked for test libraries: $(grep -E '^(GTest|benchmark|Qt6Test)_DIR' "$build/CMakeCache.txt")"
+# The package build ran the test suite but the format check, and built no
+# benchmarks.
+ran=$build/Testing/Temporary/LastTest.log
+if [ ! -f "$ran" ]; then
+  fail "the package build ran no tests"
+else
+  grep -q 'test_install' "$ran" || fail "the package build's tests left out test_install"
+  grep -q 'format_check' "$ran" && fail "the package build ran the format check"
+fi
+grep -Eq '^benchmark_DIR:PATH=/' "$build/CMakeCache.txt" && fail "the package build looked for Google Benchmark"
+# With DEB_BUILD_OPTIONS=nocheck the tests are neither configured nor run:
+# what dh and make would run, without running it.
+tree=$debian/..
+configure() { (cd "$tree" && DEB_BUILD_OPTIONS=$1 make -s -n -f debian/rules override_dh_auto_configure); }
+steps() { (cd "$tree" && DEB_BUILD_OPTIONS=$1 dh build --no-act); }
+configure nocheck | grep -q -- '-DCRUISE_TESTS=OFF' || fail "nocheck: the tests are configured: $(configure nocheck)"
+steps nocheck | grep -q override_dh_auto_test && fail "nocheck: the tests run: $(steps nocheck)"
+configure "" | grep -q -- '-DCRUISE_TESTS=ON' || fail "the tests are not configured: $(configure "")"
+steps "" | grep -q override_dh_auto_test || fail "the tests do not run: $(steps "")"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2

@@ -9,10 +9,13 @@
 #     prefix, and that the desktop then calls *.hex, *.ihx, *.ihex and a
 #     file that only starts like Intel HEX by the new type, plain text not,
 #     and opens the type with the window;
-#   the bash completions;
+#   the bash completions: what they offer, and what Tab makes of a line in
+#     an interactive bash;
 #   the installed programs: --version, and defaults.txt of an installed
 #     program kept in the user's folder, never beside it, whether its folder
-#     is writable or not (run as root, both are writable to it).
+#     is writable or not (run as root, both are writable to it), and
+#     cruiseconf.conf in the user's folder, where README.md and the man page
+#     say it is.
 set -euo pipefail
 build=$1
 id=$2
@@ -50,6 +53,10 @@ check "desktop-file-validate" desktop-file-validate "$dest/usr/share/application
 check "appstreamcli validate" appstreamcli validate --no-net "$dest/usr/share/metainfo/$id.metainfo.xml"
 check "xmllint of the MIME package" xmllint --noout "$dest/usr/share/mime/packages/$id.xml"
 check "xmllint of the AppStream data" xmllint --noout "$dest/usr/share/metainfo/$id.metainfo.xml"
+# The developer as AppStream 1.0 asks for one, with an id and a name (Debian
+# 12's appstreamcli predates the element and only notes it).
+developer=$(xmllint --xpath 'string(/component/developer[@id != ""]/name)' "$dest/usr/share/metainfo/$id.metainfo.xml")
+[ "$developer" = "The cruiseconf developers" ] || fail "AppStream data: developer '$developer'"
 for page in cruiseconf cruiseconf-cli; do
   zcat "$dest/usr/share/man/man1/$page.1.gz" >"$scratch/$page.1"
   warnings=$(LC_ALL=C.UTF-8 groff -man -ww -z -K utf8 -Tutf8 "$scratch/$page.1" 2>&1 || true)
@@ -78,21 +85,64 @@ check "update-mime-database" update-mime-database "$base/mime"
 mkdir -p "$scratch/files"
 record=':10000000A0A1A2A3A4A5A6A7A8A90232004B00AE56'
 for name in unit.hex UNIT.HEX unit.ihx unit.ihex; do printf '%s\n:00000001FF\n' "$record" >"$scratch/files/$name"; done
-printf '%s\n:00000001FF\n' "$record" >"$scratch/files/unit-without-extension"
-printf ':-) a note, not a record\n' >"$scratch/files/smiley-without-extension"
-printf 'plain words\n' >"$scratch/files/notes-without-extension"
 type_of() {
   XDG_DATA_HOME=$data XDG_DATA_DIRS=$base gio info -a standard::content-type "$1" |
     sed -n 's/^ *standard::content-type: //p'
 }
-for name in unit.hex UNIT.HEX unit.ihx unit.ihex unit-without-extension; do
+for name in unit.hex UNIT.HEX unit.ihx unit.ihex; do
   got=$(type_of "$scratch/files/$name")
   [ "$got" = text/x-ihex ] || fail "type of $name: '$got', not text/x-ihex"
 done
-for name in smiley-without-extension notes-without-extension; do
-  got=$(type_of "$scratch/files/$name")
-  [ "$got" = text/plain ] || fail "type of $name: '$got', not text/plain"
-done
+# record COUNT ADDRESS TYPE: a whole record with COUNT data bytes 00, 01, ...,
+# its fields written as given (either case).
+record() {
+  local line=":$1$2$3" sum=$((16#$1 + 16#${2:0:2} + 16#${2:2:2} + 16#$3)) i byte
+  for ((i = 0; i < 16#$1; i++)); do
+    printf -v byte %02X "$i"
+    line+=$byte
+    sum=$((sum + i))
+  done
+  printf '%s%02X' "$line" $(((256 - sum % 256) % 256))
+}
+# A file without a known extension is known by its first line: a record of
+# any type (00 to 05) with hex digits of either case is Intel HEX, text that
+# only looks like one at a glance is plain text.
+first_lines="text/x-ihex $record
+text/x-ihex $(record 08 FFF0 00)
+text/x-ihex $(record 9E 0000 00)
+text/x-ihex $(record AC 8000 00)
+text/x-ihex $(record Bf 0010 00)
+text/x-ihex $(record dE 0000 00)
+text/x-ihex :0cab10000102030405060708090a0b0ceb
+text/x-ihex :00000001FF
+text/x-ihex :020000021000EC
+text/x-ihex :0400000300001234B3
+text/x-ihex :020000040000FA
+text/x-ihex :04000005000000CD2A
+text/plain :G0000000
+text/plain :@@hello
+text/plain :gallery of things
+text/plain :-) a note, not a record
+text/plain :1G000000FF
+text/plain :1@000000FF
+text/plain :1\`000000FF
+text/plain :1g000000FF
+text/plain ::0000000FF
+text/plain :/0000000FF
+text/plain :1/000000FF
+text/plain :1:000000FF
+text/plain :10000006FF
+text/plain :1000000AFF
+text/plain :10000010FF
+text/plain :1000000/FF
+text/plain plain words"
+n=0
+while read -r expected line; do
+  n=$((n + 1))
+  printf '%s\n:00000001FF\n' "$line" >"$scratch/files/first-line-$n"
+  got=$(type_of "$scratch/files/first-line-$n")
+  [ "$got" = "$expected" ] || fail "type of a file starting '$line': '$got', not $expected"
+done <<<"$first_lines"
 # The desktop lists an application only when its program is on PATH. The
 # window must be the default, and recommended for the type itself (not
 # only as one more editor of text/plain).
@@ -140,6 +190,41 @@ cli_offers "bin hex " convert in out --to ""
 cli_offers "hex " convert in out --from h
 cli_offers "bin hex " convert in out --from = ""
 cli_offers "" dump in.hex --from ""
+# What a line becomes when Tab is pressed in an interactive bash (in a
+# terminal of script's): a file name with a space is quoted, a folder gets
+# its slash and no space, as bash completes files. The programs are shell
+# functions there that write down the words they are given.
+typed=$scratch/typed
+mkdir -p "$typed/sub"
+: >"$typed/my unit.hex"
+cat >"$scratch/bashrc" <<EOF
+PS1='$ '
+unset HISTFILE
+shopt -s extglob
+source "$dest/usr/share/bash-completion/completions/cruiseconf"
+source "$dest/usr/share/bash-completion/completions/cruiseconf-cli"
+words() { printf '[%s]' "\$@" >>"$scratch/words"; echo >>"$scratch/words"; }
+cruiseconf() { words "\$@"; }
+cruiseconf-cli() { words "\$@"; }
+cd "$typed"
+EOF
+# typed line | the words the program is then given
+tab_cases='cruiseconf-cli info my|[info][my unit.hex]
+cruiseconf-cli info su|[info][sub/]
+cruiseconf-cli set su|[set][sub/]
+cruiseconf-cli defaults --defaults-file my|[defaults][--defaults-file][my unit.hex]
+cruiseconf my|[my unit.hex]
+cruiseconf su|[sub/]'
+: >"$scratch/words"
+{ cut -d'|' -f1 <<<"$tab_cases" | sed 's/$/\t/'; echo exit; } |
+  HOME=$scratch INPUTRC=/dev/null TERM=dumb timeout 20 script -q -e -c "bash --rcfile '$scratch/bashrc' -i" /dev/null >/dev/null ||
+  fail "interactive bash for the completions"
+n=0
+while IFS='|' read -r line expected; do
+  n=$((n + 1))
+  got=$(sed -n "${n}p" "$scratch/words")
+  [ "$got" = "$expected" ] || fail "completion of '$line' + Tab: the program is given '$got', not '$expected'"
+done <<<"$tab_cases"
 
 # ---- The installed programs -------------------------------------------------------
 bin=$dest/usr/bin
@@ -175,6 +260,45 @@ for mode in writable read-only; do
   [ ! -e "$bin/defaults.txt" ] || fail "cli, $mode folder: defaults.txt beside the program"
 done
 chmod u+w "$bin"
+
+# What the window remembers (the recent files among it) goes to
+# cruiseconf.conf in the user's configuration folder, wherever defaults.txt
+# comes from: here a system-wide one. README.md and the man page name that
+# folder in every sentence that names the file.
+home=$scratch/home-remembers
+system=$scratch/system-config
+mkdir -p "$home" "$system/cruiseconf"
+printf '2\r\n50\r\n75\r\n60\r\n0\r\n1\r\n10\r\n6.00\r\n' >"$system/cruiseconf/defaults.txt"
+printf '%s\n:00000001FF\n' "$record" >"$scratch/files/remembered.hex"
+conf=$home/.config/cruiseconf/cruiseconf.conf
+env -u XDG_CONFIG_HOME HOME="$home" XDG_CONFIG_DIRS="$system" QT_QPA_PLATFORM=offscreen \
+  "$bin/cruiseconf" "$scratch/files/remembered.hex" >"$scratch/window.log" 2>&1 &
+pid=$!
+for _ in $(seq 100); do
+  grep -q remembered.hex "$conf" 2>/dev/null && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+grep -q remembered.hex "$conf" 2>/dev/null || { fail "window: no recent file in $conf"; cat "$scratch/window.log" >&2; }
+[ -z "$(find "$system" -name cruiseconf.conf)" ] || fail "window: cruiseconf.conf beside the system-wide defaults.txt"
+[ ! -e "$home/.config/cruiseconf/defaults.txt" ] || fail "window: a user's defaults.txt beside a system-wide one"
+source_dir=$(dirname "$0")/../..
+# The sentences of a document (README.md as it stands, a man page as man
+# shows it), one a line.
+sentences() {
+  case $1 in
+    *.1) LC_ALL=C.UTF-8 groff -man -Tutf8 -P-cbou "$1" 2>/dev/null ;;
+    *) cat "$1" ;;
+  esac | tr -s ' \n' '  ' | sed 's/\. /.\n/g'
+}
+for doc in README.md docs/cruiseconf.1; do
+  while IFS= read -r sentence; do
+    [[ $sentence == *'$XDG_CONFIG_HOME/cruiseconf/'* ]] ||
+      fail "$doc puts cruiseconf.conf elsewhere than the user's configuration folder: $sentence"
+  done < <(sentences "$source_dir/$doc" | grep -F 'cruiseconf.conf')
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2

@@ -10,12 +10,14 @@
 #include <QAccessibleTableCellInterface>
 #include <QAccessibleTableInterface>
 #include <QAccessibleValueInterface>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "mainwindow/localpath.h"
 #include "mainwindow/window_fixture.h"
 #include "support/accessibility_events.h"
 #include "support/scripted_filedialogs.h"
@@ -307,7 +309,7 @@ TEST_F(WindowAccessibility, AFailedReadIsAnnouncedWithItsReasonAndReadOutWithThe
 
 // The bar read out is the selection bar: length and both CRCs after a click.
 // A selection made with Shift and the keys is said once, when they rest,
-// however many auto-repeated presses made it; plain moves say nothing.
+// however many auto-repeated presses made it; plain moves do not say it.
 TEST_F(WindowAccessibility, TheSelectionIsReadOutAndSaidOnceTheShiftKeysSettle) {
   ClickByte(17);
   QAccessibleInterface* bar = ReadOutBar(Accessible(w));
@@ -326,11 +328,14 @@ TEST_F(WindowAccessibility, TheSelectionIsReadOutAndSaidOnceTheShiftKeysSettle) 
   EXPECT_EQ(events.Notices().front().Text, Panel(w->sb3, 0));
   EXPECT_EQ(ReadOut(bar), QStringList({Panel(w->sb3, 0)}));
 
+  // Plain moves do not say the selection; the one onto another row says
+  // its cell.
   events.Clear();
   QTest::keyClick(w->dg1, Qt::Key_Right);
   QTest::keyClick(w->dg1, Qt::Key_Down);
   QTest::qWait(1500);
-  EXPECT_TRUE(events.Notices().empty());
+  EXPECT_EQ(events.Notices(), std::vector<AccessibilityEvents::Notice>(
+                                  {{Accessible(w->dg1)->focusChild()->text(QAccessible::Name), "", true}}));
 }
 
 // Each field says its range; a changed one says so with its old value,
@@ -388,4 +393,171 @@ TEST_F(WindowAccessibility, AValueRepairedOnLeavingIsSaid) {
   Key(Qt::Key_Tab);
   QTest::qWait(2 * kAnnounceDelay);
   EXPECT_TRUE(events.Notices().empty());
+}
+
+// After Write to file the bottom bar still names the file read, and Ctrl+S
+// writes the other one: Rewrite's button and menu item name the file they
+// write, in their tooltip and their description, and every good write is
+// said with the name of the file written.
+TEST_F(WindowAccessibility, RewriteNamesTheFileItWritesAndEachGoodWriteIsSaid) {
+  auto rewriteItem = [&] {
+    QAccessibleInterface* menu = Accessible(w->N2);
+    for (int i = 0; i < menu->childCount(); ++i)
+      if (menu->child(i)->object() == w->N9) return menu->child(i);
+    return static_cast<QAccessibleInterface*>(nullptr);
+  };
+  auto expectSaid = [&](const QString& text) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.Notices().empty(); }, 3000)) << text.toStdString();
+    QTest::qWait(kAnnounceDelay);
+    EXPECT_EQ(events.Notices(), std::vector<AccessibilityEvents::Notice>({{text, QString(), true}}));
+  };
+  Read(40);  // image40.hex
+  const QString written = files.filePath("unit_new.hex"), other = files.filePath("other.hex");
+  for (const QString& name : {written, other}) {
+    SCOPED_TRACE(name.toStdString());
+    events.Clear();
+    dialogs.SaveAnswers.push_back(name);
+    Key(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);  // Write to file
+    expectSaid("Записано: " + name);
+    EXPECT_TRUE(Panel(w->sb1, 0).endsWith("image40.hex")) << "the bar names the file read";
+    const QString target = "Перезаписывает " + name;
+    EXPECT_EQ(w->btReWriteFile->toolTip(), target);
+    EXPECT_EQ(Accessible(w->btReWriteFile)->text(QAccessible::Description), target);
+    EXPECT_EQ(w->N9->toolTip(), target);
+    ASSERT_NE(rewriteItem(), nullptr);
+    EXPECT_EQ(rewriteItem()->text(QAccessible::Name), "Перезаписать файл");
+    EXPECT_EQ(rewriteItem()->text(QAccessible::Description), target);
+    EXPECT_EQ(events.Count(QAccessible::DescriptionChanged, w->N9), 1);
+  }
+  EXPECT_TRUE(w->N2->toolTipsVisible());
+
+  // An edit, then Ctrl+S: the file named is the one written, and said.
+  ClickByte(30);
+  QTest::keyClicks(w->dg1, "7");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  events.Clear();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  expectSaid("Записано: " + other);
+  EXPECT_EQ(DisplayPath(w->Document.RewriteName()), other);
+  EXPECT_EQ(events.Count(QAccessible::DescriptionChanged, w->N9), 0) << "the same file: nothing new to say";
+}
+
+// Ctrl+V, Ctrl+Z and Ctrl+Y in the grid say once what they did: the bytes
+// pasted, the bytes or the setting put back.
+TEST_F(WindowAccessibility, PasteUndoAndRedoSayOnceWhatTheyDid) {
+  auto typeByte = [&](int index, const char* digits) {
+    ClickByte(index);
+    QTest::keyClicks(w->dg1, digits);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  };
+  auto paste = [&](int index, const char* pairs) {
+    ClickByte(index);
+    QApplication::clipboard()->setText(QString::fromLatin1(pairs));
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;  // the step to say, or what comes before the keys
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"paste 4", [&] { paste(0x40, "01 02 03 04"); }, Qt::Key_V, Qt::ControlModifier, "Вставлено 4 байта с 000040"},
+      {"undo the paste", [] {}, Qt::Key_Z, Qt::ControlModifier, "Отменено: байты с 000040 по 000043"},
+      {"redo the paste", [] {}, Qt::Key_Y, Qt::ControlModifier, "Повторено: байты с 000040 по 000043"},
+      {"paste 1", [&] { paste(0x41, "5A"); }, Qt::Key_V, Qt::ControlModifier, "Вставлен 1 байт с 000041"},
+      {"paste 5", [&] { paste(0x50, "01 02 03 04 05"); }, Qt::Key_V, Qt::ControlModifier, "Вставлено 5 байт с 000050"},
+      {"paste 12", [&] { paste(0x60, "01 02 03 04 05 06 07 08 09 0A 0B 0C"); }, Qt::Key_V, Qt::ControlModifier,
+       "Вставлено 12 байт с 000060"},
+      {"paste 22", [&] { paste(0x80, "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16"); }, Qt::Key_V,
+       Qt::ControlModifier, "Вставлено 22 байта с 000080"},
+      {"undo a typed byte", [&] { typeByte(0x41, "77"); }, Qt::Key_Z, Qt::ControlModifier, "Отменено: байт 000041"},
+      {"redo it", [] {}, Qt::Key_Y, Qt::ControlModifier, "Повторено: байт 000041"},
+      {"undo a setting",
+       [&] {
+         w->edSpeedUserDefined->setFocus();
+         w->edSpeedUserDefined->setText("80");
+         w->dg1->setFocus();
+       },
+       Qt::Key_Z, Qt::ControlModifier, "Отменено: Скорость пользователя, км/ч"},
+      {"redo it, with Ctrl+Shift+Z", [] {}, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier,
+       "Повторено: Скорость пользователя, км/ч"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    ASSERT_TRUE(w->dg1->hasFocus());
+    events.Clear();
+    Key(c.key, c.mods);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.Notices().empty(); }, 3000));
+    QTest::qWait(kAnnounceDelay);  // a second notice of the same keys would be due by now
+    EXPECT_EQ(events.Notices(),
+              std::vector<AccessibilityEvents::Notice>({{QString::fromUtf8(c.said), QString(), true}}));
+  }
+  EXPECT_EQ(w->edSpeedUserDefined->text(), "80");
+}
+
+// The grid is named and the go-to dialog titled for what it does. Orca
+// reads the whole row when the focus lands on a cell of another row: the
+// cell is announced ahead of the focus report, so that it is heard first;
+// a move within the row says nothing more than the focus.
+TEST_F(WindowAccessibility, TheGridIsNamedAndACellOnAnotherRowIsSaidAheadOfItsFocus) {
+  EXPECT_EQ(Accessible(w->dg1)->text(QAccessible::Name), "Байты образа");
+  auto goTo = [&](const char* offset) {
+    app.Boxes.TextAnswers.push_back(QString::fromLatin1(offset));
+    Key(Qt::Key_G, Qt::ControlModifier);
+  };
+  struct Move {
+    const char* name;
+    std::function<void()> act;
+    bool newRow;
+  };
+  const Move moves[] = {
+      {"Right", [&] { Key(Qt::Key_Right); }, false},
+      {"Down", [&] { Key(Qt::Key_Down); }, true},
+      {"Page Down", [&] { Key(Qt::Key_PageDown); }, true},
+      {"Up", [&] { Key(Qt::Key_Up); }, true},
+      {"Home, in the row", [&] { Key(Qt::Key_Home); }, false},
+      {"go to 41", [&] { goTo("41"); }, true},
+      {"go to 4F, in the row", [&] { goTo("4F"); }, false},
+      {"go to 0 from a field",
+       [&] {
+         w->edSpeedUserDefined->setFocus();
+         goTo("0");
+       },
+       true},
+  };
+  ClickByte(1);
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.name);
+    const int rowBefore = w->dg1->Row();
+    events.Clear();
+    m.act();
+    ASSERT_TRUE(w->dg1->hasFocus());
+    EXPECT_EQ(w->dg1->Row() != rowBefore, m.newRow);
+    QTest::qWait(kAnnounceDelay + 50);  // nothing more comes later
+    QAccessibleInterface* cell = Accessible(w->dg1)->focusChild();
+    ASSERT_NE(cell, nullptr);
+    const int child = w->dg1->Row() * w->dg1->ColCount() + w->dg1->Col();
+    if (!m.newRow) {
+      EXPECT_TRUE(events.Notices().empty());
+      EXPECT_EQ(events.LastChild(QAccessible::Focus, w->dg1), child);
+      continue;
+    }
+    ASSERT_EQ(events.Notices(), std::vector<AccessibilityEvents::Notice>({{cell->text(QAccessible::Name), "", true}}));
+    EXPECT_EQ(cell->text(QAccessible::Name).left(8),
+              QString::asprintf("%06X: ", (w->dg1->Row() * 16 + w->dg1->Col() - 1)));
+    // Ahead of the report of the focus on the new cell.
+    const auto& all = events.All();
+    const auto notice = std::find_if(all.begin(), all.end(), [](const AccessibilityEvents::Event& e) {
+      return e.Role == QAccessible::Notification;
+    });
+    const auto focus = std::find_if(all.begin(), all.end(), [&](const AccessibilityEvents::Event& e) {
+      return e.Type == QAccessible::Focus && e.Object == w->dg1 && e.Child == child;
+    });
+    ASSERT_NE(focus, all.end());
+    EXPECT_LT(notice - all.begin(), focus - all.begin());
+  }
+  EXPECT_EQ(app.Boxes.AskedTexts.size(), 3u);
+  for (const ShownMessage& asked : app.Boxes.AskedTexts) EXPECT_EQ(asked.Title, "Перейти к смещению");
 }

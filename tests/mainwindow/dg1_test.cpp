@@ -450,7 +450,7 @@ TEST_F(HexGrid, WhenTheControlsCannotBeRefilledTheByteStaysForTheSaveAndOneError
   EXPECT_EQ(w->edICPBaseSet->text(), "") << "no value the byte does not hold";
   Key(Qt::Key_Return);
   ASSERT_EQ(app.Boxes.Shown.size(), 1u) << app.ShownTexts();
-  EXPECT_EQ(app.ShownTexts(), "'0A' is not a valid integer value.");
+  EXPECT_EQ(app.Boxes.Shown[0].OwnText(), "'0A' is not a valid integer value.");
   EXPECT_EQ(app.Boxes.Shown[0].Icon, MsgIcon::Error);
   EXPECT_EQ(app.Boxes.Shown[0].Title.toStdString(), kApplicationTitle);
   EXPECT_FALSE(w->State.Updating);

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "mainwindow/safeguards_fixture.h"
+#include "windowrules/errortext.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ TEST_F(FieldFill, AFieldTheImageCannotFillShowsNoValueOfTheImageReadBefore) {
                                                0xF6, 0xFF, 0xFF, 0xFF, 0x12, 0x34};
   const QByteArray b = SourceHexText(kBlock);
   ReadText("b.hex", b);
-  EXPECT_EQ(app.ShownTexts(), "'FF' is not a valid integer value.") << "the error box stays as it is";
+  ASSERT_EQ(app.Boxes.Shown.size(), 1u) << app.ShownTexts();
+  EXPECT_EQ(app.Boxes.Shown[0].OwnText(), "'FF' is not a valid integer value.") << "the error box keeps its text";
   EXPECT_EQ(w->edICPBaseSet->text(), "") << "not a.hex's 10";
   EXPECT_TRUE(w->edICPBaseSet->toolTip().contains("FF")) << w->edICPBaseSet->toolTip().toStdString();
   EXPECT_TRUE(InChangedColour(w->Label13));
@@ -70,7 +72,8 @@ TEST_F(FieldFill, AFieldTheImageCannotFillShowsNoValueOfTheImageReadBefore) {
 TEST_F(FieldFill, AnErasedChipShowsItsOwnValuesMarkedWhereTheyLieOutsideTheRanges) {
   Read("a.hex");
   ReadText("erased.hex", ErasedHexText());
-  EXPECT_EQ(app.ShownTexts(), "'FF' is not a valid integer value.");
+  ASSERT_EQ(app.Boxes.Shown.size(), 1u) << app.ShownTexts();
+  EXPECT_EQ(app.Boxes.Shown[0].OwnText(), "'FF' is not a valid integer value.");
   EXPECT_EQ(w->cbCurrentTableSet->ItemIndex(), -1);
   struct Field {
     TSpinEdit* Edit;
@@ -101,6 +104,49 @@ TEST_F(FieldFill, AnErasedChipShowsItsOwnValuesMarkedWhereTheyLieOutsideTheRange
   QByteArray expected(512, char(0xFF));
   expected[10] = char(0x02);
   EXPECT_EQ(SavedBytes("out.hex").toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+}
+
+// The box keeps the conversion error's own text and says below it, in the
+// window's language, which settings' bytes are not packed BCD, that an
+// erased unit reads all FF (only when those bytes are FF), and the way out.
+TEST_F(FieldFill, TheErrorBoxOfAFillSaysBelowItsTextWhatItMeans) {
+  const std::string bcd = " не упакованы в двоично-десятичный код (BCD: каждая шестнадцатеричная цифра от 0 до 9). ";
+  const std::string base = "«Множитель базы замера в 10 мс интервалах» (000014)";
+  const std::string pulses = "«Количество импульсов на метр датчика скорости» (000015 и 000016)";
+  const std::string erased = "\nТак читается стёртый блок: все его байты FF.";
+  const std::string defaults = "\n«По умолчанию» (Ctrl+D) заменит образ новым: 512 байт FF с настройками по умолчанию.";
+  constexpr std::uint8_t kBase0A[kBlockSize] = {0x01, 0x28, 0x00, 0x3C, 0x00, 0x82, 0x06,
+                                                0xF6, 0xFF, 0xFF, 0x0A, 0x06, 0x50};
+  constexpr std::uint8_t kPulsesFF[kBlockSize] = {0x01, 0x28, 0x00, 0x3C, 0x00, 0x82, 0x06,
+                                                  0xF6, 0xFF, 0xFF, 0x10, 0xFF, 0xFF};
+  constexpr std::uint8_t kPulses1F[kBlockSize] = {0x01, 0x28, 0x00, 0x3C, 0x00, 0x82, 0x06,
+                                                  0xF6, 0xFF, 0xFF, 0x10, 0x06, 0x1F};
+  const struct {
+    const char* Name;
+    QByteArray Hex;
+    std::string Box;
+  } cases[] = {
+      {"an erased unit", ErasedHexText(),
+       "'FF' is not a valid integer value.\n\nБайты настроек " + base + ", " + pulses + bcd +
+           "Их поля оставлены пустыми." + erased + defaults},
+      {"base 0A", SourceHexText(kBase0A),
+       "'0A' is not a valid integer value.\n\nБайты настройки " + base + bcd + "Её поле оставлено пустым." + defaults},
+      {"pulses FF FF", SourceHexText(kPulsesFF),
+       "'FF' is not a valid integer value.\n\nБайты настройки " + pulses + bcd + "Её поле оставлено пустым." + erased +
+           defaults},
+      {"pulses 06 1F", SourceHexText(kPulses1F),
+       "'1F' is not a valid integer value.\n\nБайты настройки " + pulses + bcd + "Её поле оставлено пустым." +
+           defaults},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    ReadText("unit.hex", c.Hex);
+    ASSERT_EQ(app.Boxes.Shown.size(), 1u) << app.ShownTexts();
+    EXPECT_EQ(app.Boxes.Shown[0].Text.toStdString(), c.Box);
+    EXPECT_EQ(app.Boxes.Shown[0].Icon, MsgIcon::Error);
+    EXPECT_EQ(app.Boxes.Shown[0].Title.toStdString(), kApplicationTitle);
+  }
 }
 
 }  // namespace

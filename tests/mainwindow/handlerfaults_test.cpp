@@ -272,7 +272,7 @@ void ExpectBox(const ShownMessage& m, Outcome outcome, const std::string& text) 
   EXPECT_EQ(m.Icon, outcome == Outcome::Error     ? MsgIcon::Error
                     : outcome == Outcome::Warning ? MsgIcon::Warning
                                                   : MsgIcon::None);
-  EXPECT_EQ(m.Text.toStdString(), text);
+  EXPECT_EQ(m.OwnText().toStdString(), text);
 }
 
 // The window after the fault: defaults.txt taken away (Defaults then

@@ -215,7 +215,7 @@ TEST_P(ParamControlsTest, AllFFBlockFillsAllButTheMeasurementBaseAndThePulses) {
   RunHandler(w->MessageBoxes(), w, [&] { w->DataToControls(); });
 
   ASSERT_EQ(app.Boxes.Shown.size(), 1u);
-  EXPECT_EQ(app.Boxes.Shown[0].Text, "'FF' is not a valid integer value.");
+  EXPECT_EQ(app.Boxes.Shown[0].OwnText(), "'FF' is not a valid integer value.");
   EXPECT_EQ(app.Boxes.Shown[0].Icon, MsgIcon::Error);
   EXPECT_EQ(w->cbCurrentTableSet->ItemIndex(), -1);
   EXPECT_EQ(w->cbCurrentTableSet->lineEdit()->text(), "");
@@ -243,9 +243,9 @@ TEST_P(ParamControlsTest, ABadBCDByteNamesItselfInTheError) {
     std::size_t Offset;
     std::uint8_t Byte;
     const char* Text;
-  } cases[] = {{20, 0x0A, "'0A' is not a valid integer value"},
-               {21, 0xA0, "'A0' is not a valid integer value"},
-               {22, 0x1F, "'1F' is not a valid integer value"}};
+  } cases[] = {{20, 0x0A, "'0A' is not a valid integer value."},
+               {21, 0xA0, "'A0' is not a valid integer value."},
+               {22, 0x1F, "'1F' is not a valid integer value."}};
   for (const Case& c : cases) {
     SetBlock(*w, {0x01, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0xFF, 0x10, 0x06, 0x00});
     StoreByte(*w, c.Offset, c.Byte);
@@ -253,7 +253,8 @@ TEST_P(ParamControlsTest, ABadBCDByteNamesItselfInTheError) {
       w->DataToControls();
       ADD_FAILURE() << c.Text;
     } catch (const EConvertError& e) {
-      EXPECT_STREQ(e.what(), c.Text);
+      // The box's own text, with what it means below it.
+      EXPECT_EQ(QString::fromUtf8(e.what()).section(QStringLiteral("\n\n"), 0, 0), c.Text);
     }
     EXPECT_FALSE(w->State.Updating);
   }

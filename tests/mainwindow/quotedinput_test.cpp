@@ -3,6 +3,7 @@
 // the box, shown as the program shows it, fits the screen however long the
 // text was.
 #include <QClipboard>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -21,6 +22,7 @@ class MeasuredBoxes final : public IMessageBoxes {
     QString Text;
     QSize Size;
     QRect Screen;
+    bool Literal;  // its text stands as typed, not taken for markup
   };
   void Show(QWidget* parent, const QString& title, const QString& text, MsgIcon icon) override {
     QTimer::singleShot(0, [this] { CloseShown(); });
@@ -40,7 +42,9 @@ class MeasuredBoxes final : public IMessageBoxes {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       auto* box = qobject_cast<QMessageBox*>(widget);
       if (!box || !box->isVisible()) continue;
-      Shown.push_back({box->text(), box->frameGeometry().size(), box->screen()->availableGeometry()});
+      const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      const bool literal = label && (label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text()));
+      Shown.push_back({box->text(), box->frameGeometry().size(), box->screen()->availableGeometry(), literal});
       box->done(QMessageBox::Ok);
       return;
     }
@@ -93,6 +97,13 @@ TEST_F(QuotedInput, AMessageQuotesTheStartOfALongTextAndItsBoxFitsTheScreen) {
        },
        "Переход не выполнен: смещения \"#" + QString(63, u'9') + ellipsis +
            "\" в образе нет. Последний байт образа: 0001FF (#511)."},
+      {"markup typed as an offset",
+       [](QuotedInput& t) {
+         t.boxes.TextAnswers.push_back("<h1>1A</h1>");
+         t.w->N23->trigger();
+       },
+       QStringLiteral("Переход не выполнен: \"<h1>1A</h1>\" не смещение. Введите шестнадцатеричное число (например, "
+                      "1A) или десятичное после # (#26).")},
       {"pulses pasted over two lines, the field left",
        [](QuotedInput& t) {
          QApplication::clipboard()->setText("6,00 per metre\n" + Times(3000, "and more "));
@@ -116,6 +127,7 @@ TEST_F(QuotedInput, AMessageQuotesTheStartOfALongTextAndItsBoxFitsTheScreen) {
     EXPECT_EQ(box.Text.left(200), c.Text);
     EXPECT_LE(box.Size.height(), box.Screen.height());
     EXPECT_LE(box.Size.width(), box.Screen.width());
+    EXPECT_TRUE(box.Literal);
   }
 }
 

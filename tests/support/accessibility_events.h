@@ -8,6 +8,7 @@
 //   ...act on the widgets...
 //   events.Count(QAccessible::Focus, grid, 17)
 //   events.Notices()                 // what was announced (widgets/announcer.h)
+//   events.All()                     // everything, in order
 #pragma once
 
 #include <QAccessible>
@@ -49,6 +50,8 @@ class AccessibilityEvents {
   AccessibilityEvents& operator=(const AccessibilityEvents&) = delete;
 
   void Clear() { Recorded().clear(); }
+  // Every event recorded, in order.
+  const std::vector<Event>& All() const { return Recorded(); }
   // Events of the type for the object (and the child, or -1 for the object
   // itself).
   int Count(QAccessible::Event type, const QObject* object, int child = -1) const {

@@ -12,6 +12,9 @@
 struct ShownMessage {
   QString Title, Text;
   MsgIcon Icon;
+  // The box's own text: what stands above the blank line before the lines
+  // that explain it, if any.
+  QString OwnText() const { return Text.section(QStringLiteral("\n\n"), 0, 0); }
 };
 
 class RecordingMessageBoxes final : public IMessageBoxes {
