@@ -32,13 +32,15 @@ double BytesReadSoFar() {
   return 0;
 }
 
-// A 1 MiB image of bytes that vary, as a unit's memory does.
-std::string WriteImage(const QTemporaryDir& dir, const char* name, std::uint32_t seed) {
+// A 1 MiB image: the window's default block, then bytes that vary, as a
+// unit's memory does.
+std::string WriteImage(const TfrmMain& w, const QTemporaryDir& dir, const char* name, std::uint32_t seed) {
+  constexpr std::uint32_t kBlock = 512;
   std::unique_ptr<Tihr> image = ClearedImage();
   std::uint32_t x = seed;
   for (std::uint32_t i = 0; i < kBytes; ++i) {
     x = x * 1664525u + 1013904223u;
-    image->Data[i] = static_cast<std::uint8_t>(x >> 24);
+    image->Data[i] = i < kBlock ? w.Document.Buffer()[i] : static_cast<std::uint8_t>(x >> 24);
   }
   image->MinAddr = 0;
   image->MaxAddr = kBytes - 1;
@@ -50,7 +52,7 @@ std::string WriteImage(const QTemporaryDir& dir, const char* name, std::uint32_t
 void BM_OpenOneMebibyteImage(benchmark::State& s) {
   BenchWindowBase win;
   QTemporaryDir files;
-  const std::string names[2] = {WriteImage(files, "a.hex", 1), WriteImage(files, "b.hex", 2)};
+  const std::string names[2] = {WriteImage(*win.w, files, "a.hex", 1), WriteImage(*win.w, files, "b.hex", 2)};
   const double size = static_cast<double>(std::ifstream(names[0], std::ios::binary | std::ios::ate).tellg());
   win.w->OpenFile(QString::fromStdString(names[1]));
   QApplication::processEvents();

@@ -145,6 +145,8 @@ void TfrmMain::ReadFromFile(const std::function<std::optional<QString>()>& choos
   Document.DismissReadFailure();
   const std::optional<QString> chosen = choose();
   if (!chosen) return;
+  // The folder and the recent list in one store.
+  const TWindowSettings::Batch remembering(*settings_);
   Document.SetSourceName(LocalPath(*chosen));
   sb1->SetPanelText(0, *chosen);
   RememberFolderOf(*chosen);
