@@ -222,6 +222,8 @@ class TfrmMain : public QMainWindow {
   // Before Rewrite file: asks when the image shown came from elsewhere than
   // `name` (another file read, Defaults, Empty).
   bool ConfirmRewriteOfImageFromElsewhere(const std::string& name);
+  // The question the document's save asks while `name` changed on disk
+  // since this window last read or wrote it (ImageDocument::Save).
   bool ConfirmOverwriteChanged(const std::string& name);
 
   // mainwindow/Unit1_edit.cpp: undo and redo
