@@ -37,3 +37,6 @@ bool NameExists(const std::string& path) {
   errno = ErrnoOfWin32(::GetLastError());
   return false;
 }
+
+// A descriptor with no handle behind it is a closed one.
+int StandardInputError() { return ::_get_osfhandle(0) != -1 ? 0 : EBADF; }
