@@ -44,7 +44,7 @@ std::string BaseOf(const std::string& path) {
 int FinalTarget(const std::string& name, std::string& path, bool& exists, DWORD& attributes) {
   path = name;
   exists = false;
-  const HANDLE handle = ::CreateFileW(Widen(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  const HANDLE handle = ::CreateFileW(WidePath(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
@@ -101,7 +101,7 @@ void AtomicFile::CreateTemporary(mode_t) {
     for (int i = 0; i < 6; ++i) temp += kLetters[random() % (sizeof kLetters - 1)];
     SaveSignalsBlocked blocked;
     const int slot = SaveTemporaries::Claim();
-    const HANDLE handle = ::CreateFileW(Widen(temp).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+    const HANDLE handle = ::CreateFileW(WidePath(temp).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = ::GetLastError();
@@ -112,7 +112,7 @@ void AtomicFile::CreateTemporary(mode_t) {
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
     if (fd < 0) {
       ::CloseHandle(handle);
-      ::DeleteFileW(Widen(temp).c_str());
+      ::DeleteFileW(WidePath(temp).c_str());
       SaveTemporaries::Forget(slot);
       Fail(EMFILE);
     }
@@ -145,8 +145,8 @@ void AtomicFile::Commit() {
   if (::_close(fd) != 0) Fail(errno);
   {
     SaveSignalsBlocked blocked;
-    const std::wstring target = Widen(base_);
-    const std::wstring temp = Widen(temp_);
+    const std::wstring target = WidePath(base_);
+    const std::wstring temp = WidePath(temp_);
     bool moved = folderFd_ == 1 && ::ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
                                                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
     if (!moved) moved = ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
@@ -162,7 +162,7 @@ std::string AtomicFile::Discard() {
   std::string left;
   {
     SaveSignalsBlocked blocked;
-    if (!temp_.empty() && !::DeleteFileW(Widen(temp_).c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
+    if (!temp_.empty() && !::DeleteFileW(WidePath(temp_).c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
       left = "; the temporary file " + temp_ + " could not be removed (" +
              std::generic_category().message(ErrnoOfWin32(::GetLastError())) + ")";
     }

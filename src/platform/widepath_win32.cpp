@@ -23,6 +23,26 @@ std::string Narrow(const std::wstring& wide) {
   return utf8;
 }
 
+std::wstring WidePath(const std::string& path) {
+  const std::wstring wide = Widen(path);
+  const bool verbatim = wide.size() >= 4 && wide[0] == L'\\' && wide[1] == L'\\' &&
+                        (wide[2] == L'?' || wide[2] == L'.') && wide[3] == L'\\';
+  if (wide.empty() || verbatim) return wide;
+  std::wstring full(wide.size() + MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) return wide;
+    if (length < full.size()) {
+      full.resize(length);
+      break;
+    }
+    full.resize(length);  // the size asked for, its terminator included
+  }
+  if (full.size() >= 4 && full.compare(0, 4, L"\\\\.\\") == 0) return full;  // a device: "NUL", "COM1"
+  if (full.size() >= 2 && full[0] == L'\\' && full[1] == L'\\') return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
 int ErrnoOfWin32(unsigned long error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
