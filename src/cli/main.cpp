@@ -16,6 +16,7 @@
 #include "cli/verbs.h"
 #include "hexfile/inouterror.h"
 #include "hexfile/savesignals.h"
+#include "platform/systemerror.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
   int code = RunVerb(app, verbs, argc, argv);
   PrintPendingJsonError();
   if (const int error = out.Finish()) {
-    std::cerr << "cruiseconf-cli: " << kStdoutName << ": " << std::strerror(error);
+    std::cerr << "cruiseconf-cli: " << kStdoutName << ": " << SystemErrorText(error);
     if (!WrittenFile().empty()) std::cerr << "; " << EscapeControls(WrittenFile()) << " was written";
     std::cerr << '\n';
     if (code == kExitOk) code = kExitFailed;

@@ -20,5 +20,9 @@ std::string Narrow(const std::wstring& wide);
 // For names of files only: a mutex's or variable's name is Widen's.
 std::wstring WidePath(const std::string& path);
 
-// The errno closest to a GetLastError() code (EIO for the rest).
+// The errno closest to a GetLastError() code (EIO for the rest); a sharing
+// or lock violation, a file another program holds open, is EBUSY.
 int ErrnoOfWin32(unsigned long error);
+// The Windows error that stands for an errno, whose text the user reads
+// (platform/systemerror.h); 0 where none does.
+unsigned long Win32OfErrno(int error);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli params: the settings as the controls show them.
+#include <cerrno>
+
 #include "cli/verb_fixture.h"
+#include "platform/systemerror.h"
 
 namespace {
 
@@ -75,7 +78,7 @@ TEST_P(ParamsVerb, BadFilesFailEveryVerbThatReadsThem) {
     std::string reason;
     bool readable;  // crc and dump take it
   } files[] = {
-      {missing, 0, "No such file or directory", false},
+      {missing, 0, SystemErrorText(ENOENT), false},
       {badFormat, 1, "checksum mismatch", false},
       {folder, 0, kFolderReadReason, false},
       {eofOnly, 0, "'FF' is not a valid integer value", true},

@@ -26,6 +26,7 @@
 #include "params/defaultslocation.h"
 #include "platform/folders.h"
 #include "platform/fspath.h"
+#include "platform/systemerror.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -136,7 +137,7 @@ TEST_F(PlatformFiles, AReadOnlyFileIsRefusedAndKept) {
     ImageOf({0x42})->SaveToFile(path_);
     ADD_FAILURE() << "no error";
   } catch (const EInOutError& e) {
-    EXPECT_EQ(std::string(e.what()), path_ + ": Permission denied");
+    EXPECT_EQ(std::string(e.what()), path_ + ": " + SystemErrorText(EACCES));
   }
   EXPECT_EQ(ReadFileText(path_), "old contents\r\n");
   EXPECT_EQ(Names(), std::vector<std::string>{kFileName});
