@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/checked_stdout.h"
+#include "cli/consolecodepages.h"
 #include "cli/program_arguments.h"
 #include "cli/report.h"
 #include "cli/verbs.h"
@@ -97,6 +98,9 @@ int RunVerb(CLI::App& app, const std::vector<Verb>& verbs, int argc, char** argv
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, so that it ends last: every line is out before the console's
+  // code pages go back.
+  ConsoleCodePages console;
   ProgramArguments arguments(argc, argv);
   argv = arguments.Argv();
   // A size limit (ulimit -f) is then the error "File too large" of the write
