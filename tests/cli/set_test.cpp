@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli set: settings changed as the controls change them, checked
 // against the controls' ranges before anything is written.
+#include <cerrno>
+
 #include "cli/verb_fixture.h"
 #include "platform/systemerror.h"
 
