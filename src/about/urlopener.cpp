@@ -1,12 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/urlopener.h"
 
-#if !defined(_WIN32)  // urlopener_win32.cpp
-#include <QDesktopServices>
-
-void DesktopUrlOpener::Open(const QUrl& url) { QDesktopServices::openUrl(url); }
-#endif
-
 QUrl WebAddress(const QString& address) {
   const QUrl url(address, QUrl::StrictMode);
   // QUrl keeps the scheme in lower case, so "HTTPS:" passes as well.

@@ -69,19 +69,3 @@ int CheckedStdout::Finish() {
   if (::close(STDOUT_FILENO) != 0 && errno != EINTR) return errno;
   return 0;
 }
-
-#if !defined(_WIN32)  // checked_stdout_win32.cpp
-
-void HoldStandardDescriptors() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // Standard input is held write-only, so that reading it fails as well.
-    const int held = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
-    if (held >= 0 && held != fd) {
-      ::dup2(held, fd);
-      ::close(held);
-    }
-  }
-}
-
-#endif

@@ -18,6 +18,4 @@ void HoldStandardDescriptors() {
     }
     ::_setmode(fd, _O_BINARY);
   }
-  // A console shows the UTF-8 that messages are written in as text.
-  ::SetConsoleOutputCP(CP_UTF8);
 }

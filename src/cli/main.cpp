@@ -11,11 +11,13 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/checked_stdout.h"
+#include "cli/consolecodepages.h"
 #include "cli/program_arguments.h"
 #include "cli/report.h"
 #include "cli/verbs.h"
 #include "hexfile/inouterror.h"
 #include "hexfile/savesignals.h"
+#include "platform/systemerror.h"
 
 namespace {
 
@@ -96,6 +98,9 @@ int RunVerb(CLI::App& app, const std::vector<Verb>& verbs, int argc, char** argv
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, so that it ends last: every line is out before the console's
+  // code pages go back.
+  ConsoleCodePages console;
   ProgramArguments arguments(argc, argv);
   argv = arguments.Argv();
   // A size limit (ulimit -f) is then the error "File too large" of the write
@@ -127,7 +132,7 @@ int main(int argc, char** argv) {
   int code = RunVerb(app, verbs, argc, argv);
   PrintPendingJsonError();
   if (const int error = out.Finish()) {
-    std::cerr << "cruiseconf-cli: " << kStdoutName << ": " << std::strerror(error);
+    std::cerr << "cruiseconf-cli: " << kStdoutName << ": " << SystemErrorText(error);
     if (!WrittenFile().empty()) std::cerr << "; " << EscapeControls(WrittenFile()) << " was written";
     std::cerr << '\n';
     if (code == kExitOk) code = kExitFailed;

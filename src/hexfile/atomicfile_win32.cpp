@@ -18,6 +18,7 @@
 #include <windows.h>
 
 #include "hexfile/savesignals.h"
+#include "platform/systemerror.h"
 #include "platform/widepath.h"
 
 namespace {
@@ -44,7 +45,7 @@ std::string BaseOf(const std::string& path) {
 int FinalTarget(const std::string& name, std::string& path, bool& exists, DWORD& attributes) {
   path = name;
   exists = false;
-  const HANDLE handle = ::CreateFileW(Widen(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  const HANDLE handle = ::CreateFileW(WidePath(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
@@ -60,6 +61,27 @@ int FinalTarget(const std::string& name, std::string& path, bool& exists, DWORD&
   attributes = info.dwFileAttributes;
   if (length > 0 && length < 32768) path = Narrow(std::wstring(final, length));
   return 0;
+}
+
+// A name as the user reads it: without the \\?\ form the final path has.
+std::string Shown(const std::string& path) {
+  if (path.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + path.substr(8);
+  if (path.rfind("\\\\?\\", 0) == 0) return path.substr(4);
+  return path;
+}
+
+// Whether another program holds the file open without letting it go: then
+// it cannot be replaced, which is said before anything is made.
+bool HeldByAnother(const std::string& path) {
+  const HANDLE handle =
+      ::CreateFileW(WidePath(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(handle);
+    return false;
+  }
+  const DWORD error = ::GetLastError();
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
 std::uint_fast32_t TemporarySeed() {
@@ -80,6 +102,7 @@ AtomicFile::AtomicFile(const std::string& name) : name_(name) {
   if (replacing && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) Fail(EISDIR);
   if (replacing && (attributes & FILE_ATTRIBUTE_DEVICE) != 0) Fail("not a regular file", EINVAL);
   if (replacing && (attributes & FILE_ATTRIBUTE_READONLY) != 0) Fail(EACCES);
+  if (replacing && HeldByAnother(target)) Fail(EBUSY);
   base_ = target;  // the full path: there is no folder descriptor here
   try {
     CreateTemporary(0);
@@ -101,7 +124,7 @@ void AtomicFile::CreateTemporary(mode_t) {
     for (int i = 0; i < 6; ++i) temp += kLetters[random() % (sizeof kLetters - 1)];
     SaveSignalsBlocked blocked;
     const int slot = SaveTemporaries::Claim();
-    const HANDLE handle = ::CreateFileW(Widen(temp).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+    const HANDLE handle = ::CreateFileW(WidePath(temp).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = ::GetLastError();
@@ -112,7 +135,7 @@ void AtomicFile::CreateTemporary(mode_t) {
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
     if (fd < 0) {
       ::CloseHandle(handle);
-      ::DeleteFileW(Widen(temp).c_str());
+      ::DeleteFileW(WidePath(temp).c_str());
       SaveTemporaries::Forget(slot);
       Fail(EMFILE);
     }
@@ -145,10 +168,15 @@ void AtomicFile::Commit() {
   if (::_close(fd) != 0) Fail(errno);
   {
     SaveSignalsBlocked blocked;
-    const std::wstring target = Widen(base_);
-    const std::wstring temp = Widen(temp_);
+    const std::wstring target = WidePath(base_);
+    const std::wstring temp = WidePath(temp_);
     bool moved = folderFd_ == 1 && ::ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
                                                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+    // A file that another program opened meanwhile is said to be so, not
+    // in the words of the move that would follow.
+    const DWORD replaceError = moved || folderFd_ != 1 ? ERROR_SUCCESS : ::GetLastError();
+    if (replaceError == ERROR_SHARING_VIOLATION || replaceError == ERROR_LOCK_VIOLATION)
+      Fail(ErrnoOfWin32(replaceError));
     if (!moved) moved = ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!moved) Fail(ErrnoOfWin32(::GetLastError()));
     ForgetTemporary();
@@ -162,9 +190,10 @@ std::string AtomicFile::Discard() {
   std::string left;
   {
     SaveSignalsBlocked blocked;
-    if (!temp_.empty() && !::DeleteFileW(Widen(temp_).c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
-      left = "; the temporary file " + temp_ + " could not be removed (" +
-             std::generic_category().message(ErrnoOfWin32(::GetLastError())) + ")";
+    const DWORD error = temp_.empty() || ::DeleteFileW(WidePath(temp_).c_str()) ? ERROR_SUCCESS : ::GetLastError();
+    if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND) {
+      left = "; the temporary file " + Shown(temp_) + " could not be removed (" + SystemErrorText(ErrnoOfWin32(error)) +
+             ")";
     }
     ForgetTemporary();
   }

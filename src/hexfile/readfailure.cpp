@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hexfile/readfailure.h"
 
-#include <system_error>
+#include "platform/systemerror.h"
 
-std::string OpenFailureReason(int error) {
-  return error != 0 ? std::generic_category().message(error) : "not a regular file";
-}
+std::string OpenFailureReason(int error) { return error != 0 ? SystemErrorText(error) : "not a regular file"; }
 
 std::string ReadFailureReason(const Tihr& img) {
   if (img.Status == kStatusNotOpened) return OpenFailureReason(img.OpenError);

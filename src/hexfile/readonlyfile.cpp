@@ -3,12 +3,8 @@
 
 #include <cerrno>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#if defined(_WIN32)
-#include <io.h>
-#endif
 
 #include "hexfile/inouterror.h"
 #include "hexfile/readfailure.h"
@@ -35,15 +31,7 @@ ReadOnlyFile::ReadOnlyFile(const std::string& name) : name_(name) {
 }
 
 ReadOnlyFile ReadOnlyFile::StandardInput() {
-#if defined(_WIN32)
-  // A descriptor with no handle behind it is a closed one.
-  const bool open = ::_get_osfhandle(STDIN_FILENO) != -1;
-  const int error = open ? 0 : EBADF;
-#else
-  const bool open = ::fcntl(STDIN_FILENO, F_GETFL) != -1;
-  const int error = open ? 0 : errno;
-#endif
-  if (!open) throw EInOutError(kStandardInputName, OpenFailureReason(error), error);
+  if (const int error = StandardInputError()) throw EInOutError(kStandardInputName, OpenFailureReason(error), error);
   return ReadOnlyFile(STDIN_FILENO, kStandardInputName, kUnknownSize, false);
 }
 

@@ -21,21 +21,12 @@
 // and the block is a lock the handler also takes (savesignals_win32.cpp).
 #pragma once
 
-#if !defined(_WIN32)
-#include <signal.h>
-#endif
-
 class SaveSignalsBlocked {
  public:
   SaveSignalsBlocked();
   ~SaveSignalsBlocked();
   SaveSignalsBlocked(const SaveSignalsBlocked&) = delete;
   SaveSignalsBlocked& operator=(const SaveSignalsBlocked&) = delete;
-
- private:
-#if !defined(_WIN32)
-  sigset_t previous_;
-#endif
 };
 
 class SaveTemporaries {

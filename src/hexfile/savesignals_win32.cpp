@@ -67,7 +67,7 @@ void SaveTemporaries::Name(int slot, int, const char* name) {
   if (slot < 0 || slot >= kSlots) return;
   Temporaries& registry = Registry();
   std::lock_guard<std::recursive_mutex> hold(registry.lock);
-  registry.names[slot] = Widen(name);
+  registry.names[slot] = WidePath(name);
 }
 
 void SaveTemporaries::Forget(int slot) {

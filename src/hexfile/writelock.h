@@ -54,9 +54,7 @@ class WriteLock {
   std::uint64_t OtherLinks() const { return links_ > 1 ? links_ - 1 : 0; }
 
  private:
-  int fd_ = -1;
-#if defined(_WIN32)
-  void* mutex_ = nullptr;  // the named mutex held (writelock_win32.cpp)
-#endif
-  std::uint64_t links_ = 0;  // of the file locked, when it was locked
+  int fd_ = -1;                             // POSIX: the locked file
+  [[maybe_unused]] void* mutex_ = nullptr;  // Windows: the named mutex held
+  std::uint64_t links_ = 0;                 // of the file locked, when it was locked
 };

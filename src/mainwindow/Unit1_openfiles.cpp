@@ -29,9 +29,10 @@ QStringList LocalFiles(const QMimeData* data) {
   return files;
 }
 
-// "&1 /path/file.hex", an ampersand in the name shown as itself.
+// "&1 /path/file.hex", an ampersand in the name shown as itself; on Windows
+// with backslashes, whatever form the list kept.
 QString RecentItemText(int number, const QString& name) {
-  return QStringLiteral("&%1 %2").arg(number).arg(QString(name).replace(u'&', QStringLiteral("&&")));
+  return QStringLiteral("&%1 %2").arg(number).arg(QDir::toNativeSeparators(name).replace(u'&', QStringLiteral("&&")));
 }
 
 }  // namespace

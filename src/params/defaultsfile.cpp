@@ -17,6 +17,7 @@
 #include "params/defaultslocation.h"
 #include "platform/fspath.h"
 #include "platform/openfile.h"
+#include "platform/systemerror.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void CreateBuiltInFile(const std::string& path, char separator) {
     file.Write(text.data(), text.size());
     file.Commit();
   } catch (const EInOutError& e) {
-    ThrowCreate(path, std::strerror(e.Code));
+    ThrowCreate(path, SystemErrorText(e.Code));
   }
 }
 
@@ -137,10 +138,10 @@ std::vector<std::string> ReadDefaultsFile(const std::string& path) {
   // O_NONBLOCK keeps a FIFO at the name from blocking the open; only a
   // regular file is read, so a device cannot feed an endless line.
   FileHandle file(OpenForReading(path));
-  if (file.get() < 0) ThrowOpen(path, std::strerror(errno));
+  if (file.get() < 0) ThrowOpen(path, SystemErrorText(errno));
   struct stat st;
-  if (::fstat(file.get(), &st) != 0) ThrowOpen(path, std::strerror(errno));
-  if (S_ISDIR(st.st_mode)) ThrowOpen(path, std::strerror(EISDIR));
+  if (::fstat(file.get(), &st) != 0) ThrowOpen(path, SystemErrorText(errno));
+  if (S_ISDIR(st.st_mode)) ThrowOpen(path, SystemErrorText(EISDIR));
   if (!S_ISREG(st.st_mode)) ThrowOpen(path, "Not a regular file");
 
   // Read only up to the end of the eighth line; the rest is never used.
@@ -153,7 +154,7 @@ std::vector<std::string> ReadDefaultsFile(const std::string& path) {
     const ssize_t n = ::read(file.get(), chunk, sizeof chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowOpen(path, std::strerror(errno));
+      ThrowOpen(path, SystemErrorText(errno));
     }
     if (n == 0) break;
     text.append(chunk, counter.Feed(chunk, static_cast<std::size_t>(n), kLineCount));

@@ -64,7 +64,7 @@ std::string InFolder(const std::string& dir, const char* name) {
 // Asked of the folder itself, by making a file there that goes at once:
 // the read-only attribute says nothing of the ACL that decides.
 bool FolderTakesFiles(const std::string& dir) {
-  const std::wstring probe = Widen(InFolder(dir, ".cruiseconf-probe-")) + std::to_wstring(::GetCurrentProcessId());
+  const std::wstring probe = WidePath(InFolder(dir, ".cruiseconf-probe-")) + std::to_wstring(::GetCurrentProcessId());
   const HANDLE handle =
       ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                     FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);

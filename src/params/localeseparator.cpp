@@ -76,10 +76,15 @@ char DecimalSeparatorForLocale(std::string_view name) {
   return comma ? ',' : '.';
 }
 
-char SystemDecimalSeparator() {
-  for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-    const char* value = std::getenv(variable);
+char DecimalSeparatorFrom(const char* (*variable)(const char*), char (*userLocale)()) {
+  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+    const char* value = variable(name);
     if (value && *value) return DecimalSeparatorForLocale(value);
   }
-  return '.';
+  const char own = userLocale();
+  return own != 0 ? own : '.';
+}
+
+char SystemDecimalSeparator() {
+  return DecimalSeparatorFrom([](const char* name) -> const char* { return std::getenv(name); }, UserLocaleSeparator);
 }

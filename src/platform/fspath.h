@@ -8,19 +8,5 @@
 #include <filesystem>
 #include <string>
 
-inline std::filesystem::path FsPath(const std::string& path) {
-#if defined(_WIN32)
-  return std::filesystem::path(std::u8string(path.begin(), path.end()));
-#else
-  return std::filesystem::path(path);
-#endif
-}
-
-inline std::string PathText(const std::filesystem::path& path) {
-#if defined(_WIN32)
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-#else
-  return path.string();
-#endif
-}
+std::filesystem::path FsPath(const std::string& path);
+std::string PathText(const std::filesystem::path& path);

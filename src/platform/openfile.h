@@ -17,3 +17,6 @@ int OpenForReading(const std::string& path);
 // included (the name itself is looked at, not what a link leads to). False
 // with errno set otherwise.
 bool NameExists(const std::string& path);
+
+// 0 when descriptor 0 is open, else the errno that says it is not (EBADF).
+int StandardInputError();

@@ -11,8 +11,8 @@
 
 int OpenForReading(const std::string& path) {
   const HANDLE handle =
-      ::CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+      ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     errno = ErrnoOfWin32(::GetLastError());
     return -1;
@@ -33,7 +33,10 @@ int OpenForReading(const std::string& path) {
 }
 
 bool NameExists(const std::string& path) {
-  if (::GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  if (::GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
   errno = ErrnoOfWin32(::GetLastError());
   return false;
 }
+
+// A descriptor with no handle behind it is a closed one.
+int StandardInputError() { return ::_get_osfhandle(0) != -1 ? 0 : EBADF; }

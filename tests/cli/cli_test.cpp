@@ -2,12 +2,15 @@
 // cruiseconf-cli run as a process: its stdout, stderr and exit status.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "hexfile/ihexreader.h"
 #include "hexfile/testfiles.h"
+#include "platform/systemerror.h"
 
 namespace {
 
@@ -58,8 +61,8 @@ TEST_F(Cli, InfoReportsTheRead) {
       {missing, 1,
        R"({"status":1,"min_addr":4294967295,"max_addr":0,"total":0,"start_seg":0,"start_ofs":0,)"
        R"("start_linear":0,"error":{"file":")" +
-           JsonEscaped(missing) + R"(","line":null,"reason":"No such file or directory"}})",
-       missing + ": No such file or directory\n"},
+           JsonEscaped(missing) + R"(","line":null,"reason":")" + SystemErrorText(ENOENT) + R"("}})",
+       missing + ": " + SystemErrorText(ENOENT) + "\n"},
       {dir_.path().string(), 1,
        R"({"status":1,"min_addr":4294967295,"max_addr":0,"total":0,"start_seg":0,"start_ofs":0,)"
        R"("start_linear":0,"error":{"file":")" +
@@ -177,11 +180,11 @@ TEST_F(Cli, ConvertFailuresWriteNothing) {
     std::string in, out, err;
   } cases[] = {
       {badHex, out, badHex + ": line 1: checksum mismatch\n"},
-      {missing, out, missing + ": No such file or directory\n"},
+      {missing, out, missing + ": " + SystemErrorText(ENOENT) + "\n"},
       {emptyHex, out, out + ": not written: " + emptyHex + " holds no data\n"},
       {emptyBin, dir_ / "empty.hex", dir_ / "empty.hex" + ": not written: " + emptyBin + " holds no data\n"},
       {bigBin, dir_ / "big.hex", bigBin + ": larger than 1048577 bytes\n"},
-      {okHex, dir_ / "nofolder/out.bin", dir_ / "nofolder/out.bin" + ": No such file or directory\n"},
+      {okHex, dir_ / "nofolder/out.bin", dir_ / "nofolder/out.bin" + ": " + SystemErrorText(ENOENT) + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli params: the settings as the controls show them.
+#include <cerrno>
+
 #include "cli/verb_fixture.h"
+#include "platform/systemerror.h"
 
 namespace {
 
@@ -79,7 +82,7 @@ TEST_P(ParamsVerb, BadFilesFailEveryVerbThatReadsThem) {
     std::string reason;
     const char* unshown;  // the setting whose bytes the controls cannot show, or null: the file is unreadable
   } files[] = {
-      {missing, 0, "No such file or directory", nullptr},
+      {missing, 0, SystemErrorText(ENOENT), nullptr},
       {badFormat, 1, "checksum mismatch", nullptr},
       {folder, 0, kFolderReadReason, nullptr},
       {eofOnly, 0, "holds no data", nullptr},

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli set: settings changed as the controls change them, checked
 // against the controls' ranges before anything is written.
+#include <cerrno>
+
 #include "cli/verb_fixture.h"
+#include "platform/systemerror.h"
 
 namespace {
 
@@ -247,7 +250,7 @@ TEST_P(SetVerb, AFailedWriteIsReported) {
   const ProcessResult r = Run({"set", in, out, "speed_kmh=80"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, out + ": No such file or directory\n");
+  EXPECT_EQ(r.err, out + ": " + SystemErrorText(ENOENT) + "\n");
   EXPECT_EQ(dir_.Names(), std::vector<std::string>{"in.hex"});
 }
 

@@ -10,6 +10,7 @@
 
 #include "hexfile/binfile.h"
 #include "hexfile/testfiles.h"
+#include "platform/systemerror.h"
 
 namespace {
 
@@ -20,11 +21,11 @@ TEST(BinFile, AFileThatCannotBeReadRaisesItsReasonAndKeepsTheRange) {
   struct Case {
     const char* name;
     const char* file;
-    const char* reason;
+    std::string reason;
     int code;
   };
   const Case cases[] = {
-    {"missing", "none.bin", "No such file or directory", ENOENT},
+    {"missing", "none.bin", SystemErrorText(ENOENT), ENOENT},
 #if !defined(_WIN32)  // Windows refuses to open a folder at all
     {"a folder", "folder", "not a regular file", 0},
 #endif

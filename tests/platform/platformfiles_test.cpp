@@ -24,7 +24,9 @@
 #include "hexfile/testfiles.h"
 #include "params/defaultsfile.h"
 #include "params/defaultslocation.h"
+#include "platform/folders.h"
 #include "platform/fspath.h"
+#include "platform/systemerror.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -89,6 +91,28 @@ TEST_F(PlatformFiles, BytesGoAndComeAsTheyAre) {
   EXPECT_EQ(lines, (std::vector<std::string>{"1", "50", "75\x1A", "60", "0", "1", "10", "6,00"}));
 }
 
+TEST_F(PlatformFiles, APathOfMoreThan260CharactersIsWrittenReplacedAndRead) {
+  std::string folder = folder_;
+  for (const char c : {'a', 'b', 'c'}) {
+    folder = PathText(FsPath(folder) / FsPath(std::string(80, c) + "папка"));
+    ASSERT_TRUE(MakeFolder(folder));
+  }
+  const std::string name = std::string(40, 'f') + ".hex";
+  const std::string path = PathText(FsPath(folder) / FsPath(name));
+  ASSERT_GT(path.size(), 300u);
+  EXPECT_TRUE(ImageOf({0x01, 0x02})->SaveToFile(path));
+  EXPECT_TRUE(ImageOf({0x03, 0x04, 0x05})->SaveToFile(path));  // replaces the first
+  auto back = std::make_unique<Tihr>();
+  back->Clear();
+  back->LoadFromFile(path);
+  EXPECT_EQ(back->Status, kStatusGood) << back->OpenError;
+  EXPECT_EQ(back->MaxAddr, 2u);
+  EXPECT_EQ(back->Data[2], 0x05);
+  EXPECT_TRUE(IdentifyFile(path).Exists);
+  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{name});
+  RemoveTree(folder_);  // TempDir's std::filesystem could not
+}
+
 TEST_F(PlatformFiles, ASaveReplacesTheFileWholeAndLeavesNothingBehind) {
   WriteFileText(path_, "old contents\r\n");
   const FileIdentity before = IdentifyFile(path_);
@@ -113,7 +137,7 @@ TEST_F(PlatformFiles, AReadOnlyFileIsRefusedAndKept) {
     ImageOf({0x42})->SaveToFile(path_);
     ADD_FAILURE() << "no error";
   } catch (const EInOutError& e) {
-    EXPECT_EQ(std::string(e.what()), path_ + ": Permission denied");
+    EXPECT_EQ(std::string(e.what()), path_ + ": " + SystemErrorText(EACCES));
   }
   EXPECT_EQ(ReadFileText(path_), "old contents\r\n");
   EXPECT_EQ(Names(), std::vector<std::string>{kFileName});

@@ -23,6 +23,26 @@ std::string Narrow(const std::wstring& wide) {
   return utf8;
 }
 
+std::wstring WidePath(const std::string& path) {
+  const std::wstring wide = Widen(path);
+  const bool verbatim = wide.size() >= 4 && wide[0] == L'\\' && wide[1] == L'\\' &&
+                        (wide[2] == L'?' || wide[2] == L'.') && wide[3] == L'\\';
+  if (wide.empty() || verbatim) return wide;
+  std::wstring full(wide.size() + MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) return wide;
+    if (length < full.size()) {
+      full.resize(length);
+      break;
+    }
+    full.resize(length);  // the size asked for, its terminator included
+  }
+  if (full.size() >= 4 && full.compare(0, 4, L"\\\\.\\") == 0) return full;  // a device: "NUL", "COM1"
+  if (full.size() >= 2 && full[0] == L'\\' && full[1] == L'\\') return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
 int ErrnoOfWin32(unsigned long error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
@@ -32,10 +52,11 @@ int ErrnoOfWin32(unsigned long error) {
     case ERROR_BAD_PATHNAME:
       return ENOENT;
     case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
     case ERROR_CURRENT_DIRECTORY:
       return EACCES;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EBUSY;
     case ERROR_WRITE_PROTECT:
       return EROFS;
     case ERROR_FILE_EXISTS:
@@ -65,5 +86,43 @@ int ErrnoOfWin32(unsigned long error) {
       return EBADF;
     default:
       return EIO;
+  }
+}
+
+unsigned long Win32OfErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      return ERROR_FILE_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+      return ERROR_ACCESS_DENIED;
+    case EBUSY:
+      return ERROR_SHARING_VIOLATION;
+    case EROFS:
+      return ERROR_WRITE_PROTECT;
+    case EEXIST:
+      return ERROR_FILE_EXISTS;
+    case ENOSPC:
+      return ERROR_DISK_FULL;
+    case ENAMETOOLONG:
+      return ERROR_FILENAME_EXCED_RANGE;
+    case ENOTDIR:
+      return ERROR_DIRECTORY;
+    case EINVAL:
+      return ERROR_INVALID_NAME;
+    case ENOMEM:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    case EMFILE:
+      return ERROR_TOO_MANY_OPEN_FILES;
+    case EXDEV:
+      return ERROR_NOT_SAME_DEVICE;
+    case EPIPE:
+      return ERROR_BROKEN_PIPE;
+    case EBADF:
+      return ERROR_INVALID_HANDLE;
+    case EIO:
+      return ERROR_IO_DEVICE;
+    default:
+      return 0;
   }
 }

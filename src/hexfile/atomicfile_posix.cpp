@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "hexfile/savesignals.h"
+#include "platform/systemerror.h"
 
 namespace {
 
@@ -267,7 +268,7 @@ std::string AtomicFile::Discard() {
     SaveSignalsBlocked blocked;
     if (!temp_.empty() && ::unlinkat(folderFd_, temp_.c_str(), 0) != 0 && errno != ENOENT) {
       left = "; the temporary file " + (folder_ == "." ? temp_ : folder_ + "/" + temp_) + " could not be removed (" +
-             std::generic_category().message(errno) + ")";
+             SystemErrorText(errno) + ")";
     }
     ForgetTemporary();
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +23,11 @@ struct Slot {
 };
 
 Slot temporaries[kSlots];
+
+// This thread's blocks: the outermost blocks the signals and puts back the
+// mask it found.
+thread_local int blockDepth = 0;
+thread_local sigset_t maskBefore;
 std::atomic<bool> installed{false};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the slots");
 
@@ -61,13 +67,16 @@ void InstallOnce() {
 }  // namespace
 
 SaveSignalsBlocked::SaveSignalsBlocked() {
+  if (blockDepth++ > 0) return;
   sigset_t block;
   sigemptyset(&block);
   for (const int signal : kEndingSignals) sigaddset(&block, signal);
-  ::pthread_sigmask(SIG_BLOCK, &block, &previous_);
+  ::pthread_sigmask(SIG_BLOCK, &block, &maskBefore);
 }
 
-SaveSignalsBlocked::~SaveSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+SaveSignalsBlocked::~SaveSignalsBlocked() {
+  if (--blockDepth == 0) ::pthread_sigmask(SIG_SETMASK, &maskBefore, nullptr);
+}
 
 int SaveTemporaries::Claim() {
   InstallOnce();
