@@ -10,7 +10,7 @@
 #include "about/bevel.h"
 #include "about/clicklabel.h"
 #include "about/linklabel.h"
-#include "mainwindow/handlerboundary.h"
+#include "widgets/handlerboundary.h"
 #include "widgets/messagebox.h"
 
 namespace {

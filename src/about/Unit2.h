@@ -66,7 +66,7 @@ class TfrmAbout : public QDialog {
  private:
   void Build(const AboutLinks& links, IMessageBoxes* boxes);
   // A handler as a connection, inside the handler boundary
-  // (mainwindow/handlerboundary.h).
+  // (widgets/handlerboundary.h).
   template <class F>
   auto Guard(F handler);
   TLinkLabel* AddLink(const QString& text, const QString& target, QRect box);

@@ -36,7 +36,9 @@ std::string BeyondImage(const std::string& what, const std::string& text, std::i
 int SaveAndShowBlock(ImageDocument& doc, const std::string& out, const WriteLock& lock, bool json,
                      const std::string& emptyReason) {
   try {
-    if (doc.Save(out) == SaveOutcome::NothingToWrite) {
+    SaveRequest request;
+    request.CallerHoldsLock = true;  // since before the verb's read
+    if (doc.Save(out, request) == SaveOutcome::NothingToWrite) {
       ReportError(out, "not written: " + emptyReason);
       return kExitFailed;
     }

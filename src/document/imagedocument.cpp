@@ -2,9 +2,9 @@
 #include "document/imagedocument.h"
 
 #include "hexfile/bufferexchange.h"
-#include "hexfile/ihexwriter.h"
 #include "hexfile/inouterror.h"
 #include "hexfile/readfailure.h"
+#include "hexfile/writelock.h"
 #include "params/defaultimage.h"
 #include "params/settingscheck.h"
 
@@ -93,25 +93,45 @@ const EditStep* ImageDocument::Move(bool redo) {
   return &step;
 }
 
-SaveOutcome ImageDocument::Save(const std::string& name) {
+SaveOutcome ImageDocument::Save(const std::string& name, const SaveRequest& request) {
   CommitEdit();
+  // Taken before the file is looked at, so that a change another program
+  // makes before our rename is asked about, not overwritten.
+  WriteLock lock;
+  if (!request.CallerHoldsLock && !lock.Acquire(name, request.LockWaitSeconds)) return SaveOutcome::Busy;
+  if (!ConfirmedOverwrite(name, request)) return SaveOutcome::Declined;
   if (!image_.HexImage) image_.HexImage = ClearedImage();
+  WrittenContent written;
   try {
-    if (!SaveFromBuffer(image_.Buffer.get(), *image_.HexImage, name)) return SaveOutcome::NothingToWrite;
+    if (!SaveFromBuffer(image_.Buffer.get(), *image_.HexImage, name, written)) return SaveOutcome::NothingToWrite;
   } catch (const EFolderNotFlushed&) {
     // The file holds the image: it is taken as written, and the error told.
-    Written(name);
+    Written(name, written);
     throw;
   }
-  Written(name);
+  Written(name, written);
   return SaveOutcome::Written;
 }
 
-void ImageDocument::Written(const std::string& name) {
+bool ImageDocument::ConfirmedOverwrite(const std::string& name, const SaveRequest& request) const {
+  if (!request.ConfirmChanged || !ChangedOnDisk(name)) return true;
+  // The file is looked at again after a yes: the write lock keeps out our
+  // own programs, but one that takes no lock may have changed it while the
+  // question was open, and that change is asked about too.
+  FileIdentity seen = OnDisk(name);
+  for (;;) {
+    if (!request.ConfirmChanged()) return false;
+    const FileIdentity now = OnDisk(name);
+    if (CompareIdentity(seen, now) == FileChange::Same) return true;
+    seen = now;
+  }
+}
+
+void ImageDocument::Written(const std::string& name, const WrittenContent& written) {
   baseline_.Take(Buffer(), Total());
-  // Held against the text just written, so that a program writing the file
+  // Held against what was just written, so that a program writing the file
   // right after us is seen at the next write.
-  knownFiles_[name] = IdentityOfWrite(name, IhexText(*image_.HexImage));
+  knownFiles_[name] = IdentityOfWrite(name, written);
   rewriteName_ = name;
   origin_ = ImageOrigin::Written;
   originName_ = name;

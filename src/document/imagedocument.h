@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,6 +56,24 @@ std::string ReadFailureOf(const Tihr& image);
 enum class SaveOutcome {
   Written,         // the file holds the image
   NothingToWrite,  // the image holds no data; no file was touched
+  Busy,            // another program went on writing the file all the wait: nothing written
+  Declined,        // ConfirmChanged said no: nothing written
+};
+
+// What a save does besides writing.
+struct SaveRequest {
+  // How long to wait for another program's write of the file: the write
+  // lock (hexfile/writelock.h) is held from before the file is looked at
+  // until the new one is in place.
+  double LockWaitSeconds = 0;
+  // The caller holds the lock on the file already (a command that read it
+  // under the lock): none is taken.
+  bool CallerHoldsLock = false;
+  // Asked, with the lock held, when the file changed on disk since this
+  // document last read or wrote it; asked again while the file goes on
+  // changing during the question. False: nothing is written. Null: the
+  // file is not looked at.
+  std::function<bool()> ConfirmChanged;
 };
 
 class ImageDocument {
@@ -107,13 +126,15 @@ class ImageDocument {
   const EditStep* Undo();
   const EditStep* Redo();
 
-  // Writes the image (the saved range of the record) to `name`: the open
-  // step is committed, and a good write becomes the baseline, the name
-  // Rewrite writes and a file this document knows. Raises EInOutError when
-  // the file cannot be written; the document is then as before. An
-  // EFolderNotFlushed (hexfile/inouterror.h) comes after the file holds the
-  // image: the document has taken it as written, as for a good write.
-  SaveOutcome Save(const std::string& name);
+  // Writes the image (the saved range of the record) to `name` under the
+  // write lock, after the check `request` asks for: the open step is
+  // committed, and a good write becomes the baseline, the name Rewrite
+  // writes and a file this document knows, as what was written. Raises
+  // EInOutError when the file cannot be written; the document is then as
+  // before. An EFolderNotFlushed (hexfile/inouterror.h) comes after the file
+  // holds the image: the document has taken it as written, as for a good
+  // write.
+  SaveOutcome Save(const std::string& name, const SaveRequest& request = {});
 
   // ---- The window's questions
   bool HasUnsavedChanges() const { return baseline_.AnyDiffers(Buffer()); }
@@ -153,7 +174,9 @@ class ImageDocument {
   const EditStep* Move(bool redo);  // Undo (false) or Redo (true)
   void Accept(std::unique_ptr<Tihr> image, ImageOrigin origin, const std::string& name);
   ReadOutcome Fail(const Tihr& image, const std::string& name);
-  void Written(const std::string& name);  // `name` now holds the image
+  void Written(const std::string& name, const WrittenContent& written);  // `name` now holds the image
+  // Whether to write `name`, as ConfirmChanged answers about it.
+  bool ConfirmedOverwrite(const std::string& name, const SaveRequest& request) const;
 
   EditBuffer image_;
   std::string sourceName_;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "hexfile/ihexreader.h"
+#include "hexfile/ihexwriter.h"
 
 std::unique_ptr<Tihr> LoadIntoBuffer(const std::string& name, std::uint8_t* buffer, std::int32_t& total,
                                      FileIdentity* seen) {
@@ -21,9 +22,14 @@ void TakeIntoBuffer(const Tihr& image, std::uint8_t* buffer, std::int32_t& total
 }
 
 bool SaveFromBuffer(const std::uint8_t* buffer, Tihr& image, const std::string& name) {
+  WrittenContent ignored;
+  return SaveFromBuffer(buffer, image, name, ignored);
+}
+
+bool SaveFromBuffer(const std::uint8_t* buffer, Tihr& image, const std::string& name, WrittenContent& written) {
   image.Status = kStatusGood;
   std::memcpy(image.Data.data(), buffer, kImageSize);
-  return image.SaveToFile(name);
+  return SaveIhexFile(image, name, written);
 }
 
 void IncludeInSave(Tihr& image, std::uint32_t index) {

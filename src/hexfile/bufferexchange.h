@@ -36,6 +36,9 @@ void TakeIntoBuffer(const Tihr& image, std::uint8_t* buffer, std::int32_t& total
 // copies the whole buffer into Data and saves MinAddr..MaxAddr as the record
 // holds them. Returns and raises what Tihr::SaveToFile does.
 bool SaveFromBuffer(const std::uint8_t* buffer, Tihr& image, const std::string& name);
+// The same, with the size and digest of the text written in `written` when
+// it returns true, or when it raises EFolderNotFlushed (the file is in place).
+bool SaveFromBuffer(const std::uint8_t* buffer, Tihr& image, const std::string& name, WrittenContent& written);
 
 // A byte written into the buffer below the record's lowest address joins the
 // range that is saved (MinAddr is lowered to it), so that the edit is not

@@ -18,13 +18,16 @@ FileIdentity IdentityOfRead(const FileIdentity& before, const FileIdentity& afte
 }
 
 FileIdentity IdentityOfWrite(const std::string& path, std::string_view written) {
-  FileIdentity id = IdentifyFile(path, written.size());
+  return IdentityOfWrite(path, WrittenContent{written.size(), ContentDigest::Of(written.data(), written.size())});
+}
+
+FileIdentity IdentityOfWrite(const std::string& path, const WrittenContent& written) {
+  FileIdentity id = IdentifyFile(path, written.Size);
   if (!id.Exists) return id;
-  const std::uint64_t digest = ContentDigest::Of(written.data(), written.size());
-  if (id.Size != written.size() || id.Extent != written.size() || id.Digest != digest) {
-    id.Size = written.size();
-    id.Extent = written.size();
-    id.Digest = digest;
+  if (id.Size != written.Size || id.Extent != written.Size || id.Digest != written.Digest) {
+    id.Size = written.Size;
+    id.Extent = written.Size;
+    id.Digest = written.Digest;
   }
   return id;
 }

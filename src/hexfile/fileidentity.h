@@ -65,6 +65,16 @@ FileIdentity IdentityOfRead(const FileIdentity& before, const FileIdentity& afte
 // reports a change.
 FileIdentity IdentityOfWrite(const std::string& path, std::string_view written);
 
+// What a write put into a file, as it went out: its size and digest.
+struct WrittenContent {
+  std::uint64_t Size = 0;
+  std::uint64_t Digest = 0;
+};
+
+// The same from what the write counted and digested as it wrote, so that
+// the text need not be at hand (nor formatted again).
+FileIdentity IdentityOfWrite(const std::string& path, const WrittenContent& written);
+
 enum class FileChange {
   Same,      // the same file (device and inode) with the same contents
   Changed,   // the same file with other contents

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hexfile/atomicfile.h"
+#include "hexfile/contentdigest.h"
 #include "hexfile/hexencode.h"
 
 namespace {
@@ -152,5 +153,26 @@ bool Tihr::SaveToFile(const std::string& name) const {
   AtomicFile file(name);
   WriteIhexText(*this, [&](const char* p, std::size_t n) { file.Write(p, n); });
   file.Commit();
+  return true;
+}
+
+bool SaveIhexFile(const Tihr& img, const std::string& name, WrittenContent& written) {
+  if (!ReadyToSave(img)) return false;
+  AtomicFile file(name);
+  ContentDigest digest;
+  std::uint64_t size = 0;
+  WriteIhexText(img, [&](const char* p, std::size_t n) {
+    file.Write(p, n);
+    digest.Add(p, n);
+    size += n;
+  });
+  try {
+    file.Commit();
+  } catch (const EFolderNotFlushed&) {
+    // The file is in place all the same.
+    written = {size, digest.Value()};
+    throw;
+  }
+  written = {size, digest.Value()};
   return true;
 }

@@ -27,6 +27,7 @@
 #include <functional>
 #include <string>
 
+#include "hexfile/fileidentity.h"
 #include "hexfile/image.h"
 #include "hexfile/inouterror.h"
 
@@ -42,6 +43,11 @@ void WriteIhexText(const Tihr& img, const IhexSink& sink);
 
 // The same text as one string.
 std::string IhexText(const Tihr& img);
+
+// Tihr::SaveToFile, with the size and digest of the text written in
+// `written` when it returns true, or when it raises EFolderNotFlushed (the
+// file is in place).
+bool SaveIhexFile(const Tihr& img, const std::string& name, WrittenContent& written);
 
 // Raises std::out_of_range when an image that holds data ends above 0x100000:
 // a programming error, which no user's step can cause. MaxAddr is set only

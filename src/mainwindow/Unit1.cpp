@@ -13,7 +13,6 @@
 #include <QPushButton>
 
 #include "hexview/statustext.h"
-#include "mainwindow/errortext.h"
 #include "mainwindow/localpath.h"
 #include "mainwindow/windowsettings.h"
 #include "params/conversions.h"
@@ -28,6 +27,7 @@
 #include "widgets/spinedit.h"
 #include "widgets/spinfilter.h"
 #include "widgets/statusbar.h"
+#include "windowrules/errortext.h"
 
 namespace {
 

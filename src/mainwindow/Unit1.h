@@ -5,10 +5,10 @@
 // state every command shares.
 //
 // Controls are public members, as on a VCL form, so that the handlers of
-// every subsystem and the tests reach them. The handlers live in the
-// subsystem's own folder, in the files named Unit1_*: `ls src/*/Unit1*`
-// lists the whole window. Every handler is connected through the handler boundary
-// (mainwindow/handlerboundary.h).
+// every subsystem and the tests reach them. The handlers live beside this
+// header, one file a subsystem, named Unit1_*: `ls src/mainwindow/Unit1*`
+// lists the whole window. Every handler is connected through the handler
+// boundary (widgets/handlerboundary.h).
 #pragma once
 
 #include <QFont>
@@ -26,9 +26,9 @@
 #include "hexview/edithistory.h"
 #include "hexview/selection.h"
 #include "mainwindow/editorstate.h"
-#include "mainwindow/handlerboundary.h"
 #include "params/defaultslocation.h"
 #include "params/paramblock.h"
+#include "widgets/handlerboundary.h"
 
 class IFileDialogs;
 class IMessageBoxes;
@@ -176,7 +176,7 @@ class TfrmMain : public QMainWindow {
   // The command line, a drop and "Последние файлы" open files this way.
   void OpenFile(const QString& name);
 
-  // params/Unit1_params.cpp: the parameter block
+  // mainwindow/Unit1_params.cpp: the parameter block
   // The controls' contents as a plain value, and back. Writing fires the
   // controls' change events for what differs, as setting them from code does.
   ParamControls ReadControls() const;
@@ -191,14 +191,14 @@ class TfrmMain : public QMainWindow {
   // the Updating guard.
   void AlignUdSSWithEdSS();
 
-  // params/Unit1_inputrules.cpp: input rules of the parameter controls
+  // mainwindow/Unit1_inputrules.cpp: input rules of the parameter controls
   void edSubThrottleDiapExit(QObject* Sender);
   void edSSKeyPress(QObject* Sender, QChar& Key);
   void edSSExit(QObject* Sender);
   void KeyPress(QObject* Sender, QChar& Key);
   void KeyUp(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
 
-  // params/Unit1_defaults.cpp: the Defaults and Empty commands
+  // mainwindow/Unit1_defaults.cpp: the Defaults and Empty commands
   void btDefaultsClick(QObject* Sender);
   void btEmptyClick(QObject* Sender);
 
@@ -222,6 +222,8 @@ class TfrmMain : public QMainWindow {
   // Before Rewrite file: asks when the image shown came from elsewhere than
   // `name` (another file read, Defaults, Empty).
   bool ConfirmRewriteOfImageFromElsewhere(const std::string& name);
+  // The question the document's save asks while `name` changed on disk
+  // since this window last read or wrote it (ImageDocument::Save).
   bool ConfirmOverwriteChanged(const std::string& name);
 
   // mainwindow/Unit1_edit.cpp: undo and redo
@@ -235,13 +237,13 @@ class TfrmMain : public QMainWindow {
   void N21Click(QObject* Sender);  // Undo
   void N22Click(QObject* Sender);  // Redo
 
-  // hexview/Unit1_goto.cpp: going to an offset
+  // mainwindow/Unit1_goto.cpp: going to an offset
   void N23Click(QObject* Sender);
   // Bytes first..last become the selection, the cell of `first` the
   // current one, scrolled into view, and the status line shows them.
   void SelectBytes(std::int32_t first, std::int32_t last);
 
-  // hexview/Unit1_clipboard.cpp: copying and pasting
+  // mainwindow/Unit1_clipboard.cpp: copying and pasting
   void dg1ContextPopup(QObject* Sender, QPoint Pos);
   void sbContextPopup(QObject* Sender, QPoint Pos);
   void N24Click(QObject* Sender);  // the selected bytes as "02 32 00 4B"
@@ -250,7 +252,7 @@ class TfrmMain : public QMainWindow {
   void N27Click(QObject* Sender);  // hex pairs from the clipboard at the current cell
   void N28Click(QObject* Sender);  // the text of the panel the menu was opened on
 
-  // hexview/Unit1_marks.cpp: the marks of changed bytes
+  // mainwindow/Unit1_marks.cpp: the marks of changed bytes
   // The changed bytes' colour in the grid and in the settings' captions.
   void ShowChangeMarks();
   // The range labels, in the changed colour with a tooltip on the field,
@@ -260,7 +262,7 @@ class TfrmMain : public QMainWindow {
   QString dg1CellHint(int ACol, int ARow) const;  // "Было: XX" for a changed byte
   QString sb3Hint() const;                        // why the last read failed, while the panel says so
 
-  // hexview/Unit1_dg1.cpp: the hex grid
+  // mainwindow/Unit1_dg1.cpp: the hex grid
   void dg1DrawCell(QObject* Sender, int ACol, int ARow, const QRect& Rect, QPainter& Canvas);
   void dg1SetEditText(QObject* Sender, int ACol, int ARow, const QString& Value);
   void dg1KeyPress(QObject* Sender, QChar& Key);
@@ -347,7 +349,7 @@ class TfrmMain : public QMainWindow {
   QSize RoomOnScreen() const;
   QSize wantedSize_;     // the size SizeWindow chose before the screen bounded it
   bool framed_ = false;  // the window manager's frame is known and taken into account
-  // hexview/Unit1_clipboard.cpp
+  // mainwindow/Unit1_clipboard.cpp
   void BuildClipboardMenus();
   TStatusBar* popupBar_ = nullptr;  // the panel PopupMenu2 was opened on
   int popupPanel_ = -1;

@@ -15,7 +15,7 @@
 #include <array>
 #include <exception>
 
-#include "hexview/hexpairs.h"
+#include "hexfile/hexpairs.h"
 #include "hexview/selection.h"
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"

@@ -6,7 +6,7 @@
 // fill fails still finishes (Re-read enabled, grid and total refreshed) before the error box
 // shows; a failed read keeps HexImage describing the buffer; a save that
 // writes nothing says so and enables nothing; a name extended with ".hex"
-// is confirmed again when that file exists; a write holds the file's write
+// is confirmed again when that file exists; the document's save holds the write
 // lock from before it looks at the file until the new one is in place.
 #include <QAction>
 #include <QFile>
@@ -16,11 +16,8 @@
 #include <functional>
 
 #include "hexfile/inouterror.h"
-#include "hexfile/writelock.h"
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
-#include "mainwindow/errortext.h"
-#include "mainwindow/filenamerules.h"
 #include "mainwindow/localpath.h"
 #include "mainwindow/windowsettings.h"
 #include "widgets/announcer.h"
@@ -28,6 +25,8 @@
 #include "widgets/filedialogs.h"
 #include "widgets/messagebox.h"
 #include "widgets/statusbar.h"
+#include "windowrules/errortext.h"
+#include "windowrules/filenamerules.h"
 
 namespace {
 
@@ -87,30 +86,35 @@ void Raise(const std::exception_ptr& error) {
   if (error) std::rethrow_exception(error);
 }
 
-// The document's save, with a warning when the image holds nothing to write.
-// A save whose file is in place but whose folder could not be synced is
-// Written, with its error in `unflushed` for the caller to raise once the
-// window has taken the file as written.
-WriteOutcome SaveHexImage(TfrmMain& w, const std::string& name, std::exception_ptr& unflushed) {
+// The document's save, and what the user is told of it: a warning when the
+// image holds nothing to write, an error when another program went on
+// writing the file all the while. A save whose file is in place but whose
+// folder could not be synced is Written, with its error in `unflushed` for
+// the caller to raise once the window has taken the file as written.
+WriteOutcome SaveHexImage(TfrmMain& w, const std::string& name, const SaveRequest& request,
+                          std::exception_ptr& unflushed) {
+  SaveOutcome saved;
   try {
-    if (w.Document.Save(name) == SaveOutcome::Written) return WriteOutcome::Written;
+    saved = w.Document.Save(name, request);
   } catch (const EFolderNotFlushed&) {
     unflushed = std::current_exception();
     return WriteOutcome::Written;
   }
+  switch (saved) {
+    case SaveOutcome::Written:
+      return WriteOutcome::Written;
+    case SaveOutcome::Declined:
+      return WriteOutcome::Declined;
+    case SaveOutcome::Busy:
+      w.MessageBoxes().Show(&w, QString::fromUtf8(kApplicationTitle),
+                            QString::fromUtf8(kFileBusyText).arg(DisplayPath(name)), MsgIcon::Error);
+      return WriteOutcome::Busy;
+    case SaveOutcome::NothingToWrite:
+      break;
+  }
   w.MessageBoxes().Show(&w, QString::fromUtf8(kApplicationTitle), QString::fromUtf8(kNothingWrittenText),
                         MsgIcon::Warning);
   return WriteOutcome::NothingToWrite;
-}
-
-// The write lock on `name` (hexfile/writelock.h) into `lock`. False, after
-// telling the user, when another program went on writing the file all the
-// while: then nothing is written.
-bool LockForWrite(TfrmMain& w, WriteLock& lock, const std::string& name) {
-  if (lock.Acquire(name, kLockWaitSeconds)) return true;
-  w.MessageBoxes().Show(&w, QString::fromUtf8(kApplicationTitle),
-                        QString::fromUtf8(kFileBusyText).arg(DisplayPath(name)), MsgIcon::Error);
-  return false;
 }
 
 // A good write: besides the menu and the marks, Rewrite's button and menu
@@ -145,6 +149,8 @@ void TfrmMain::ReadFromFile(const std::function<std::optional<QString>()>& choos
   Document.DismissReadFailure();
   const std::optional<QString> chosen = choose();
   if (!chosen) return;
+  // The folder and the recent list in one store.
+  const TWindowSettings::Batch remembering(*settings_);
   Document.SetSourceName(LocalPath(*chosen));
   sb1->SetPanelText(0, *chosen);
   RememberFolderOf(*chosen);
@@ -198,10 +204,10 @@ WriteOutcome TfrmMain::SaveToFile() {
       return WriteOutcome::Declined;
     }
   }
-  WriteLock lock;
-  if (!LockForWrite(*this, lock, extended)) return WriteOutcome::Busy;
   std::exception_ptr unflushed;
-  const WriteOutcome outcome = SaveHexImage(*this, extended, unflushed);
+  SaveRequest request;
+  request.LockWaitSeconds = kLockWaitSeconds;
+  const WriteOutcome outcome = SaveHexImage(*this, extended, request, unflushed);
   if (outcome != WriteOutcome::Written) return outcome;
   AfterGoodWrite(*this, extended);
   btReWriteFile->setEnabled(true);
@@ -215,14 +221,21 @@ WriteOutcome TfrmMain::RewriteFile() {
   if (name.empty()) return WriteOutcome::NothingToWrite;
   CommitEdit();
   if (!ConfirmRewriteOfImageFromElsewhere(name) || !ConfirmSettingsInRange()) return WriteOutcome::Declined;
-  // Taken before the file is looked at, so that a change another program
-  // makes before our rename is asked about, not overwritten.
-  WriteLock lock;
-  if (!LockForWrite(*this, lock, name)) return WriteOutcome::Busy;
-  if (!ConfirmOverwriteChanged(name)) return WriteOutcome::Declined;
-  dialogs_->SetSaveFileName(DisplayPath(name));
+  SaveRequest request;
+  request.LockWaitSeconds = kLockWaitSeconds;
+  request.ConfirmChanged = [this, &name] { return ConfirmOverwriteChanged(name); };
+  // The next save dialog offers the name once the write has been tried.
+  const auto offerName = [this, &name] { dialogs_->SetSaveFileName(DisplayPath(name)); };
   std::exception_ptr unflushed;
-  const WriteOutcome outcome = SaveHexImage(*this, name, unflushed);
+  WriteOutcome outcome;
+  try {
+    outcome = SaveHexImage(*this, name, request, unflushed);
+  } catch (...) {
+    offerName();
+    throw;
+  }
+  if (outcome == WriteOutcome::Busy || outcome == WriteOutcome::Declined) return outcome;
+  offerName();
   if (outcome == WriteOutcome::Written) AfterGoodWrite(*this, name);
   Raise(unflushed);
   return outcome;

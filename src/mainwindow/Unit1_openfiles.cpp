@@ -13,10 +13,10 @@
 #include <QUrl>
 
 #include "mainwindow/Unit1.h"
-#include "mainwindow/errortext.h"
 #include "mainwindow/windowsettings.h"
 #include "widgets/filedialogs.h"
 #include "widgets/messagebox.h"
+#include "windowrules/errortext.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // file, Re-read file, Defaults and Empty ask it first when any shown byte
 // differs from the baseline. Nothing unsaved: no question.
 #include "mainwindow/Unit1.h"
-#include "mainwindow/errortext.h"
 #include "widgets/messagebox.h"
+#include "windowrules/errortext.h"
 
 namespace {
 

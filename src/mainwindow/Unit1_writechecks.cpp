@@ -8,9 +8,9 @@
 #include <QPushButton>
 
 #include "mainwindow/Unit1.h"
-#include "mainwindow/errortext.h"
 #include "mainwindow/localpath.h"
 #include "widgets/messagebox.h"
+#include "windowrules/errortext.h"
 
 namespace {
 
@@ -64,21 +64,11 @@ bool TfrmMain::ConfirmRewriteOfImageFromElsewhere(const std::string& name) {
 }
 
 bool TfrmMain::ConfirmOverwriteChanged(const std::string& name) {
-  if (!Document.ChangedOnDisk(name)) return true;
   const QString text = QStringLiteral(
                            "Файл %1 изменён другой программой после последнего чтения или записи. "
                            "Перезаписать его?")
                            .arg(DisplayPath(name));
-  // The file is looked at again after a "Да": the write lock keeps out
-  // cruiseconf-cli, but a program that takes no lock may have changed it
-  // while the question was open, and that change is asked about too.
-  FileIdentity seen = Document.OnDisk(name);
-  for (;;) {
-    if (boxes_->Ask(this, YesNoWarning(text)) != MsgAnswer::Yes) return false;
-    const FileIdentity now = Document.OnDisk(name);
-    if (CompareIdentity(seen, now) == FileChange::Same) return true;
-    seen = now;
-  }
+  return boxes_->Ask(this, YesNoWarning(text)) == MsgAnswer::Yes;
 }
 
 void TfrmMain::AfterWrite() {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -14,8 +15,8 @@
 #include "hexfile/inouterror.h"
 #include "hexfile/readonlyfile.h"
 #include "mainwindow/localpath.h"
-#include "mainwindow/recentfiles.h"
 #include "platform/fspath.h"
+#include "windowrules/recentfiles.h"
 
 namespace {
 
@@ -76,6 +77,18 @@ TWindowSettings::TWindowSettings(const QString& file) {
 
 TWindowSettings::~TWindowSettings() = default;
 
+void TWindowSettings::Set(const char* key, const QVariant& value) {
+  if (settings_->value(QLatin1String(key)) == value) return;
+  settings_->setValue(QLatin1String(key), value);
+  unstored_ = true;
+}
+
+void TWindowSettings::StoreChanges() {
+  if (!settings_ || !unstored_ || batches_ > 0) return;
+  unstored_ = false;
+  Store();
+}
+
 void TWindowSettings::Store() {
   settings_->sync();
   if (settings_->status() != QSettings::NoError) return;
@@ -96,32 +109,40 @@ void TWindowSettings::Store() {
   }
 }
 
+TWindowSettings::Batch::Batch(TWindowSettings& settings) : settings_(settings) { ++settings_.batches_; }
+
+TWindowSettings::Batch::~Batch() {
+  --settings_.batches_;
+  try {
+    settings_.StoreChanges();
+  } catch (...) {
+    // As a failed store: the run goes on with what it remembers.
+  }
+}
+
 void TWindowSettings::AddRecentFile(const QString& name) {
   std::vector<std::string> list;
   for (const QString& entry : recent_) list.push_back(entry.toStdString());
   recent_.clear();
   for (const std::string& entry : WithRecentFile(std::move(list), name.toStdString()))
     recent_.push_back(QString::fromStdString(entry));
-  if (settings_) {
-    settings_->setValue(kRecentKey, recent_);
-    Store();
-  }
+  if (!settings_) return;
+  Set(kRecentKey, recent_);
+  StoreChanges();
 }
 
 void TWindowSettings::SetLastFolder(const QString& folder) {
   lastFolder_ = folder;
-  if (settings_) {
-    settings_->setValue(kFolderKey, folder);
-    Store();
-  }
+  if (!settings_) return;
+  Set(kFolderKey, folder);
+  StoreChanges();
 }
 
 void TWindowSettings::SetWindowSize(QSize size, bool maximized) {
   windowSize_ = size;
   maximized_ = maximized;
-  if (settings_) {
-    settings_->setValue(kSizeKey, QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
-    settings_->setValue(kMaximizedKey, maximized);
-    Store();
-  }
+  if (!settings_) return;
+  Set(kSizeKey, QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+  Set(kMaximizedKey, maximized);
+  StoreChanges();
 }

@@ -11,12 +11,14 @@
 // end of its links (a device, FIFO, socket or folder), or a file that cannot
 // be read, is left alone: the settings are then neither read nor stored, and
 // nothing is said. Qt's INI text is kept in a private scratch copy, which
-// each change is stored from.
+// each change is stored from; a value set as it already was stores nothing,
+// and the changes made while a Batch lives are stored once, at its end.
 #pragma once
 
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 #include <string>
 
@@ -31,7 +33,7 @@ class TWindowSettings {
   TWindowSettings(const TWindowSettings&) = delete;
   TWindowSettings& operator=(const TWindowSettings&) = delete;
 
-  // Newest first, at most kRecentFilesMax (mainwindow/recentfiles.h).
+  // Newest first, at most kRecentFilesMax (windowrules/recentfiles.h).
   QStringList RecentFiles() const { return recent_; }
   void AddRecentFile(const QString& name);
 
@@ -46,7 +48,28 @@ class TWindowSettings {
   bool WindowMaximized() const { return maximized_; }
   void SetWindowSize(QSize size, bool maximized);
 
+  // Holds back the stores of the changes made while it lives, and stores
+  // them together when it ends (the last one, where they nest):
+  //
+  //   const TWindowSettings::Batch opening(settings);
+  //   settings.SetLastFolder(folder);
+  //   settings.AddRecentFile(file);  // one store of both, at the scope's end
+  class Batch {
+   public:
+    explicit Batch(TWindowSettings& settings);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    TWindowSettings& settings_;
+  };
+
  private:
+  // `value` under `key`, marked unstored when it differs from what is there.
+  void Set(const char* key, const QVariant& value);
+  // Stores what is unstored, unless a Batch holds it back.
+  void StoreChanges();
   // The scratch copy's text to the file; a failure is left unsaid.
   void Store();
 
@@ -57,4 +80,6 @@ class TWindowSettings {
   QString lastFolder_;
   QSize windowSize_;
   bool maximized_ = false;
+  bool unstored_ = false;  // a change not yet stored
+  int batches_ = 0;        // the Batches alive
 };

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "hexfile/bufferexchange.h"
-#include "hexview/hexpairs.h"
+#include "hexfile/hexpairs.h"
 #include "params/conversions.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "params/settingscheck.h"
 
-#include "hexview/hexpairs.h"
+#include "hexfile/hexpairs.h"
 #include "params/paramblock.h"
 
 std::vector<SettingProblem> SettingProblems(const std::uint8_t* buffer, char separator) {

@@ -18,9 +18,9 @@
 #include "about/Unit2.h"
 #include "about/bevel.h"
 #include "about/linklabel.h"
-#include "mainwindow/errortext.h"
 #include "support/accessibility_events.h"
 #include "support/recording_messageboxes.h"
+#include "windowrules/errortext.h"
 
 namespace {
 

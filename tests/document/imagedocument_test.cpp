@@ -12,9 +12,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "hexfile/inouterror.h"
 #include "hexfile/testfiles.h"
+#include "hexfile/writelock.h"
 
 namespace {
 
@@ -103,6 +105,62 @@ TEST_F(Document, EditsAreUnsavedUntilTheyComeBackAndUndoRedoTakeTheSavedRangeAlo
   EXPECT_FALSE(doc_.HasUnsavedChanges());
   doc_.StoreByte(20, 0);
   EXPECT_TRUE(doc_.HasUnsavedChanges()) << "every stored byte counts, announced or not";
+}
+
+// The save's own checks: the write lock, and the question about a file
+// another program changed since this document wrote it.
+TEST_F(Document, ASaveTakesTheLockAndAsksAboutAFileChangedOnDisk) {
+  struct Case {
+    const char* name;
+    bool changeOnDisk;          // another program writes the file after our save
+    bool holdLock;              // this process holds the file's lock meanwhile
+    bool callerHoldsLock;       // ... and says so
+    std::vector<bool> answers;  // the questions' answers, in turn
+    bool changeWhileAsked;      // the file changes again during the first question
+    SaveOutcome outcome;
+    int asked;
+  };
+  const std::vector<Case> cases = {
+    {"unchanged: not asked", false, false, false, {}, false, SaveOutcome::Written, 0},
+    {"changed, yes", true, false, false, {true}, false, SaveOutcome::Written, 1},
+    {"changed, no", true, false, false, {false}, false, SaveOutcome::Declined, 1},
+    {"changed again during the question: asked again", true, false, false, {true, true}, true, SaveOutcome::Written, 2},
+#if !defined(_WIN32)
+    // A named mutex lets its own holder in; flock does not.
+    {"locked by another: nothing looked at", true, true, false, {true}, false, SaveOutcome::Busy, 0},
+#endif
+    {"locked by the caller", false, true, true, {}, false, SaveOutcome::Written, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImageDocument doc;
+    doc.SetSourceName(dir_ / "good.hex");
+    ASSERT_TRUE(doc.Read().Good);
+    const std::string out = dir_ / "checked.hex";
+    ASSERT_EQ(doc.Save(out), SaveOutcome::Written);
+    const std::string theirs = ":0100000055AA\r\n:00000001FF\r\n";
+    if (c.changeOnDisk) WriteFileText(out, theirs);
+    doc.StoreByte(0, 0x42);
+    WriteLock lock;
+    if (c.holdLock) {
+      ASSERT_TRUE(lock.Acquire(out, 0));
+    }
+    SaveRequest request;
+    request.CallerHoldsLock = c.callerHoldsLock;
+    int asked = 0;
+    request.ConfirmChanged = [&] {
+      if (c.changeWhileAsked && asked == 0) WriteFileText(out, ":010000006699\r\n:00000001FF\r\n");
+      return c.answers.at(static_cast<std::size_t>(asked++));
+    };
+    EXPECT_EQ(doc.Save(out, request), c.outcome);
+    EXPECT_EQ(asked, c.asked);
+    const bool written = c.outcome == SaveOutcome::Written;
+    EXPECT_EQ(ReadFileText(out).substr(0, 11) == ":1000000042", written);
+    EXPECT_EQ(doc.HasUnsavedChanges(), !written);
+    if (written) {
+      EXPECT_FALSE(doc.ChangedOnDisk(out)) << "known as what was written";
+    }
+  }
 }
 
 TEST_F(Document, AGoodSaveIsTheBaselineAndTheNameRewriteWrites) {

@@ -23,13 +23,13 @@
 #include <vector>
 
 #include "hexfile/ihexwriter.h"
-#include "mainwindow/errortext.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/window_fixture.h"
 #include "support/immutable.h"
 #include "support/isolated_child.h"
 #include "support/scripted_filedialogs.h"
 #include "widgets/statusbar.h"
+#include "windowrules/errortext.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "hexfile/imagememory.h"
 #include "hexview/selection.h"
 #include "hexview/statustext.h"
-#include "mainwindow/errortext.h"
 #include "mainwindow/window_fixture.h"
 #include "support/isolated_child.h"
 #include "support/scripted_filedialogs.h"
@@ -28,6 +27,7 @@
 #include "widgets/edit.h"
 #include "widgets/spinedit.h"
 #include "widgets/statusbar.h"
+#include "windowrules/errortext.h"
 
 // Readable failures: names as text.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

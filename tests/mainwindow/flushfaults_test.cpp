@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "mainwindow/errortext.h"
 #include "mainwindow/safeguards_fixture.h"
 #include "support/faultshim.h"
+#include "windowrules/errortext.h"
 
 namespace {
 

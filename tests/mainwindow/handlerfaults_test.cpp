@@ -18,12 +18,12 @@
 #include <functional>
 #include <new>
 
-#include "mainwindow/errortext.h"
 #include "mainwindow/window_fixture.h"
 #include "support/scripted_filedialogs.h"
 #include "widgets/drawgrid.h"
 #include "widgets/edit.h"
 #include "widgets/statusbar.h"
+#include "windowrules/errortext.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <functional>
 
 #include "hexfile/testfiles.h"
-#include "mainwindow/errortext.h"
-#include "mainwindow/recentfiles.h"
 #include "mainwindow/window_fixture.h"
 #include "support/scripted_filedialogs.h"
 #include "widgets/edit.h"
 #include "widgets/spinedit.h"
 #include "widgets/statusbar.h"
+#include "windowrules/errortext.h"
+#include "windowrules/recentfiles.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 

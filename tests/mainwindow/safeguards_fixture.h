@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "hexview/paint_recorder.h"
 #include "hexview/selection.h"
 #include "hexview/statustext.h"
+#include "mainwindow/paint_recorder.h"
 #include "mainwindow/window_fixture.h"
 #include "support/scripted_filedialogs.h"
 #include "widgets/changecolour.h"

@@ -5,9 +5,9 @@
 // question speaks only of settings the write puts into the file.
 #include <QDir>
 
-#include "mainwindow/errortext.h"
 #include "mainwindow/safeguards_fixture.h"
 #include "widgets/statusbar.h"
+#include "windowrules/errortext.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // error box and the window goes on.
 #include <QApplication>
 
-#include "mainwindow/errortext.h"
 #include "mainwindow/safeguards_fixture.h"
 #include "support/failing_allocation.h"
+#include "windowrules/errortext.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <QStyleOptionButton>
 
 #include "hexview/statustext.h"
-#include "mainwindow/errortext.h"
 #include "mainwindow/window_fixture.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
@@ -20,6 +19,7 @@
 #include "widgets/edit.h"
 #include "widgets/spinedit.h"
 #include "widgets/statusbar.h"
+#include "windowrules/errortext.h"
 
 namespace {
 

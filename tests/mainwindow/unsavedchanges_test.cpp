@@ -5,8 +5,8 @@
 #include <QDir>
 #include <functional>
 
-#include "mainwindow/errortext.h"
 #include "mainwindow/safeguards_fixture.h"
+#include "windowrules/errortext.h"
 
 namespace {
 

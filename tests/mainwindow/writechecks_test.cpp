@@ -16,9 +16,9 @@
 
 #include "hexfile/testfiles.h"
 #include "hexfile/writelock.h"
-#include "mainwindow/errortext.h"
 #include "mainwindow/safeguards_fixture.h"
 #include "support/pausedthread.h"
+#include "windowrules/errortext.h"
 
 namespace {
 

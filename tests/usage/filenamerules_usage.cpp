@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The usage block of mainwindow/filenamerules.h, compiled and run.
-#include "mainwindow/filenamerules.h"
+// The usage block of windowrules/filenamerules.h, compiled and run.
+#include "windowrules/filenamerules.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "hexview/offsettext.h"
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
-#include "mainwindow/errortext.h"
 #include "widgets/drawgrid.h"
 #include "widgets/messagebox.h"
+#include "windowrules/errortext.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hexview/hexpairs.h"
+#include "hexfile/hexpairs.h"
 
 #include "hexfile/hexencode.h"
 #include "hexfile/scanloops.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "mainwindow/errortext.h"
+#include "windowrules/errortext.h"
 
 TEST(StandardErrorText, AppendsFullStopOnlyAfterCharactersAboveIt) {
   const struct {

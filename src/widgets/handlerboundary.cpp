@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/handlerboundary.h"
+#include "widgets/handlerboundary.h"
 
 #include <exception>
 #include <new>
 
-#include "mainwindow/errortext.h"
 #include "widgets/messagebox.h"
+#include "windowrules/errortext.h"
 
 void ShowStandardError(IMessageBoxes& boxes, QWidget* parent, const std::string& message) {
   boxes.Show(parent, QString::fromUtf8(kApplicationTitle), QString::fromStdString(StandardErrorText(message)),

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes as hexadecimal pairs, out to the clipboard and back in.
-#include "hexview/hexpairs.h"
+#include "hexfile/hexpairs.h"
 
 #include <gtest/gtest.h>
 

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "hexview/paint_recorder.h"
 #include "hexview/selection.h"
 #include "hexview/statustext.h"
-#include "mainwindow/errortext.h"
+#include "mainwindow/paint_recorder.h"
 #include "mainwindow/window_fixture.h"
 #include "widgets/drawgrid.h"
 #include "widgets/spinedit.h"
 #include "widgets/statusbar.h"
+#include "windowrules/errortext.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
-#include "mainwindow/errortext.h"
 #include "params/conversions.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
 #include "widgets/drawgrid.h"
 #include "widgets/edit.h"
 #include "widgets/spinedit.h"
+#include "windowrules/errortext.h"
 
 namespace {
 

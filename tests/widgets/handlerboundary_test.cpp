@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The handler boundary: whatever a handler raises ends it and shows the
 // standard error box; guards are cleared and the program goes on.
-#include "mainwindow/handlerboundary.h"
+#include "widgets/handlerboundary.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "mainwindow/editorstate.h"
-#include "mainwindow/errortext.h"
 #include "params/conversions.h"
 #include "support/failing_allocation.h"
 #include "support/recording_messageboxes.h"
+#include "windowrules/errortext.h"
 
 namespace {
 

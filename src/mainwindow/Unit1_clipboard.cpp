@@ -11,14 +11,14 @@
 #include <QMenu>
 
 #include "hexfile/bufferexchange.h"
-#include "hexview/hexpairs.h"
+#include "hexfile/hexpairs.h"
 #include "hexview/statustext.h"
 #include "mainwindow/Unit1.h"
-#include "mainwindow/errortext.h"
 #include "widgets/announcer.h"
 #include "widgets/drawgrid.h"
 #include "widgets/messagebox.h"
 #include "widgets/statusbar.h"
+#include "windowrules/errortext.h"
 
 namespace {
 

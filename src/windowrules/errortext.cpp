@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/errortext.h"
+#include "windowrules/errortext.h"
 
 std::string StandardErrorText(const std::string& message) {
   // Compared as unsigned bytes, so the last byte of a UTF-8 letter gets one too.

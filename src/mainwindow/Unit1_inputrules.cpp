@@ -7,7 +7,6 @@
 #include <QString>
 
 #include "mainwindow/Unit1.h"
-#include "mainwindow/errortext.h"
 #include "params/conversions.h"
 #include "params/paramblock.h"
 #include "params/settingstable.h"
@@ -15,6 +14,7 @@
 #include "widgets/edit.h"
 #include "widgets/messagebox.h"
 #include "widgets/spinedit.h"
+#include "windowrules/errortext.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The name rules of the file commands: which names are read, and the .hex
 // extension of written names.
-#include "mainwindow/filenamerules.h"
+#include "windowrules/filenamerules.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // marked as such, and a later change that writes only its own bytes.
 #include <QLabel>
 
-#include "mainwindow/errortext.h"
 #include "mainwindow/safeguards_fixture.h"
+#include "windowrules/errortext.h"
 
 namespace {
 
