@@ -86,8 +86,7 @@ int RunLine(std::uint64_t number, const std::string& text, bool json) {
     code = RunCommandLine(words.Words, &line);
   }
   if (code != kExitOk)
-    std::cerr << kStdinName << ": line " << number << ": " << words.Words[0] << " exited with status " << code
-              << '\n';
+    std::cerr << kStdinName << ": line " << number << ": " << words.Words[0] << " exited with status " << code << '\n';
   // Whoever reads the results as they come sees each line's at its end.
   std::cout.flush();
   return code;

@@ -10,6 +10,7 @@
 //   SaveFromBuffer(buffer, *held, name);
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,20 +18,29 @@
 #include "hexfile/editbuffer.h"
 #include "hexfile/image.h"
 
-// Reads `name` into a fresh, cleared record. With Status 0 its whole Data is
-// copied into `buffer` and `total` becomes MaxAddr + 1 (1 for a file of only
-// an end record); otherwise both are left as they were and the record only
+// How many bytes from 0 a read puts into the buffer for an image of `total`
+// bytes: to the end of the 4 KiB page that holds its last byte (at least
+// one page, at most kImageSize). That covers every cell of the grid's last
+// row and the fixed offsets read past a tiny image's end (the parameter
+// block, which then reads as 0xFF), and leaves the rest of a mebibyte
+// buffer untouched: the bytes beyond are never shown, edited or saved.
+std::size_t TakenBytes(std::int32_t total);
+
+// Reads `name` into a fresh, cleared record. With Status 0 Data's first
+// TakenBytes(MaxAddr + 1) bytes (0xFF where the file has none) are copied
+// into `buffer` and `total` becomes MaxAddr + 1 (1 for a file of only an
+// end record); otherwise both are left as they were and the record only
 // tells why the read failed.
 std::unique_ptr<Tihr> LoadIntoBuffer(const std::string& name, std::uint8_t* buffer, std::int32_t& total);
 
 // LoadIntoBuffer's step after the read, for a record read by other means:
-// with Status kStatusGood the whole Data into `buffer` and `total` MaxAddr + 1;
+// with Status kStatusGood the same bytes into `buffer` and `total` MaxAddr + 1;
 // otherwise nothing.
 void TakeIntoBuffer(const Tihr& image, std::uint8_t* buffer, std::int32_t& total);
 
 // Sets Status to 0, so that an earlier failed read does not stop the save,
-// copies the whole buffer into Data and saves MinAddr..MaxAddr as the record
-// holds them. Returns and raises what Tihr::SaveToFile does.
+// copies the buffer's bytes MinAddr..MaxAddr into Data and saves them as
+// the record holds them. Returns and raises what Tihr::SaveToFile does.
 bool SaveFromBuffer(const std::uint8_t* buffer, Tihr& image, const std::string& name);
 
 // A byte written into the buffer below the record's lowest address joins the
