@@ -123,7 +123,7 @@ int RunVerb(CLI::App& app, const std::vector<const VerbEntry*>& entries, const s
     for (std::size_t i = 0; i < verbs.size(); ++i) {
       if (!verbs[i].command->parsed()) continue;
       if (line != nullptr && RefusedInBatch(*entries[i], verbs[i], *line)) {
-        SetJsonOutput(AsksForJson(args));
+        SetJsonOutput(AsksForJson(args) || line->JsonLines);
         return kExitUsage;
       }
       return verbs[i].run();
@@ -170,7 +170,8 @@ int RunCommandLine(const std::vector<std::string>& given, const BatchLine* line)
       verbs.push_back(verb.add(app));
     }
   }
-  SetJsonOutput(AsksForJson(args));
+  // A batch's JSON line holds an object for a usage error too.
+  SetJsonOutput(AsksForJson(args) || (line != nullptr && line->JsonLines));
 
   const int code = RunVerb(app, entries, verbs, args, line);
   PrintPendingJsonError();
