@@ -108,7 +108,7 @@ dirs=("$work")
 trap 'rm -rf "${dirs[@]}"' EXIT
 
 # python's intelhex, as a command: in.hex out.bin or in.bin out.hex.
-cat >"$work/intelhex.py" <<'PY'
+cat >"$work/ihex_peer.py" <<'PY'
 import sys
 from intelhex import IntelHex
 source, target = sys.argv[1:3]
@@ -172,7 +172,7 @@ time_case() {
     "$floor $in floor.$out $size"
     "$floor $in floor.$out $size nosync"
   )
-  [ -n "$intelhex" ] && cmds+=("$intelhex $work/intelhex.py $in intelhex.$out")
+  [ -n "$intelhex" ] && cmds+=("$intelhex $work/ihex_peer.py $in intelhex.$out")
   rounds_of "$name" "$rounds" "$runs" 3 "${cmds[@]}"
   # Each converter's output holds the same bytes as ours.
   local other
@@ -199,11 +199,12 @@ time_files() {
     "bash -c 'for f in many/*.hex; do \"\$0\" set \"\$f\" \"\$f\" speed_kmh=80 >/dev/null; done' $cli"
     "bash -c 'for f in many/*.hex; do \"\$0\" set \"\$f\" \"\$f\" speed_kmh=80 >/dev/null; done' $static_cli"
     "bash -c 'for f in many/*.hex; do objcopy -I ihex -O ihex \"\$f\" \"\$f\"; done'"
-    "bash -c '\"\$0\" batch <many.txt >/dev/null' $cli"
   )
+  # A CLI=PATH from before the batch verb is timed without it.
+  "$cli" batch --help >/dev/null 2>&1 && cmds+=("bash -c '\"\$0\" batch <many.txt >/dev/null' $cli")
   rounds_of "$name" "$loop_rounds" "$loop_runs" 1 "${cmds[@]}"
-  # Every file holds the new speed, and the batch said so for each.
-  "$cli" batch <many.txt | sort | uniq -c | grep -qx " *1000 01 32 00 4B 00 AE 08 00 00 FF 10 06 00"
+  # Every file holds the new speed.
+  for f in many/*.hex; do "$cli" params "$f"; done | grep -c '^speed_kmh: 80$' | grep -qx 1000
   cd - >/dev/null
 }
 
@@ -320,21 +321,23 @@ for fs in filesystems:
     # Seconds for the 1,000 files are milliseconds a file.
     per_file = lambda k: s[k][0] - s["true"][0]  # above /bin/true
     print(f"1,000 files of 512 B, ms a file (medians of {len(times['ours'])} runs): "
-          + "  ".join(f"{k} {s[k][0]:.3f}" for k in ("true", "floor", "ours", "static", "objcopy", "batch")))
+          + "  ".join(f"{k} {s[k][0]:.3f}" for k in ("true", "floor", "ours", "static", "objcopy", "batch") if k in s))
     print(f"  above /bin/true: ours {per_file('ours'):.3f}, static {per_file('static'):.3f}, "
           f"objcopy {per_file('objcopy'):.3f}, floor {per_file('floor'):.3f}")
     loop, loops = ratio(s["objcopy"], s["ours"])
-    bo, bos = ratio(s["objcopy"], s["batch"])
-    bl, bls = ratio(s["ours"], s["batch"])
-    print(f"  objcopy loop / ours loop {loop:.2f} ±{loops:.2f}; objcopy loop / batch {bo:.1f} ±{bos:.1f}; "
-          f"ours loop / batch {bl:.1f} ±{bls:.1f}")
+    print(f"  objcopy loop / ours loop {loop:.2f} ±{loops:.2f}")
     if fs == "tmpfs":
-        ok = bo >= batch_target
-        missed += not ok
         summary.append(("1,000 files of 512 B in a shell loop", f"{per_file('ours'):.2f} ms a file above /bin/true",
                         f"{loop:.2f} ±{loops:.2f}", ""))
-        summary.append(("the same as one batch of 1,000 set lines", f"{s['batch'][0]:.3f} ms a file",
-                        f"{bo:.1f} ±{bos:.1f} (objcopy loop / batch)", f"batch>={batch_target:.0f} {verdict(ok)}"))
+    if "batch" in s:
+        bo, bos = ratio(s["objcopy"], s["batch"])
+        bl, bls = ratio(s["ours"], s["batch"])
+        print(f"  objcopy loop / batch {bo:.1f} ±{bos:.1f}; ours loop / batch {bl:.1f} ±{bls:.1f}")
+        if fs == "tmpfs":
+            ok = bo >= batch_target
+            missed += not ok
+            summary.append(("the same as one batch of 1,000 set lines", f"{s['batch'][0]:.3f} ms a file",
+                            f"{bo:.1f} ±{bos:.1f} (objcopy loop / batch)", f"batch>={batch_target:.0f} {verdict(ok)}"))
 print()
 print("times: medians in ms of wall time; ours: the .deb's flags; static: a static PIE;")
 print("cpu o/f, cpu c/o: ours/floor and objcopy/ours of mean user + system time, which a loaded")
