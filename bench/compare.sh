@@ -22,8 +22,8 @@
 #   bench/compare.sh                       # builds what it needs
 #   CLI=/usr/bin/cruiseconf-cli bench/compare.sh
 #   BUILD_DIR=build-x DEB_BUILD_DIR=build-y STATIC_BUILD_DIR=build-z bench/compare.sh
-#   ROUNDS=6 RUNS=40 bench/compare.sh      # runs per command = ROUNDS * RUNS
-#   LOOP_ROUNDS=2 LOOP_RUNS=3 bench/compare.sh   # the same for the 1,000 files
+#   ROUNDS=40 RUNS=5 bench/compare.sh      # runs per command = ROUNDS * RUNS
+#   LOOP_ROUNDS=6 LOOP_RUNS=1 bench/compare.sh   # the same for the 1,000 files
 #   FILESYSTEMS=tmpfs bench/compare.sh     # tmpfs, disk, or both (default)
 #
 # Cases: a 512-byte image; a 1,048,577-byte image made by objcopy (segment
@@ -34,9 +34,9 @@
 # speed_kmh=80` (ours), `objcopy -I ihex -O ihex F F`, the floor and
 # /bin/true on each; the batch reads the same set lines.
 #
-# The commands of a case alternate in rounds of hyperfine runs, so that a
-# load that comes and goes on the machine weighs on all of them alike; the
-# load averages before and after are printed. Spread is the interquartile
+# The commands of a case alternate in many short rounds of hyperfine runs,
+# so that a load that comes and goes on the machine (other builds) weighs
+# on all of them alike; the load averages before and after are printed. Spread is the interquartile
 # range of each command, carried into the ratio. The same two ratios of CPU
 # time (user + system) stand beside them: on a machine that other work
 # keeps busy they move less than wall time.
@@ -52,10 +52,10 @@ build=$(absolute "${BUILD_DIR:-build}")
 deb_build=$(absolute "${DEB_BUILD_DIR:-build-debflags}")
 static_build=$(absolute "${STATIC_BUILD_DIR:-build-static}")
 floor="$build/bench/bench_floor"
-rounds="${ROUNDS:-6}"
-runs="${RUNS:-40}"
-loop_rounds="${LOOP_ROUNDS:-2}"
-loop_runs="${LOOP_RUNS:-3}"
+rounds="${ROUNDS:-40}"
+runs="${RUNS:-5}"
+loop_rounds="${LOOP_ROUNDS:-6}"
+loop_runs="${LOOP_RUNS:-1}"
 filesystems="${FILESYSTEMS:-tmpfs disk}"
 
 CRUISE_DEPS=bench source "$root/scripts/deps.sh"
@@ -173,7 +173,7 @@ time_case() {
     "$floor $in floor.$out $size nosync"
   )
   [ -n "$intelhex" ] && cmds+=("$intelhex $work/ihex_peer.py $in intelhex.$out")
-  rounds_of "$name" "$rounds" "$runs" 3 "${cmds[@]}"
+  rounds_of "$name" "$rounds" "$runs" 1 "${cmds[@]}"
   # Each converter's output holds the same bytes as ours.
   local other
   if [ "$out" = bin ]; then
@@ -202,7 +202,7 @@ time_files() {
   )
   # A CLI=PATH from before the batch verb is timed without it.
   "$cli" batch --help >/dev/null 2>&1 && cmds+=("bash -c '\"\$0\" batch <many.txt >/dev/null' $cli")
-  rounds_of "$name" "$loop_rounds" "$loop_runs" 1 "${cmds[@]}"
+  rounds_of "$name" "$loop_rounds" "$loop_runs" 0 "${cmds[@]}"
   # Every file holds the new speed.
   for f in many/*.hex; do "$cli" params "$f"; done | grep -c '^speed_kmh: 80$' | grep -qx 1000
   cd - >/dev/null
