@@ -14,7 +14,8 @@
 #                          the core and the CLI and its tests
 #   cruise_bench_packages  what bench/ adds: hyperfine, python3 and GNU time
 #                          for whole processes, Xvfb for the window's start,
-#                          perf for where the time goes
+#                          perf for where the time goes, python3-intelhex as
+#                          a peer of the CLI
 #   cruise_windows_packages  what ./package windows adds: Qt's source package
 #                          tools, NSIS for the installer, zip, and Xvfb with
 #                          xdotool for the acceptance run of the window
@@ -37,7 +38,7 @@ cruise_test_packages=(
   g++-mingw-w64-x86-64-posix wine64
 )
 cruise_bench_packages=(
-  hyperfine python3 time xvfb linux-perf
+  hyperfine python3 time xvfb linux-perf python3-intelhex
 )
 cruise_windows_packages=(
   qt6-base-dev-tools dpkg-dev nsis zip xvfb xdotool

@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/checked_stdout.h"
+#include "cli/command_line.h"
 #include "cli/consolecodepages.h"
 #include "cli/program_arguments.h"
 #include "cli/report.h"
@@ -24,37 +25,46 @@ namespace {
 struct VerbEntry {
   const char* name;
   Verb (*add)(CLI::App&);
+  // The operand that "-" makes standard input, and the one that "-" makes
+  // standard output, or nullptr.
+  const char* readsStdin;
+  const char* writesStdout;
 };
 
 // Every verb, in the order of the help text.
 constexpr VerbEntry kVerbs[] = {
-    {"info", AddInfoVerb}, {"convert", AddConvertVerb},   {"params", AddParamsVerb}, {"set", AddSetVerb},
-    {"crc", AddCrcVerb},   {"defaults", AddDefaultsVerb}, {"dump", AddDumpVerb},
+    {"info", AddInfoVerb, "FILE", nullptr},      {"convert", AddConvertVerb, "IN", "OUT"},
+    {"params", AddParamsVerb, nullptr, nullptr}, {"set", AddSetVerb, nullptr, nullptr},
+    {"crc", AddCrcVerb, nullptr, nullptr},       {"defaults", AddDefaultsVerb, nullptr, nullptr},
+    {"dump", AddDumpVerb, "FILE", nullptr},      {"diff", AddDiffVerb, nullptr, nullptr},
+    {"batch", AddBatchVerb, nullptr, nullptr},
 };
+
+using Args = std::vector<std::string>;
 
 // The verb named by the first argument, or nullptr when the first argument
 // is an option or names no verb.
-const VerbEntry* ChosenVerb(int argc, char** argv) {
-  if (argc < 2 || argv[1][0] == '-') return nullptr;
+const VerbEntry* ChosenVerb(const Args& args) {
+  if (args.empty() || args[0].empty() || args[0][0] == '-') return nullptr;
   for (const VerbEntry& verb : kVerbs) {
-    if (std::strcmp(verb.name, argv[1]) == 0) return &verb;
+    if (args[0] == verb.name) return &verb;
   }
   return nullptr;
 }
 
 // The verb is the first argument that is no option; CLI11 would call an
 // unknown one "not expected", or ask for a subcommand.
-const char* UnknownVerb(int argc, char** argv) {
-  if (argc < 2 || argv[1][0] == '-' || ChosenVerb(argc, argv) != nullptr) return nullptr;
-  return argv[1];
+const std::string* UnknownVerb(const Args& args) {
+  if (args.empty() || (!args[0].empty() && args[0][0] == '-') || ChosenVerb(args) != nullptr) return nullptr;
+  return &args[0];
 }
 
 // Whether --json stands among the arguments, for errors found before they
 // are parsed.
-bool AsksForJson(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--") == 0) return false;
-    if (std::strcmp(argv[i], "--json") == 0) return true;
+bool AsksForJson(const Args& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--json") return true;
   }
   return false;
 }
@@ -63,15 +73,45 @@ void PrintUsageJson(const std::string& reason) {
   std::cout << JsonLine({{"error", {{"file", nullptr}, {"line", nullptr}, {"reason", reason}}}}) << '\n';
 }
 
-int RunVerb(CLI::App& app, const std::vector<Verb>& verbs, int argc, char** argv) {
-  if (const char* word = UnknownVerb(argc, argv)) {
-    const std::string reason = std::string("unknown command '") + word + "'";
+// Whether the operand `name` of the parsed verb is "-".
+bool IsDash(const Verb& verb, const char* name) {
+  if (name == nullptr) return false;
+  const CLI::Option* option = verb.command->get_option_no_throw(name);
+  return option != nullptr && option->count() > 0 && option->as<std::string>() == "-";
+}
+
+// What a batch line may not do that its verb would; true, reported as a
+// usage error, when the parsed line does it.
+bool RefusedInBatch(const VerbEntry& entry, const Verb& verb, const BatchLine& line) {
+  if (std::strcmp(entry.name, "batch") == 0) {
+    ReportUsageError("batch: a line of a batch cannot run a batch");
+    return true;
+  }
+  if (IsDash(verb, entry.readsStdin)) {
+    ReportError(kStdinName, "holds the batch's lines; a line cannot read it");
+    return true;
+  }
+  if (line.JsonLines && IsDash(verb, entry.writesStdout)) {
+    ReportError(kStdoutName, "holds the batch's JSON lines; a line cannot write to it");
+    return true;
+  }
+  return false;
+}
+
+int RunVerb(CLI::App& app, const std::vector<const VerbEntry*>& entries, const std::vector<Verb>& verbs,
+            const Args& args, const BatchLine* line) {
+  if (const std::string* word = UnknownVerb(args)) {
+    const std::string reason = "unknown command '" + *word + "'";
     std::cerr << EscapeControls(reason) << "\nRun with --help for more information.\n";
     if (JsonOutput()) PrintUsageJson(reason);
     return kExitUsage;
   }
+  // CLI11 takes the arguments as main gives them, the program's name first.
+  std::vector<char*> argv{const_cast<char*>("cruiseconf-cli")};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(argv.size() - 1), argv.data());
   } catch (const CLI::ParseError& e) {
     // Help and --version print to stdout and exit 0; the rest is usage.
     if (app.exit(e) == 0) return kExitOk;
@@ -82,8 +122,13 @@ int RunVerb(CLI::App& app, const std::vector<Verb>& verbs, int argc, char** argv
   // Each verb with --json says so itself.
   SetJsonOutput(false);
   try {
-    for (const Verb& verb : verbs) {
-      if (verb.command->parsed()) return verb.run();
+    for (std::size_t i = 0; i < verbs.size(); ++i) {
+      if (!verbs[i].command->parsed()) continue;
+      if (line != nullptr && RefusedInBatch(*entries[i], verbs[i], *line)) {
+        SetJsonOutput(AsksForJson(args) || line->JsonLines);
+        return kExitUsage;
+      }
+      return verbs[i].run();
     }
   } catch (const EInOutError& e) {
     std::cerr << EscapeControls(e.what()) << '\n';
@@ -97,19 +142,9 @@ int RunVerb(CLI::App& app, const std::vector<Verb>& verbs, int argc, char** argv
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // First, so that it ends last: every line is out before the console's
-  // code pages go back.
-  ConsoleCodePages console;
-  ProgramArguments arguments(argc, argv);
-  argv = arguments.Argv();
-  // A size limit (ulimit -f) is then the error "File too large" of the write
-  // that meets it, and the save removes its temporary file.
-  IgnoreFileSizeSignal();
-  HoldStandardDescriptors();
-  CheckedStdout out;
-  SetJsonOutput(AsksForJson(argc, argv));
-
+int RunCommandLine(const std::vector<std::string>& given, const BatchLine* line) {
+  Args args = given;
+  const VerbEntry* chosen = ChosenVerb(args);
   CLI::App app{
       "Reads, checks and converts cruise-control memory images (Intel HEX or raw binary),\n"
       "and shows and changes their settings as the configurator's window does."};
@@ -122,15 +157,42 @@ int main(int argc, char** argv) {
       "  cruiseconf-cli params unit.hex");
   // A run builds the options of the verb it names and no other; only the
   // top-level help, --version and a line without a verb need them all.
+  std::vector<const VerbEntry*> entries;
   std::vector<Verb> verbs;
-  if (const VerbEntry* chosen = ChosenVerb(argc, argv)) {
+  if (chosen != nullptr) {
+    entries.push_back(chosen);
     verbs.push_back(chosen->add(app));
+    // A batch's JSON lines hold each verb's JSON object.
+    if (line != nullptr && line->JsonLines && verbs.back().command->get_option_no_throw("--json") != nullptr &&
+        !AsksForJson(args))
+      args.insert(args.begin() + 1, "--json");
   } else {
-    for (const VerbEntry& verb : kVerbs) verbs.push_back(verb.add(app));
+    for (const VerbEntry& verb : kVerbs) {
+      entries.push_back(&verb);
+      verbs.push_back(verb.add(app));
+    }
   }
+  // A batch's JSON line holds an object for a usage error too.
+  SetJsonOutput(AsksForJson(args) || (line != nullptr && line->JsonLines));
 
-  int code = RunVerb(app, verbs, argc, argv);
+  const int code = RunVerb(app, entries, verbs, args, line);
   PrintPendingJsonError();
+  return code;
+}
+
+int main(int argc, char** argv) {
+  // First, so that it ends last: every line is out before the console's
+  // code pages go back.
+  ConsoleCodePages console;
+  ProgramArguments arguments(argc, argv);
+  argv = arguments.Argv();
+  // A size limit (ulimit -f) is then the error "File too large" of the write
+  // that meets it, and the save removes its temporary file.
+  IgnoreFileSizeSignal();
+  HoldStandardDescriptors();
+  CheckedStdout out;
+
+  int code = RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (const int error = out.Finish()) {
     std::cerr << "cruiseconf-cli: " << kStdoutName << ": " << SystemErrorText(error);
     if (!WrittenFile().empty()) std::cerr << "; " << EscapeControls(WrittenFile()) << " was written";

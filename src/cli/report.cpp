@@ -87,6 +87,8 @@ void SetJsonOutput(bool json) { Errors().json = json; }
 bool JsonOutput() { return Errors().json; }
 void MarkErrorPrinted() { Errors().printed = true; }
 
+void ResetReports() { Errors() = Kept{}; }
+
 void PrintPendingJsonError() {
   const Kept& kept = Errors();
   if (!kept.json || !kept.any || kept.printed) return;

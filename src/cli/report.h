@@ -56,6 +56,10 @@ void SetJsonOutput(bool json);
 bool JsonOutput();
 void MarkErrorPrinted();
 
+// Forgets every error, the JSON choice and the file noted: the next
+// command of a batch starts as a run of its own.
+void ResetReports();
+
 // Prints {"error": ...} when JSON was asked for and an error is kept that no
 // verb printed. Called once, at the end.
 void PrintPendingJsonError();

@@ -19,3 +19,5 @@ Verb AddSetVerb(CLI::App& app);
 Verb AddCrcVerb(CLI::App& app);
 Verb AddDefaultsVerb(CLI::App& app);
 Verb AddDumpVerb(CLI::App& app);
+Verb AddDiffVerb(CLI::App& app);
+Verb AddBatchVerb(CLI::App& app);

@@ -10,6 +10,7 @@
 //   SaveFromBuffer(buffer, *held, name);
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,23 +19,32 @@
 #include "hexfile/fileidentity.h"
 #include "hexfile/image.h"
 
+// How many bytes from 0 a read puts into the buffer for an image of `total`
+// bytes: to the end of the 4 KiB page that holds its last byte (at least
+// one page, at most kImageSize). That covers every cell of the grid's last
+// row and the fixed offsets read past a tiny image's end (the parameter
+// block, which then reads as 0xFF), and leaves the rest of a mebibyte
+// buffer untouched: the bytes beyond are never shown, edited or saved.
+std::size_t TakenBytes(std::int32_t total);
+
 // Reads `name` into a fresh, cleared record. With Status 0 and a byte of
-// data its whole Data is copied into `buffer` and `total` becomes MaxAddr + 1;
-// otherwise both are left as they were and the record only tells why the
-// read failed, or that it found no data (a file of only an end record).
-// `seen`, when given, gets the identity of what the read took in
-// (LoadIhexFile, hexfile/ihexreader.h).
+// data Data's first TakenBytes(MaxAddr + 1) bytes (0xFF where the file has
+// none) are copied into `buffer` and `total` becomes MaxAddr + 1; otherwise
+// both are left as they were and the record only tells why the read failed,
+// or that it found no data (a file of only an end record). `seen`, when
+// given, gets the identity of what the read took in (LoadIhexFile,
+// hexfile/ihexreader.h).
 std::unique_ptr<Tihr> LoadIntoBuffer(const std::string& name, std::uint8_t* buffer, std::int32_t& total,
                                      FileIdentity* seen = nullptr);
 
 // LoadIntoBuffer's step after the read, for a record read by other means:
-// with Status kStatusGood and data the whole Data into `buffer` and `total`
+// with Status kStatusGood and data the same bytes into `buffer` and `total`
 // MaxAddr + 1; otherwise nothing.
 void TakeIntoBuffer(const Tihr& image, std::uint8_t* buffer, std::int32_t& total);
 
 // Sets Status to 0, so that an earlier failed read does not stop the save,
-// copies the whole buffer into Data and saves MinAddr..MaxAddr as the record
-// holds them. Returns and raises what Tihr::SaveToFile does.
+// copies the buffer's bytes MinAddr..MaxAddr into Data and saves them as
+// the record holds them. Returns and raises what Tihr::SaveToFile does.
 bool SaveFromBuffer(const std::uint8_t* buffer, Tihr& image, const std::string& name);
 // The same, with the size and digest of the text written in `written` when
 // it returns true, or when it raises EFolderNotFlushed (the file is in place).

@@ -23,7 +23,8 @@ std::vector<std::string> Verbs() {
 
 TEST(CliHelp, EveryVerbHasHelpWithAnExampleAndAManPageEntry) {
   const std::vector<std::string> verbs = Verbs();
-  EXPECT_EQ(verbs, (std::vector<std::string>{"info", "convert", "params", "set", "crc", "defaults", "dump"}));
+  EXPECT_EQ(verbs,
+            (std::vector<std::string>{"info", "convert", "params", "set", "crc", "defaults", "dump", "diff", "batch"}));
   const std::string man = ReadFileText(CRUISE_DOCS "/cruiseconf-cli.1");
   for (const std::string& verb : verbs) {
     SCOPED_TRACE(verb);
@@ -42,11 +43,14 @@ TEST(CliHelp, BashCompletionOffersVerbsOptionsAndKeys) {
   const struct {
     std::string words, offered;
   } cases[] = {
-      {"cruiseconf-cli d", "defaults dump"},
+      {"cruiseconf-cli d", "defaults dump diff"},
       {"cruiseconf-cli dump f.hex --", "--from --to --json --help"},
       {"cruiseconf-cli convert - out.hex --", "--from --to --wait --help"},
       {"cruiseconf-cli set in.hex out.hex speed", "speed_kmh="},
       {"cruiseconf-cli set in.hex out.hex speed_kmh = ", ""},
+      {"cruiseconf-cli b", "batch"},
+      {"cruiseconf-cli batch ", "--json --help"},
+      {"cruiseconf-cli diff a.hex --", "--json --help"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words);

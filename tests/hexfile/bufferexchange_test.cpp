@@ -27,13 +27,15 @@ TEST_F(BufferExchange, AGoodReadReplacesBufferAndTotalAFailedOneNeither) {
     EXPECT_TRUE(std::all_of(buffer_.get(), buffer_.get() + kImageSize, [](std::uint8_t b) { return b == 0x11; }));
   }
 
-  // All of Data comes over, the unfilled bytes as 0xFF.
+  // Data comes over to the end of the last byte's page, the unfilled bytes
+  // as 0xFF; the buffer's bytes beyond are left alone.
   WriteFileText(dir_ / "good.hex", ":0100100007E8\r\n:00000001FF\r\n");
   const auto image = LoadIntoBuffer(dir_ / "good.hex", buffer_.get(), total);
   ASSERT_EQ(image->Status, 0);
   EXPECT_EQ(total, 17);
   EXPECT_EQ(buffer_[0x10], 0x07);
-  EXPECT_EQ(std::count(buffer_.get(), buffer_.get() + kImageSize, 0xFF), static_cast<long>(kImageSize - 1));
+  EXPECT_EQ(std::count(buffer_.get(), buffer_.get() + 4096, 0xFF), 4095);
+  EXPECT_TRUE(std::all_of(buffer_.get() + 4096, buffer_.get() + kImageSize, [](std::uint8_t b) { return b == 0x11; }));
 
   // A file of only an end record reads well but brings no data: neither
   // changes.
@@ -41,6 +43,22 @@ TEST_F(BufferExchange, AGoodReadReplacesBufferAndTotalAFailedOneNeither) {
   EXPECT_EQ(LoadIntoBuffer(dir_ / "eof.hex", buffer_.get(), total)->Status, 0);
   EXPECT_EQ(total, 17);
   EXPECT_EQ(buffer_[0x10], 0x07);
+}
+
+// Every cell of the grid's last row and the parameter block of a tiny
+// image; never past the record's end.
+TEST(TakenBytes, ReachTheEndOfTheLastBytesPage) {
+  const struct {
+    std::int32_t Total;
+    std::size_t Taken;
+  } cases[] = {{0, 4096},
+               {1, 4096},
+               {17, 4096},
+               {4096, 4096},
+               {4097, 8192},
+               {0x100000, 0x100000},
+               {static_cast<std::int32_t>(kImageSize), kImageSize}};
+  for (const auto& c : cases) EXPECT_EQ(TakenBytes(c.Total), c.Taken) << c.Total;
 }
 
 TEST_F(BufferExchange, SaveWritesTheBufferOverTheRecordsRangeAfterAFailedRead) {

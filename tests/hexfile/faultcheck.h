@@ -73,8 +73,8 @@ inline EInOutError SaveError(const Tihr& img, const std::string& name) {
 // Reads name the way the window does (hexfile/bufferexchange.h), into an
 // edit buffer that held other bytes, and tells in one line the record's
 // Status, OpenError, range and a digest of its Data, and what became of the
-// buffer: "kept" (a failed read), "replaced" (a good one: Data and Total
-// copied) or "damaged".
+// buffer: "kept" (a failed read), "replaced" (a good one: Data as far as
+// TakenBytes and Total copied) or "damaged".
 inline std::string LoadAndDescribe(const std::string& name) {
   constexpr std::uint8_t kOther = 0x5A;
   constexpr std::int32_t kOtherTotal = 77;
@@ -87,7 +87,7 @@ inline std::string LoadAndDescribe(const std::string& name) {
     bool kept = total == kOtherTotal;
     for (std::size_t i = 0; kept && i < kImageSize; ++i) kept = buffer[i] == kOther;
     if (kept) outcome = "kept";
-  } else if (std::memcmp(buffer.get(), img->Data.data(), kImageSize) == 0 &&
+  } else if (std::memcmp(buffer.get(), img->Data.data(), TakenBytes(total)) == 0 &&
              total == static_cast<std::int32_t>(img->MaxAddr) + 1) {
     outcome = "replaced";
   }

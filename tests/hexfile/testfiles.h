@@ -128,8 +128,8 @@ inline std::wstring QuotedArgument(const std::wstring& arg) {
 }
 
 // Runs argv[0] (a path, or a program on PATH) with stdout and stderr caught
-// in files and standard input on NUL.
-inline ProcessResult RunProcess(const std::vector<std::string>& argv) {
+// in files and standard input on NUL, or on the file `input`.
+inline ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input = {}) {
   TempDir dir;
   const std::string outName = dir / "stdout";
   const std::string errName = dir / "stderr";
@@ -141,7 +141,7 @@ inline ProcessResult RunProcess(const std::vector<std::string>& argv) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = open("NUL", GENERIC_READ, OPEN_EXISTING);
+  startup.hStdInput = open(input.empty() ? "NUL" : input, GENERIC_READ, OPEN_EXISTING);
   startup.hStdOutput = open(outName, GENERIC_WRITE, CREATE_ALWAYS);
   startup.hStdError = open(errName, GENERIC_WRITE, CREATE_ALWAYS);
   std::wstring line;
@@ -165,14 +165,15 @@ inline ProcessResult RunProcess(const std::vector<std::string>& argv) {
 // Linux's peer tools (objcopy, srec_cat) are not at hand under Windows.
 inline bool OnPath(const std::string&) { return false; }
 #else
-// Runs argv[0] (searched on PATH) with stdout and stderr caught in files.
-inline ProcessResult RunProcess(const std::vector<std::string>& argv) {
+// Runs argv[0] (searched on PATH) with stdout and stderr caught in files,
+// standard input on /dev/null or on the file `input`.
+inline ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input = {}) {
   TempDir dir;
   const std::string outName = dir / "stdout";
   const std::string errName = dir / "stderr";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, input.empty() ? "/dev/null" : input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<char*> args;
