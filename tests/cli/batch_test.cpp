@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli batch: each line of standard input run as the same command
 // run on its own would run, with its locks, saves, output and messages.
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli/verb_fixture.h"
 #include "hexfile/writelock.h"
+#include "platform/systemerror.h"
 
 namespace {
 
@@ -149,7 +151,7 @@ TEST_P(BatchVerb, JsonLinesNameTheirLines) {
             R"({"line":4,"exit":0,"output":null})"
             "\n"
             R"({"line":5,"exit":1,"output":{"error":{"file":")" +
-                JsonEscaped(missing) + R"(","line":null,"reason":"No such file or directory"}}})" + "\n" +
+                JsonEscaped(missing) + R"(","line":null,"reason":")" + SystemErrorText(ENOENT) + R"("}}})" + "\n" +
                 R"({"line":6,"exit":1,"output":{"error":{"file":")" + file +
                 R"(","line":null,"reason":"not written: speed_kmh=999: speed_kmh takes 25..180"}}})" + "\n" +
                 R"({"line":7,"exit":2,"output":{"error":{"file":"stdin","line":7,)"

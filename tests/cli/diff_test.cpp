@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli diff: the settings and the bytes outside the block that
 // differ between two images, and cmp's exit codes.
+#include <cerrno>
+
 #include "cli/verb_fixture.h"
+#include "platform/systemerror.h"
 
 namespace {
 
@@ -100,8 +103,8 @@ TEST_P(DiffVerb, TroubleExitsWithTwo) {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {{"diff", good, missing}, missing + ": No such file or directory\n"},
-      {{"diff", missing, good}, missing + ": No such file or directory\n"},
+      {{"diff", good, missing}, missing + ": " + SystemErrorText(ENOENT) + "\n"},
+      {{"diff", missing, good}, missing + ": " + SystemErrorText(ENOENT) + "\n"},
       {{"diff", bad, good}, bad + ": line 1: checksum mismatch\n"},
       {{"diff", good}, ""},
       {{"diff", good, good, good}, ""},
