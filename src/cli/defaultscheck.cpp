@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/defaults_check.h"
+#include "cli/defaultscheck.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/param_keys.h"
+#include "cli/paramkeys.h"
 
 #include <algorithm>
 #include <iterator>
