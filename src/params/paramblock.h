@@ -25,12 +25,12 @@ inline constexpr std::size_t kBlockFirst = kSettings[0].First;                //
 inline constexpr std::size_t kBlockLast = kSettings[kSettingCount - 1].Last;  // last offset of the block
 inline constexpr std::size_t kBlockSize = kBlockLast - kBlockFirst + 1;
 
-// Ranges of the spin edits, by name.
-inline constexpr const SpinRange& kSubThrottleRange = kSettings[1].Range;
-inline constexpr const SpinRange& kAddThrottleRange = kSettings[2].Range;
-inline constexpr const SpinRange& kSpeedRange = kSettings[3].Range;
-inline constexpr const SpinRange& kCorrectionRange = kSettings[4].Range;
-inline constexpr const SpinRange& kICPBaseRange = kSettings[6].Range;
+// Ranges of the spin edits, by the key of their row.
+inline constexpr const SpinRange& kSubThrottleRange = SettingOf("close_range").Range;
+inline constexpr const SpinRange& kAddThrottleRange = SettingOf("open_range").Range;
+inline constexpr const SpinRange& kSpeedRange = SettingOf("speed_kmh").Range;
+inline constexpr const SpinRange& kCorrectionRange = SettingOf("throttle_correction").Range;
+inline constexpr const SpinRange& kICPBaseRange = SettingOf("measurement_base").Range;
 inline constexpr const SpinRange& kSSArrowRange = kPulsesSetting.Range;  // udSS, hundredths
 
 // A spin edit's value as it reads: the integer conversion of its text, or the

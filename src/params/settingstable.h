@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "params/paramcontrols.h"
 
@@ -74,14 +75,22 @@ inline constexpr SettingRow kSettings[] = {
 // clang-format on
 inline constexpr std::size_t kSettingCount = std::size(kSettings);
 
-// The rows by name, for code that handles one setting on its own.
-inline constexpr const SettingRow& kTableSetting = kSettings[0];
-inline constexpr const SettingRow& kCloseRangeSetting = kSettings[1];
-inline constexpr const SettingRow& kPulsesSetting = kSettings[7];
+// The row of a key, for code that handles one setting on its own; a key
+// that names no row does not compile.
+consteval const SettingRow& SettingOf(std::string_view key) {
+  for (const SettingRow& row : kSettings) {
+    if (std::string_view(row.Key) == key) return row;
+  }
+  throw "no setting has this key";
+}
+
+inline constexpr const SettingRow& kTableSetting = SettingOf("table");
+inline constexpr const SettingRow& kCloseRangeSetting = SettingOf("close_range");
+inline constexpr const SettingRow& kPulsesSetting = SettingOf("pulses_per_metre");
 
 // The entries of cbCurrentTableSet, by TableIndex.
 inline constexpr std::array<const char*, 3> kTableNames = {"Комфорт", "Норма", "Динамика"};
-static_assert(kTableNames.size() == static_cast<std::size_t>(kSettings[0].Range.Max) + 1);
+static_assert(kTableNames.size() == static_cast<std::size_t>(kTableSetting.Range.Max) + 1);
 
 // The caption label's text: the caption, and the blank of a padded one.
 std::string CaptionLabelText(const SettingRow& row);
