@@ -10,37 +10,10 @@
 
 namespace {
 
-// "0, 1, 2, Комфорт, Норма or Динамика": the indices, then the names.
-std::string TableAccepts() {
-  std::string text;
-  for (std::size_t i = 0; i < kTableNames.size(); ++i) text += std::to_string(i) + ", ";
-  for (std::size_t i = 0; i < kTableNames.size(); ++i)
-    text += std::string(i == 0 ? "" : i + 1 == kTableNames.size() ? " or " : ", ") + kTableNames[i];
-  return text;
-}
-
-std::string Accepts(const SettingRow& row) {
-  switch (row.Coding) {
-    case SettingCoding::TableIndex:
-      return TableAccepts();
-    case SettingCoding::Flag:
-      return "on, off, 1 or 0";
-    default:
-      return row.RangeText;
-  }
-}
-
 template <std::size_t... I>
 std::array<ParamKey, kSettingCount> KeysOf(std::index_sequence<I...>) {
-  return {ParamKey{&kSettings[I], kSettings[I].Key, Accepts(kSettings[I]),
+  return {ParamKey{&kSettings[I], kSettings[I].Key, AcceptedText(kSettings[I]),
                    kSettings[I].Coding == SettingCoding::BCDHundredths ? " (\".\" or \",\")" : ""}...};
-}
-
-// edSS's text with "." whatever the locale, as scripts read it.
-std::string PulsesText(const std::string& text, char separator) {
-  std::string shown = text;
-  std::replace(shown.begin(), shown.end(), separator, '.');
-  return shown;
 }
 
 bool SetTable(std::string_view value, ParamControls& c) {
@@ -75,18 +48,7 @@ bool SetNumber(std::string_view value, const SpinRange& range, std::string& text
 
 }  // namespace
 
-std::string ParamKey::Show(const ParamControls& c, char separator) const {
-  switch (Row->Coding) {
-    case SettingCoding::TableIndex:
-      return c.TableIndex < 0 ? std::string("none") : std::to_string(c.TableIndex);
-    case SettingCoding::Flag:
-      return c.AproxOnOff ? "on" : "off";
-    case SettingCoding::BCDHundredths:
-      return PulsesText(c.*Row->Text, separator);
-    default:
-      return c.*Row->Text;
-  }
-}
+std::string ParamKey::Show(const ParamControls& c, char separator) const { return ShownText(*Row, c, separator); }
 
 nlohmann::ordered_json ParamKey::Json(const ParamControls& c, char separator) const {
   switch (Row->Coding) {
@@ -95,7 +57,7 @@ nlohmann::ordered_json ParamKey::Json(const ParamControls& c, char separator) co
     case SettingCoding::Flag:
       return c.AproxOnOff;
     case SettingCoding::BCDHundredths:
-      return PulsesText(c.*Row->Text, separator);
+      return ShownText(*Row, c, separator);
     default:
       // After DecodeBlock a spin edit's text is the decimal form of its value.
       return StrToInt(c.*Row->Text);

@@ -19,6 +19,7 @@
 
 #include "hexfile/editbuffer.h"
 #include "params/paramcontrols.h"
+#include "params/settingcoding.h"
 #include "params/settingstable.h"
 
 inline constexpr std::size_t kBlockFirst = kSettings[0].First;                // first offset of the block
@@ -37,24 +38,13 @@ inline constexpr const SpinRange& kSSArrowRange = kPulsesSetting.Range;  // udSS
 // minimum when the text does not convert. Not clamped.
 int SpinValue(const std::string& text, const SpinRange& range);
 
-// A setting's value as its control reads it from the block, before any
-// clamping: the byte of the table, 0 or 1 for the flag, hundredths for the
-// pulses. False when a BCD byte of it is not packed BCD.
-bool StoredValue(const SettingRow& row, const std::uint8_t* buffer, int& value);
-
-// Raises DecodeBlock's EConvertError ("'FF' is not a valid integer value")
-// for the first byte of the setting that is not packed BCD; nothing when
-// StoredValue reads the setting.
-void CheckStoredValue(const SettingRow& row, const std::uint8_t* buffer);
-
 // Writes offsets 10..22 of `buffer` from the controls, in offset order.
 // A value beyond its field, which the controls hold only while being edited,
 // stores the low 16 bits of its two's complement in a 16-bit field and the
 // last two decimal digits of its magnitude in a BCD byte; an edSS fraction
 // that rounds to 100 hundredths (6,999) carries into the integer part (07 00).
 void EncodeBlock(const ParamControls& controls, char separator, std::uint8_t* buffer);
-// EncodeBlock's step for one setting: its bytes only.
-void EncodeSetting(const SettingRow& row, const ParamControls& controls, char separator, std::uint8_t* buffer);
+// EncodeSetting (params/settingcoding.h) is its step for one setting.
 
 // EncodeBlock into the image's buffer, and the block joins the range the next
 // save writes (IncludeInSave, hexfile/bufferexchange.h) when the image record
