@@ -259,3 +259,69 @@ std::string AcceptedText(const SettingRow& row) {
       return row.RangeText;
   }
 }
+
+const char* AcceptedNote(const SettingRow& row) {
+  return row.Coding == SettingCoding::BCDHundredths ? " (\".\" or \",\")" : "";
+}
+
+JsonValue JsonOf(const SettingRow& row, const ParamControls& controls, char separator) {
+  switch (row.Coding) {
+    case SettingCoding::TableIndex:
+      return controls.TableIndex < 0 ? JsonValue() : JsonValue(controls.TableIndex);
+    case SettingCoding::Flag:
+      return controls.AproxOnOff;
+    case SettingCoding::BCDHundredths:
+      return ShownText(row, controls, separator);
+    default:
+      // After DecodeBlock a spin edit's text is the decimal form of its value.
+      return StrToInt(controls.*row.Text);
+  }
+}
+
+bool SetTypedValue(const SettingRow& row, std::string_view value, char separator, NumberReader number,
+                   ParamControls& controls) {
+  switch (row.Coding) {
+    case SettingCoding::TableIndex: {
+      for (int i = 0; i < static_cast<int>(std::size(kTableNames)); ++i) {
+        if (value == kTableNames[static_cast<std::size_t>(i)]) {
+          controls.TableIndex = i;
+          return true;
+        }
+      }
+      std::int64_t v = 0;
+      if (!number(value, false, v) || v > row.Range.Max) return false;
+      controls.TableIndex = static_cast<int>(v);
+      return true;
+    }
+    case SettingCoding::Flag:
+      if (value != "on" && value != "off" && value != "1" && value != "0") return false;
+      controls.AproxOnOff = value == "on" || value == "1";
+      return true;
+    case SettingCoding::BCDHundredths: {
+      // edSS takes "." and "," alike and holds the locale's separator; its
+      // range is that of udSS, in hundredths.
+      const std::string typed = WithSeparator(value, separator);
+      double x = 0.0;
+      if (!TryStrToFloat(typed, separator, x) || x < row.Range.Min / 100.0 || x > row.Range.Max / 100.0) return false;
+      controls.*row.Text = typed;
+      return true;
+    }
+    default: {
+      std::int64_t v = 0;
+      if (!number(value, true, v) || v < row.Range.Min || v > row.Range.Max) return false;
+      controls.*row.Text = std::to_string(v);
+      return true;
+    }
+  }
+}
+
+std::string OldValueText(const SettingRow& row, const ParamControls& controls) {
+  switch (row.Coding) {
+    case SettingCoding::TableIndex:
+      return controls.TableIndex >= 0 ? kTableNames[static_cast<std::size_t>(controls.TableIndex)] : "";
+    case SettingCoding::Flag:
+      return controls.AproxOnOff ? "включено" : "выключено";
+    default:
+      return controls.*row.Text;
+  }
+}

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <variant>
 
 #include "params/paramcontrols.h"
 #include "params/settingstable.h"
@@ -62,3 +64,24 @@ std::string ShownText(const SettingRow& row, const ParamControls& controls, char
 // The values the CLI takes for the setting: its range text, the table's
 // indices and names, the flag's words.
 std::string AcceptedText(const SettingRow& row);
+// What `set --help` adds after AcceptedText, or "".
+const char* AcceptedNote(const SettingRow& row);
+
+// The control's value as the CLI's JSON holds it: none for no table, the
+// flag, the pulses as ShownText writes them, a spin edit's value.
+using JsonValue = std::variant<std::monostate, bool, int, std::string>;
+JsonValue JsonOf(const SettingRow& row, const ParamControls& controls, char separator);
+
+// Reads an integer as the caller's users type it, with a sign where allowed.
+using NumberReader = bool (*)(std::string_view text, bool allowSign, std::int64_t& value);
+// Puts a typed value (one of AcceptedText) into the control, as its text in
+// the codec's form: a table by index or name, the flag's words, the pulses
+// with "." or ",", a number inside the range. False, changing nothing, for
+// any other value.
+bool SetTypedValue(const SettingRow& row, std::string_view value, char separator, NumberReader number,
+                   ParamControls& controls);
+
+// What the window's description says a control held before its bytes
+// changed: the table's name, "включено" or "выключено", the control's text;
+// "" for no table.
+std::string OldValueText(const SettingRow& row, const ParamControls& controls);
