@@ -8,7 +8,7 @@
 //
 //   ParamControls controls;
 //   DecodeBlock(image.Buffer.get(), separator, controls);  // EConvertError on a non-BCD byte
-//   controls.SpeedUserDefined = "80";
+//   controls["speed_kmh"] = "80";
 //   WriteBlock(controls, separator, image);  // bytes 10..22, and kept in the next save
 #pragma once
 

@@ -99,21 +99,21 @@ void EncodeSetting(const SettingRow& row, const ParamControls& controls, char se
       break;
     case SettingCoding::Unsigned16:
     case SettingCoding::Signed16:
-      Put16(buffer, row.First, IntOrZero(controls.*row.Text));
+      Put16(buffer, row.First, IntOrZero(controls[row]));
       break;
     case SettingCoding::SpeedKmh:
-      Put16(buffer, row.First, IntOrZero(controls.*row.Text) * 1000 / 36);
+      Put16(buffer, row.First, IntOrZero(controls[row]) * 1000 / 36);
       break;
     case SettingCoding::Flag:
       buffer[row.First] = controls.AproxOnOff ? 0xFF : 0x00;
       break;
     case SettingCoding::BCD: {
-      const std::int64_t value = SpinValue(controls.*row.Text, row.Range);
+      const std::int64_t value = SpinValue(controls[row], row.Range);
       buffer[row.First] = ToBCD(static_cast<std::uint64_t>(std::llabs(value)));
       break;
     }
     case SettingCoding::BCDHundredths:
-      PutHundredths(controls.*row.Text, separator, buffer[row.First], buffer[row.Last]);
+      PutHundredths(controls[row], separator, buffer[row.First], buffer[row.Last]);
       break;
   }
 }
@@ -164,15 +164,15 @@ void ShowStoredValue(const SettingRow& row, int value, char separator, bool clam
       controls.AproxOnOff = value != 0;
       break;
     case SettingCoding::BCD:
-      controls.*row.Text = std::to_string(clamp ? std::clamp(value, row.Range.Min, row.Range.Max) : value);
+      controls[row] = std::to_string(clamp ? std::clamp(value, row.Range.Min, row.Range.Max) : value);
       break;
     case SettingCoding::BCDHundredths:
-      controls.*row.Text = HundredthsToText(value, separator);
+      controls[row] = HundredthsToText(value, separator);
       break;
     case SettingCoding::Unsigned16:
     case SettingCoding::Signed16:
     case SettingCoding::SpeedKmh:
-      controls.*row.Text = std::to_string(value);
+      controls[row] = std::to_string(value);
       break;
   }
 }
@@ -199,15 +199,15 @@ void ApplyDefaultLine(const SettingRow& row, const std::string& line, char separ
       controls.AproxOnOff = line == "1";
       break;
     case SettingCoding::BCD:
-      controls.*row.Text = std::to_string(std::clamp<std::int32_t>(StrToInt(line), row.Range.Min, row.Range.Max));
+      controls[row] = std::to_string(std::clamp<std::int32_t>(StrToInt(line), row.Range.Min, row.Range.Max));
       break;
     case SettingCoding::BCDHundredths:
-      controls.*row.Text = WithSeparator(line, separator);
+      controls[row] = WithSeparator(line, separator);
       break;
     case SettingCoding::Unsigned16:
     case SettingCoding::Signed16:
     case SettingCoding::SpeedKmh:
-      controls.*row.Text = line;
+      controls[row] = line;
       break;
   }
 }
@@ -240,12 +240,12 @@ std::string ShownText(const SettingRow& row, const ParamControls& controls, char
       return controls.AproxOnOff ? "on" : "off";
     case SettingCoding::BCDHundredths: {
       // "." whatever the locale, as scripts read it.
-      std::string shown = controls.*row.Text;
+      std::string shown = controls[row];
       std::replace(shown.begin(), shown.end(), separator, '.');
       return shown;
     }
     default:
-      return controls.*row.Text;
+      return controls[row];
   }
 }
 
@@ -274,7 +274,7 @@ JsonValue JsonOf(const SettingRow& row, const ParamControls& controls, char sepa
       return ShownText(row, controls, separator);
     default:
       // After DecodeBlock a spin edit's text is the decimal form of its value.
-      return StrToInt(controls.*row.Text);
+      return StrToInt(controls[row]);
   }
 }
 
@@ -303,13 +303,13 @@ bool SetTypedValue(const SettingRow& row, std::string_view value, char separator
       const std::string typed = WithSeparator(value, separator);
       double x = 0.0;
       if (!TryStrToFloat(typed, separator, x) || x < row.Range.Min / 100.0 || x > row.Range.Max / 100.0) return false;
-      controls.*row.Text = typed;
+      controls[row] = typed;
       return true;
     }
     default: {
       std::int64_t v = 0;
       if (!number(value, true, v) || v < row.Range.Min || v > row.Range.Max) return false;
-      controls.*row.Text = std::to_string(v);
+      controls[row] = std::to_string(v);
       return true;
     }
   }
@@ -322,6 +322,6 @@ std::string OldValueText(const SettingRow& row, const ParamControls& controls) {
     case SettingCoding::Flag:
       return controls.AproxOnOff ? "включено" : "выключено";
     default:
-      return controls.*row.Text;
+      return controls[row];
   }
 }
