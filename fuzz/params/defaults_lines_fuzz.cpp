@@ -58,7 +58,7 @@ void CheckSplit(const std::string& text, const Lines& lines) {
 }
 
 void CheckApply(const Lines& lines) {
-  const ParamControls before{7, "a", "b", "c", "d", true, "e", "f"};
+  const ParamControls before{7, true, {"", "a", "b", "c", "d", "", "e", "f"}};
   ParamControls controls = before;
   std::size_t applied = 8;  // lines before the one that failed
   try {
@@ -78,29 +78,28 @@ void CheckApply(const Lines& lines) {
   // A failed fill leaves every control as it was, the lines before the
   // failing one too.
   if (applied < 8) applied = 0;
-  Check(applied == 8 || controls.SS == before.SS, "a failed fill reached line 8");
+  Check(applied == 8 || controls["pulses_per_metre"] == before["pulses_per_metre"], "a failed fill reached line 8");
   if (applied >= 1) {
     const int table = StrToInt(lines[0]);
     Check(controls.TableIndex == (table >= 0 && table <= 2 ? table : -1), "table index");
   } else {
     Check(controls.TableIndex == before.TableIndex, "table index changed before the failure");
   }
-  const std::string ParamControls::*texts[] = {&ParamControls::SubThrottleDiap, &ParamControls::AddThrottleDiap,
-                                               &ParamControls::SpeedUserDefined, &ParamControls::ThrottleShftCorr};
+  const ParamControls::Key texts[] = {"close_range", "open_range", "speed_kmh", "throttle_correction"};
   for (std::size_t i = 0; i < 4; ++i)
-    Check(controls.*texts[i] == (applied >= i + 2 ? lines[i + 1] : before.*texts[i]), "text line");
+    Check(controls[texts[i]] == (applied >= i + 2 ? lines[i + 1] : before[texts[i]]), "text line");
   Check(controls.AproxOnOff == (applied >= 6 ? lines[5] == "1" : before.AproxOnOff), "flag");
   if (applied >= 7) {
     const int base = std::clamp(StrToInt(lines[6]), 1, 50);
-    Check(controls.ICPBaseSet == std::to_string(base), "measurement base");
+    Check(controls["measurement_base"] == std::to_string(base), "measurement base");
   } else {
-    Check(controls.ICPBaseSet == before.ICPBaseSet, "measurement base changed before the failure");
+    Check(controls["measurement_base"] == before["measurement_base"], "measurement base changed before the failure");
   }
   if (applied == 8) {
     std::string pulses = lines[7];
     for (char& c : pulses)
       if (c == '.') c = ',';
-    Check(controls.SS == pulses, "pulses text");
+    Check(controls["pulses_per_metre"] == pulses, "pulses text");
   }
 
   // Whatever the controls now hold, the block is written without failing and

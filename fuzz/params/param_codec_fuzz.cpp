@@ -73,26 +73,26 @@ Block Encode(const ParamControls& controls, char separator, const Block& input) 
 ParamControls Shown(const Block& b, char separator) {
   ParamControls c;
   c.TableIndex = At(b, 10) <= 2 ? At(b, 10) : -1;
-  c.SubThrottleDiap = std::to_string(U16(b, 11));
-  c.AddThrottleDiap = std::to_string(U16(b, 13));
+  c["close_range"] = std::to_string(U16(b, 11));
+  c["open_range"] = std::to_string(U16(b, 13));
   // r x 36 / 1000 is never within rounding error of a half it is not, so
   // the default rounding (halves to even) of the double gives the speed.
-  c.SpeedUserDefined = std::to_string(static_cast<long>(std::nearbyint(U16(b, 15) * 36 / 1000.0)));
+  c["speed_kmh"] = std::to_string(static_cast<long>(std::nearbyint(U16(b, 15) * 36 / 1000.0)));
   const long correction = U16(b, 17);
-  c.ThrottleShftCorr = std::to_string(At(b, 18) >= 0xF0 ? correction - 65536 : correction);
+  c["throttle_correction"] = std::to_string(At(b, 18) >= 0xF0 ? correction - 65536 : correction);
   c.AproxOnOff = At(b, 19) != 0;
-  c.ICPBaseSet = std::to_string(std::clamp(BCD(At(b, 20)), 1, 50));
+  c["measurement_base"] = std::to_string(std::clamp(BCD(At(b, 20)), 1, 50));
   const std::uint8_t h = At(b, 22);
-  c.SS = std::to_string(BCD(At(b, 21))) + separator + static_cast<char>('0' + (h >> 4)) +
-         static_cast<char>('0' + (h & 0xF));
+  c["pulses_per_metre"] = std::to_string(BCD(At(b, 21))) + separator + static_cast<char>('0' + (h >> 4)) +
+                          static_cast<char>('0' + (h & 0xF));
   return c;
 }
 
 bool SameControls(const ParamControls& a, const ParamControls& b) {
-  return a.TableIndex == b.TableIndex && a.SubThrottleDiap == b.SubThrottleDiap &&
-         a.AddThrottleDiap == b.AddThrottleDiap && a.SpeedUserDefined == b.SpeedUserDefined &&
-         a.ThrottleShftCorr == b.ThrottleShftCorr && a.AproxOnOff == b.AproxOnOff && a.ICPBaseSet == b.ICPBaseSet &&
-         a.SS == b.SS;
+  return a.TableIndex == b.TableIndex && a["close_range"] == b["close_range"] && a["open_range"] == b["open_range"] &&
+         a["speed_kmh"] == b["speed_kmh"] && a["throttle_correction"] == b["throttle_correction"] &&
+         a.AproxOnOff == b.AproxOnOff && a["measurement_base"] == b["measurement_base"] &&
+         a["pulses_per_metre"] == b["pulses_per_metre"];
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fill_n(buffer.get(), kBlockFirst, 0x5A);
   std::copy(block.begin(), block.end(), buffer.get() + kBlockFirst);
 
-  const ParamControls before{1, "a", "b", "c", "d", false, "e", "f"};
+  const ParamControls before{1, false, {"", "a", "b", "c", "d", "", "e", "f"}};
   ParamControls controls = before;
   try {
     DecodeBlock(buffer.get(), separator, controls);
@@ -122,8 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Block valid = block;
     for (std::size_t offset = bad; offset <= 22; ++offset) valid[offset - kBlockFirst] = 0x01;
     ParamControls expected = Shown(valid, separator);
-    if (bad == 20) expected.ICPBaseSet = before.ICPBaseSet;
-    expected.SS = before.SS;
+    if (bad == 20) expected["measurement_base"] = before["measurement_base"];
+    expected["pulses_per_metre"] = before["pulses_per_metre"];
     Check(SameControls(controls, expected), "a failed fill changed the wrong fields", block);
     return 0;
   }

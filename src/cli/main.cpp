@@ -10,10 +10,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/checked_stdout.h"
-#include "cli/command_line.h"
+#include "cli/checkedstdout.h"
+#include "cli/commandline.h"
 #include "cli/consolecodepages.h"
-#include "cli/program_arguments.h"
+#include "cli/programarguments.h"
 #include "cli/report.h"
 #include "cli/verbs.h"
 #include "hexfile/inouterror.h"

@@ -9,6 +9,45 @@
 // header, one file a subsystem, named Unit1_*: `ls src/mainwindow/Unit1*`
 // lists the whole window. Every handler is connected through the handler
 // boundary (widgets/handlerboundary.h).
+//
+// The controls' names are the original form's. What each one shows, as built
+// in Unit1.cpp, Unit1_edit.cpp and Unit1_clipboard.cpp:
+//
+//  Menu bar           item  caption                   shortcut
+//  N3   "Файл"        N4    По умолчанию              Ctrl+D
+//                     N5    Пустой                    Ctrl+E
+//  N1   "Чтение"      N6    Читать из файла           Ctrl+Alt+R
+//                     N7    Перечитать файл           Ctrl+R
+//                     N12   Последние файлы           (submenu, one item a file)
+//  N2   "Запись"      N8    Записать в файл           Ctrl+Alt+S
+//                     N9    Перезаписать файл         Ctrl+S
+//  N20  "Правка"      N21   Отменить                  Ctrl+Z
+//                     N22   Повторить                 Ctrl+Y, Ctrl+Shift+Z
+//                     N23   Перейти к смещению…       Ctrl+G
+//  N10  "?"           N11   О программе               F1
+//  PopupMenu1 (grid)  N24   Копировать байты          Ctrl+C (the grid's own)
+//                     N25   Копировать адрес
+//                     N26   Копировать длину и CRC
+//                     N27   Вставить байты            Ctrl+V (the grid's own)
+//  PopupMenu2 (bars)  N28   Копировать                the clicked panel's text
+//
+//  Status bar panel   shows
+//  sb1  0             the file's name ("FileName" before the first read)
+//  sb2  0             the image's size (TotalPanelText)
+//  sb2  1             the byte at the cursor in hex, decimal and binary
+//  sb2  2             the cursor's address
+//  sb3  0             the selection's length and CRCs, or why a read failed
+//
+//  Label    caption (kSettings, params/settingstable.h)      range label
+//  Label1   Текущая таблица управления                        none
+//  Label2   Диапазон хода дросселя на закрытие                Label9   0..254
+//  Label3   Диапазон хода дросселя на открытие                Label10  0..254
+//  Label4   Скорость пользователя, км/ч                       Label11  25..180
+//  Label5   Пользовательская коррекция хода дросселя, %       Label12  -50..+50
+//  Label6   Значение флага фазовой аппроксимации              none
+//  Label7   Множитель базы замера в 10 мс интервалах          Label13  1..50
+//  Label8   Количество импульсов на метр датчика скорости     Label14  1,00..50,00
+//           (Label8 ends in a blank)
 #pragma once
 
 #include <QFont>

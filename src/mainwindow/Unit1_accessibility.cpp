@@ -162,14 +162,7 @@ void TfrmMain::DescribeSettings() {
       text = box->text();
     }
     if (Document.RangeDiffers(static_cast<std::int32_t>(field.First), static_cast<std::int32_t>(field.Last))) {
-      QString oldValue;
-      if (field.Coding == SettingCoding::TableIndex) {
-        if (old.TableIndex >= 0) oldValue = QString::fromUtf8(kTableNames[std::size_t(old.TableIndex)]);
-      } else if (field.Coding == SettingCoding::Flag) {
-        oldValue = old.AproxOnOff ? QStringLiteral("включено") : QStringLiteral("выключено");
-      } else {
-        oldValue = QString::fromStdString(old.*field.Text);
-      }
+      QString oldValue = QString::fromStdString(OldValueText(field, old));
       if (!decoded || oldValue.isEmpty())
         oldValue = QStringLiteral("байты ") +
                    QString::fromStdString(HexPairsText(was.data() + field.First, field.Last - field.First + 1));

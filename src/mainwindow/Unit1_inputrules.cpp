@@ -21,8 +21,7 @@ namespace {
 // "Значение "<caption>" должно быть в пределах от <min> до <max>.
 // Установлено значение по умолчанию (<default>)." for the edit that set it.
 QString RangeErrorText(const SettingRow& row) {
-  const std::string fallback =
-      row.Coding == SettingCoding::BCDHundredths ? HundredthsToText(row.Default, ',') : std::to_string(row.Default);
+  const std::string fallback = DefaultText(row, ',');
   return QString::fromStdString("Значение \"" + CaptionLabelText(row) + "\" должно быть в пределах " +
                                 SpokenRange(row.RangeText) + ". Установлено значение по умолчанию (" + fallback + ").");
 }

@@ -60,7 +60,7 @@ ParamControls TfrmMain::ReadControls() const {
   c.TableIndex = cbCurrentTableSet->ItemIndex();
   c.AproxOnOff = cbAproxOnOff->isChecked();
   for (std::size_t k = 0; k < kSettingCount; ++k) {
-    if (kSettings[k].Text) c.*kSettings[k].Text = Text(static_cast<const QLineEdit*>(SettingRows[k].Field));
+    if (kSettings[k].Initial) c[kSettings[k]] = Text(static_cast<const QLineEdit*>(SettingRows[k].Field));
   }
   return c;
 }
@@ -73,8 +73,8 @@ void TfrmMain::WriteControls(const ParamControls& c) {
       cbCurrentTableSet->SetItemIndex(c.TableIndex);
     else if (row.Coding == SettingCoding::Flag)
       cbAproxOnOff->setChecked(c.AproxOnOff);
-    else if (row.Text)
-      SetText(static_cast<QLineEdit*>(SettingRows[k].Field), c.*row.Text);
+    else if (row.Initial)
+      SetText(static_cast<QLineEdit*>(SettingRows[k].Field), c[row]);
   }
 }
 
@@ -92,7 +92,7 @@ void TfrmMain::DataToControls() {
     for (std::size_t k = 0; k < kSettingCount; ++k) {
       if (filled[k]) continue;
       complete = false;
-      if (kSettings[k].Text) (controls.*kSettings[k].Text).clear();
+      if (kSettings[k].Initial) controls[kSettings[k]].clear();
     }
     WriteControls(controls);
     AlignUdSSWithEdSS();

@@ -15,6 +15,7 @@
 #include "hexfile/quotedtext.h"
 #include "params/conversions.h"
 #include "params/defaultslocation.h"
+#include "params/settingcoding.h"
 #include "platform/fspath.h"
 #include "platform/openfile.h"
 #include "platform/systemerror.h"
@@ -104,8 +105,7 @@ void CreateBuiltInFile(const std::string& path, char separator) {
 std::vector<std::string> BuiltInDefaultLines(char separator) {
   std::vector<std::string> lines;
   for (const SettingRow& row : kSettings) {
-    lines.push_back(row.Coding == SettingCoding::BCDHundredths ? HundredthsToText(row.Default, separator)
-                                                               : std::to_string(row.Default));
+    lines.push_back(DefaultText(row, separator));
   }
   return lines;
 }
@@ -182,27 +182,7 @@ void ApplyDefaultLines(const std::vector<std::string>& lines, ParamControls& con
     return lines[index];
   };
   for (std::size_t k = 0; k < kSettingCount; ++k) {
-    const SettingRow& row = kSettings[k];
-    const std::string& text = line(k);
-    switch (row.Coding) {
-      case SettingCoding::TableIndex: {
-        const std::int32_t table = StrToInt(text);
-        applied.TableIndex = table >= row.Range.Min && table <= row.Range.Max ? table : -1;
-        break;
-      }
-      case SettingCoding::Flag:
-        applied.AproxOnOff = text == "1";
-        break;
-      case SettingCoding::BCD:
-        applied.*row.Text = std::to_string(std::clamp<std::int32_t>(StrToInt(text), row.Range.Min, row.Range.Max));
-        break;
-      case SettingCoding::BCDHundredths:
-        applied.*row.Text = WithSeparator(text, separator);
-        break;
-      default:
-        applied.*row.Text = text;
-        break;
-    }
+    ApplyDefaultLine(kSettings[k], line(k), separator, applied);
   }
   controls = applied;
 }

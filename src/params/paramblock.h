@@ -8,7 +8,7 @@
 //
 //   ParamControls controls;
 //   DecodeBlock(image.Buffer.get(), separator, controls);  // EConvertError on a non-BCD byte
-//   controls.SpeedUserDefined = "80";
+//   controls["speed_kmh"] = "80";
 //   WriteBlock(controls, separator, image);  // bytes 10..22, and kept in the next save
 #pragma once
 
@@ -19,33 +19,24 @@
 
 #include "hexfile/editbuffer.h"
 #include "params/paramcontrols.h"
+#include "params/settingcoding.h"
 #include "params/settingstable.h"
 
 inline constexpr std::size_t kBlockFirst = kSettings[0].First;                // first offset of the block
 inline constexpr std::size_t kBlockLast = kSettings[kSettingCount - 1].Last;  // last offset of the block
 inline constexpr std::size_t kBlockSize = kBlockLast - kBlockFirst + 1;
 
-// Ranges of the spin edits, by name.
-inline constexpr const SpinRange& kSubThrottleRange = kSettings[1].Range;
-inline constexpr const SpinRange& kAddThrottleRange = kSettings[2].Range;
-inline constexpr const SpinRange& kSpeedRange = kSettings[3].Range;
-inline constexpr const SpinRange& kCorrectionRange = kSettings[4].Range;
-inline constexpr const SpinRange& kICPBaseRange = kSettings[6].Range;
+// Ranges of the spin edits, by the key of their row.
+inline constexpr const SpinRange& kSubThrottleRange = SettingOf("close_range").Range;
+inline constexpr const SpinRange& kAddThrottleRange = SettingOf("open_range").Range;
+inline constexpr const SpinRange& kSpeedRange = SettingOf("speed_kmh").Range;
+inline constexpr const SpinRange& kCorrectionRange = SettingOf("throttle_correction").Range;
+inline constexpr const SpinRange& kICPBaseRange = SettingOf("measurement_base").Range;
 inline constexpr const SpinRange& kSSArrowRange = kPulsesSetting.Range;  // udSS, hundredths
 
 // A spin edit's value as it reads: the integer conversion of its text, or the
 // minimum when the text does not convert. Not clamped.
 int SpinValue(const std::string& text, const SpinRange& range);
-
-// A setting's value as its control reads it from the block, before any
-// clamping: the byte of the table, 0 or 1 for the flag, hundredths for the
-// pulses. False when a BCD byte of it is not packed BCD.
-bool StoredValue(const SettingRow& row, const std::uint8_t* buffer, int& value);
-
-// Raises DecodeBlock's EConvertError ("'FF' is not a valid integer value")
-// for the first byte of the setting that is not packed BCD; nothing when
-// StoredValue reads the setting.
-void CheckStoredValue(const SettingRow& row, const std::uint8_t* buffer);
 
 // Writes offsets 10..22 of `buffer` from the controls, in offset order.
 // A value beyond its field, which the controls hold only while being edited,
@@ -53,8 +44,7 @@ void CheckStoredValue(const SettingRow& row, const std::uint8_t* buffer);
 // last two decimal digits of its magnitude in a BCD byte; an edSS fraction
 // that rounds to 100 hundredths (6,999) carries into the integer part (07 00).
 void EncodeBlock(const ParamControls& controls, char separator, std::uint8_t* buffer);
-// EncodeBlock's step for one setting: its bytes only.
-void EncodeSetting(const SettingRow& row, const ParamControls& controls, char separator, std::uint8_t* buffer);
+// EncodeSetting (params/settingcoding.h) is its step for one setting.
 
 // EncodeBlock into the image's buffer, and the block joins the range the next
 // save writes (IncludeInSave, hexfile/bufferexchange.h) when the image record

@@ -12,10 +12,8 @@ std::vector<SettingProblem> SettingProblems(const std::uint8_t* buffer, char sep
     const bool coded = StoredValue(row, buffer, value);
     // The flag reads as 0 or 1 whatever its byte, so it is never outside.
     if (coded && value >= row.Range.Min && value <= row.Range.Max) continue;
-    std::string shown;
-    if (coded)
-      shown = row.Coding == SettingCoding::BCDHundredths ? HundredthsToText(value, separator) : std::to_string(value);
-    problems.push_back({k, coded, shown, HexPairsText(buffer + row.First, row.Last - row.First + 1)});
+    problems.push_back({k, coded, coded ? ValueText(row, value, separator) : std::string(),
+                        HexPairsText(buffer + row.First, row.Last - row.First + 1)});
   }
   return problems;
 }

@@ -12,8 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
-
-#include "params/paramcontrols.h"
+#include <string_view>
 
 // A control's range (minimum, maximum, increment).
 struct SpinRange {
@@ -39,8 +38,9 @@ struct SettingRow {
   SpinRange Range;          // what its control allows
   const char* RangeText;    // the range as the range label and the range check show it; nullptr: none
   SettingCoding Coding;
-  std::string ParamControls::*Text;  // its control's text; nullptr for the table and the flag
-  int Default;                       // the built-in defaults.txt value (hundredths for BCDHundredths)
+  const char* Initial;  // its control's text before anything is read into it; nullptr: a control without
+                        // text (the table and the flag)
+  int Default;          // the built-in defaults.txt value (hundredths for BCDHundredths)
 };
 
 namespace settings_detail {
@@ -56,32 +56,43 @@ inline constexpr SettingRow kSettings[] = {
      {0, 2, 1}, "0..2", SettingCoding::TableIndex, nullptr, 1},
     {"close_range", "Диапазон хода дросселя на закрытие", false, 11, 12,
      settings_detail::kThrottleTravel, settings_detail::kThrottleTravelText, SettingCoding::Unsigned16,
-     &ParamControls::SubThrottleDiap, 50},
+     "0", 50},
     {"open_range", "Диапазон хода дросселя на открытие", false, 13, 14,
      settings_detail::kThrottleTravel, settings_detail::kThrottleTravelText, SettingCoding::Unsigned16,
-     &ParamControls::AddThrottleDiap, 75},
+     "0", 75},
     {"speed_kmh", "Скорость пользователя, км/ч", false, 15, 16,
-     {25, 180, 1}, "25..180", SettingCoding::SpeedKmh, &ParamControls::SpeedUserDefined, 60},
+     {25, 180, 1}, "25..180", SettingCoding::SpeedKmh, "25", 60},
     {"throttle_correction", "Пользовательская коррекция хода дросселя, %", false, 17, 18,
-     {-50, 50, 5}, "-50..+50", SettingCoding::Signed16, &ParamControls::ThrottleShftCorr, 0},
+     {-50, 50, 5}, "-50..+50", SettingCoding::Signed16, "0", 0},
     {"phase_approximation", "Значение флага фазовой аппроксимации", false, 19, 19,
      {0, 1, 1}, nullptr, SettingCoding::Flag, nullptr, 1},
     {"measurement_base", "Множитель базы замера в 10 мс интервалах", false, 20, 20,
-     {1, 50, 1}, "1..50", SettingCoding::BCD, &ParamControls::ICPBaseSet, 10},
+     {1, 50, 1}, "1..50", SettingCoding::BCD, "10", 10},
     {"pulses_per_metre", "Количество импульсов на метр датчика скорости", true, 21, 22,
-     {100, 5000, 1}, "1,00..50,00", SettingCoding::BCDHundredths, &ParamControls::SS, 600},
+     {100, 5000, 1}, "1,00..50,00", SettingCoding::BCDHundredths, "6,00", 600},
 };
 // clang-format on
 inline constexpr std::size_t kSettingCount = std::size(kSettings);
 
-// The rows by name, for code that handles one setting on its own.
-inline constexpr const SettingRow& kTableSetting = kSettings[0];
-inline constexpr const SettingRow& kCloseRangeSetting = kSettings[1];
-inline constexpr const SettingRow& kPulsesSetting = kSettings[7];
+// A row's place in kSettings.
+constexpr std::size_t SettingIndex(const SettingRow& row) { return static_cast<std::size_t>(&row - kSettings); }
+
+// The row of a key, for code that handles one setting on its own; a key
+// that names no row does not compile.
+consteval const SettingRow& SettingOf(std::string_view key) {
+  for (const SettingRow& row : kSettings) {
+    if (std::string_view(row.Key) == key) return row;
+  }
+  throw "no setting has this key";
+}
+
+inline constexpr const SettingRow& kTableSetting = SettingOf("table");
+inline constexpr const SettingRow& kCloseRangeSetting = SettingOf("close_range");
+inline constexpr const SettingRow& kPulsesSetting = SettingOf("pulses_per_metre");
 
 // The entries of cbCurrentTableSet, by TableIndex.
 inline constexpr std::array<const char*, 3> kTableNames = {"Комфорт", "Норма", "Динамика"};
-static_assert(kTableNames.size() == static_cast<std::size_t>(kSettings[0].Range.Max) + 1);
+static_assert(kTableNames.size() == static_cast<std::size_t>(kTableSetting.Range.Max) + 1);
 
 // The caption label's text: the caption, and the blank of a padded one.
 std::string CaptionLabelText(const SettingRow& row);

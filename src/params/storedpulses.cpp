@@ -25,12 +25,12 @@ std::string StoredPulsesText(const std::string& text, char separator) {
   DecimalParts parts;
   if (!ParseDecimal(text, separator, parts)) return text;
   ParamControls controls;
-  controls.SS = text;
+  controls[kPulsesSetting] = text;
   std::array<std::uint8_t, kBlockLast + 1> block{};
   EncodeSetting(kPulsesSetting, controls, separator, block.data());
   ParamControls stored;
   DecodeBlock(block.data(), separator, stored);
-  const bool same =
-      WholeHundredths(parts) && HundredthsFromText(text, separator) == HundredthsFromText(stored.SS, separator);
-  return same ? text : stored.SS;
+  const bool same = WholeHundredths(parts) &&
+                    HundredthsFromText(text, separator) == HundredthsFromText(stored[kPulsesSetting], separator);
+  return same ? text : stored[kPulsesSetting];
 }

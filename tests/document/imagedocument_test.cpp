@@ -318,7 +318,7 @@ TEST(DocumentFresh, TheBlockIsWrittenIntoTheNextSaveAndCheckedAgainstTheRanges) 
   doc.MakeFresh(ImageOrigin::Defaults);
   ParamControls controls;
   controls.TableIndex = 1;
-  controls.SpeedUserDefined = "200";  // beyond 25..180
+  controls["speed_kmh"] = "200";  // beyond 25..180
   doc.WriteBlock(controls, ',');
   EXPECT_TRUE(doc.HasUnsavedChanges());
   const std::vector<std::string> lines = doc.OutOfRangeSettings(',');

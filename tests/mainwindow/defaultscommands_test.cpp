@@ -135,8 +135,8 @@ TEST_P(DefaultsFile, AFailedLineChangesNothingOfTheImageShown) {
     const ParamControls now = w.ReadControls();
     EXPECT_EQ(now.TableIndex, fields.TableIndex);
     for (const SettingRow& row : kSettings) {
-      if (row.Text) {
-        EXPECT_EQ(now.*row.Text, fields.*row.Text) << row.Key;
+      if (row.Initial) {
+        EXPECT_EQ(now[row], fields[row]) << row.Key;
       }
     }
     EXPECT_EQ(now.AproxOnOff, fields.AproxOnOff);

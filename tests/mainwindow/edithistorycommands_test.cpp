@@ -16,9 +16,9 @@ std::string Snapshot(TfrmMain& w) {
   const ParamControls c = w.ReadControls();
   char bytes[16];
   std::snprintf(bytes, sizeof bytes, "%02X %02X", w.Document.Buffer()[100], w.Document.Buffer()[101]);
-  return BlockText(w) + " | " + bytes + " | " + std::to_string(c.TableIndex) + " " + c.SubThrottleDiap + " " +
-         c.AddThrottleDiap + " " + c.SpeedUserDefined + " " + c.ThrottleShftCorr + " " + (c.AproxOnOff ? "on" : "off") +
-         " " + c.ICPBaseSet + " " + c.SS + (w.State.Updating ? " UPDATING" : "");
+  return BlockText(w) + " | " + bytes + " | " + std::to_string(c.TableIndex) + " " + c["close_range"] + " " +
+         c["open_range"] + " " + c["speed_kmh"] + " " + c["throttle_correction"] + " " + (c.AproxOnOff ? "on" : "off") +
+         " " + c["measurement_base"] + " " + c["pulses_per_metre"] + (w.State.Updating ? " UPDATING" : "");
 }
 
 bool SelectionValid(const TfrmMain& w) {

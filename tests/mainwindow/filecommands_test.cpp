@@ -110,8 +110,9 @@ std::unique_ptr<Tihr> ReadHex(const QString& path) {
 
 std::string ControlsText(const TfrmMain& w) {
   const ParamControls c = w.ReadControls();
-  return std::to_string(c.TableIndex) + " " + c.SubThrottleDiap + " " + c.AddThrottleDiap + " " + c.SpeedUserDefined +
-         " " + c.ThrottleShftCorr + " " + (c.AproxOnOff ? "on" : "off") + " " + c.ICPBaseSet + " " + c.SS;
+  return std::to_string(c.TableIndex) + " " + c["close_range"] + " " + c["open_range"] + " " + c["speed_kmh"] + " " +
+         c["throttle_correction"] + " " + (c.AproxOnOff ? "on" : "off") + " " + c["measurement_base"] + " " +
+         c["pulses_per_metre"];
 }
 
 // "re-read on, rewrite off": the button and the menu item of each command

@@ -47,7 +47,7 @@ TEST(SettingsTable, EachRowOfTheWindowIsTheTables) {
     EXPECT_EQ(row.Caption->text().toStdString(), CaptionLabelText(setting));
     EXPECT_TRUE(OnTheLineOf(row.Caption, row.Field));
     EXPECT_EQ(row.Caption->buddy(), row.Field);
-    EXPECT_EQ(setting.Text != nullptr, qobject_cast<QLineEdit*>(row.Field) != nullptr) << "a text needs a line edit";
+    EXPECT_EQ(setting.Initial != nullptr, qobject_cast<QLineEdit*>(row.Field) != nullptr) << "a text needs a line edit";
     if (row.Range) {
       EXPECT_EQ(row.Range->text(), QString::fromUtf8(setting.RangeText));
       EXPECT_TRUE(OnTheLineOf(row.Range, row.Field));

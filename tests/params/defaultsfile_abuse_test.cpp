@@ -35,7 +35,7 @@ using namespace std::string_literals;
 
 const std::string kBuiltIn = "1\r\n50\r\n75\r\n60\r\n0\r\n1\r\n10\r\n6,00\r\n";
 const Bytes kDefaultBlock(kDefaultBlockBytes.begin(), kDefaultBlockBytes.end());
-const ParamControls kBefore{0, "a", "b", "c", "d", true, "e", "f"};
+const ParamControls kBefore{0, true, {"", "a", "b", "c", "d", "", "e", "f"}};
 
 // What Defaults gets from the file: the error, or the controls and the block
 // written from them.
@@ -172,13 +172,13 @@ TEST_F(DefaultsAbuse, BinaryJunk) {
   // Texts go into the controls byte for byte.
   Write(junkLines);
   const Outcome o = LoadAndApply(path_);
-  EXPECT_EQ(o.controls.SubThrottleDiap,
+  EXPECT_EQ(o.controls["close_range"],
             "5\0"
             "0"s);
-  EXPECT_EQ(o.controls.AddThrottleDiap, "\xB0\xFF");
-  EXPECT_EQ(o.controls.SpeedUserDefined, "6\0"s);
-  EXPECT_EQ(o.controls.ThrottleShftCorr, "\0"s);
-  EXPECT_EQ(o.controls.SS, "6\0,00"s);
+  EXPECT_EQ(o.controls["open_range"], "\xB0\xFF");
+  EXPECT_EQ(o.controls["speed_kmh"], "6\0"s);
+  EXPECT_EQ(o.controls["throttle_correction"], "\0"s);
+  EXPECT_EQ(o.controls["pulses_per_metre"], "6\0,00"s);
 }
 
 // Eight short lines and then 100 MB of junk full of line ends, written for
@@ -277,13 +277,13 @@ TEST_F(DefaultsAbuse, LongestLinesWithCROnlyEnds) {
   ASSERT_EQ(o.error, "");
   EXPECT_EQ(o.block, (Bytes{0x02, 0xFE, 0x00, 0x00, 0x00, 0x82, 0x06, 0xCE, 0xFF, 0x00, 0x10, 0x12, 0x35}));
   EXPECT_EQ(o.controls.TableIndex, 2);
-  EXPECT_EQ(o.controls.SubThrottleDiap, lines[1]);
-  EXPECT_EQ(o.controls.AddThrottleDiap, lines[2]);
-  EXPECT_EQ(o.controls.SpeedUserDefined, lines[3]);
-  EXPECT_EQ(o.controls.ThrottleShftCorr, lines[4]);
+  EXPECT_EQ(o.controls["close_range"], lines[1]);
+  EXPECT_EQ(o.controls["open_range"], lines[2]);
+  EXPECT_EQ(o.controls["speed_kmh"], lines[3]);
+  EXPECT_EQ(o.controls["throttle_correction"], lines[4]);
   EXPECT_FALSE(o.controls.AproxOnOff);
-  EXPECT_EQ(o.controls.ICPBaseSet, "10");
-  EXPECT_EQ(o.controls.SS, lines[7]);
+  EXPECT_EQ(o.controls["measurement_base"], "10");
+  EXPECT_EQ(o.controls["pulses_per_metre"], lines[7]);
   EXPECT_EQ(Snapshot(), before);
 
   // A line 1 as long as allowed that is not an integer is quoted whole.

@@ -195,12 +195,12 @@ TEST_F(DefaultsFile, ShownTexts) {
   lines[7] = "6.00";
   ParamControls controls;
   ApplyDefaultLines(lines, controls, ',');
-  EXPECT_EQ(controls.SubThrottleDiap, "300");
-  EXPECT_EQ(controls.ICPBaseSet, "50");
-  EXPECT_EQ(controls.SS, "6,00");
+  EXPECT_EQ(controls["close_range"], "300");
+  EXPECT_EQ(controls["measurement_base"], "50");
+  EXPECT_EQ(controls["pulses_per_metre"], "6,00");
   lines[6] = "0";
   ApplyDefaultLines(lines, controls, ',');
-  EXPECT_EQ(controls.ICPBaseSet, "1");
+  EXPECT_EQ(controls["measurement_base"], "1");
 }
 
 // A failing line fails the whole fill: no line takes effect, not even the
@@ -220,7 +220,7 @@ TEST_F(DefaultsFile, FailingLines) {
       {"line 7 empty", {"2", "254", "0", "180", "-25", "0", ""}, "'' is not a valid integer value"},
   };
   for (const auto& c : cases) {
-    ParamControls controls{0, "a", "b", "c", "d", true, "e", "f"};
+    ParamControls controls{0, true, {"", "a", "b", "c", "d", "", "e", "f"}};
     const ParamControls before = controls;
     try {
       ApplyDefaultLines(c.lines, controls, ',');
@@ -232,8 +232,8 @@ TEST_F(DefaultsFile, FailingLines) {
     }
     EXPECT_EQ(controls.TableIndex, before.TableIndex) << c.name;
     for (const SettingRow& row : kSettings) {
-      if (row.Text) {
-        EXPECT_EQ(controls.*row.Text, before.*row.Text) << c.name << ", " << row.Key;
+      if (row.Initial) {
+        EXPECT_EQ(controls[row], before[row]) << c.name << ", " << row.Key;
       }
     }
     EXPECT_EQ(controls.AproxOnOff, before.AproxOnOff) << c.name;

@@ -50,13 +50,13 @@ ParamControls Decode(const Bytes& block, char separator, ParamControls controls 
 
 void ExpectSame(const ParamControls& a, const ParamControls& b, const std::string& where) {
   EXPECT_EQ(a.TableIndex, b.TableIndex) << where;
-  EXPECT_EQ(a.SubThrottleDiap, b.SubThrottleDiap) << where;
-  EXPECT_EQ(a.AddThrottleDiap, b.AddThrottleDiap) << where;
-  EXPECT_EQ(a.SpeedUserDefined, b.SpeedUserDefined) << where;
-  EXPECT_EQ(a.ThrottleShftCorr, b.ThrottleShftCorr) << where;
+  EXPECT_EQ(a["close_range"], b["close_range"]) << where;
+  EXPECT_EQ(a["open_range"], b["open_range"]) << where;
+  EXPECT_EQ(a["speed_kmh"], b["speed_kmh"]) << where;
+  EXPECT_EQ(a["throttle_correction"], b["throttle_correction"]) << where;
   EXPECT_EQ(a.AproxOnOff, b.AproxOnOff) << where;
-  EXPECT_EQ(a.ICPBaseSet, b.ICPBaseSet) << where;
-  EXPECT_EQ(a.SS, b.SS) << where;
+  EXPECT_EQ(a["measurement_base"], b["measurement_base"]) << where;
+  EXPECT_EQ(a["pulses_per_metre"], b["pulses_per_metre"]) << where;
 }
 
 // Blocks that read back into exactly the controls that wrote them.
@@ -66,13 +66,13 @@ const struct {
   Bytes block;
 } kRows[] = {
     {"defaults",
-     {1, "50", "75", "60", "0", true, "10", "6,00"},
+     {1, true, {"", "50", "75", "60", "0", "", "10", "6,00"}},
      {0x01, 0x32, 0x00, 0x4B, 0x00, 0x82, 0x06, 0x00, 0x00, 0xFF, 0x10, 0x06, 0x00}},
     {"Dynamic",
-     {2, "254", "0", "180", "-25", false, "50", "12,34"},
+     {2, false, {"", "254", "0", "180", "-25", "", "50", "12,34"}},
      {0x02, 0xFE, 0x00, 0x00, 0x00, 0x88, 0x13, 0xE7, 0xFF, 0x00, 0x50, 0x12, 0x34}},
     {"Comfort",
-     {0, "0", "254", "25", "-50", true, "1", "1,00"},
+     {0, true, {"", "0", "254", "25", "-50", "", "1", "1,00"}},
      {0x00, 0x00, 0x00, 0xFE, 0x00, 0xB6, 0x02, 0xCE, 0xFF, 0xFF, 0x01, 0x01, 0x00}},
 };
 
@@ -80,7 +80,7 @@ TEST(ParamBlock, RowsEncodeAndDecodeBothWays) {
   for (const char separator : kSeparators) {
     for (const auto& row : kRows) {
       ParamControls controls = row.controls;
-      controls.SS = Sep(controls.SS, separator);
+      controls["pulses_per_metre"] = Sep(controls["pulses_per_metre"], separator);
       EXPECT_EQ(Encode(controls, separator), row.block) << row.name << " under " << separator;
       ExpectSame(Decode(row.block, separator), controls, std::string(row.name) + " under " + separator);
     }
@@ -90,11 +90,11 @@ TEST(ParamBlock, RowsEncodeAndDecodeBothWays) {
 TEST(ParamBlock, EverySpeedRoundTrips) {
   for (int kmh = kSpeedRange.Min; kmh <= kSpeedRange.Max; ++kmh) {
     ParamControls controls;
-    controls.SpeedUserDefined = std::to_string(kmh);
+    controls["speed_kmh"] = std::to_string(kmh);
     const Bytes block = Encode(controls, ',');
     const unsigned stored = block[5] + 256u * block[6];
     EXPECT_EQ(stored, static_cast<unsigned>(kmh * 1000 / 36)) << kmh;
-    EXPECT_EQ(Decode(block, ',').SpeedUserDefined, std::to_string(kmh)) << kmh;
+    EXPECT_EQ(Decode(block, ',')["speed_kmh"], std::to_string(kmh)) << kmh;
   }
 }
 
@@ -103,17 +103,17 @@ enum class Field { Table, Sub, Add, Speed, Corr, Flag, Base, SS };
 std::string& TextOf(ParamControls& c, Field f) {
   switch (f) {
     case Field::Sub:
-      return c.SubThrottleDiap;
+      return c["close_range"];
     case Field::Add:
-      return c.AddThrottleDiap;
+      return c["open_range"];
     case Field::Speed:
-      return c.SpeedUserDefined;
+      return c["speed_kmh"];
     case Field::Corr:
-      return c.ThrottleShftCorr;
+      return c["throttle_correction"];
     case Field::Base:
-      return c.ICPBaseSet;
+      return c["measurement_base"];
     default:
-      return c.SS;
+      return c["pulses_per_metre"];
   }
 }
 
@@ -172,7 +172,7 @@ TEST(EncodeBlock, OneFieldAtATime) {
   for (const char separator : kSeparators) {
     for (const auto& c : cases) {
       ParamControls controls = kRows[0].controls;
-      controls.SS = Sep(controls.SS, separator);
+      controls["pulses_per_metre"] = Sep(controls["pulses_per_metre"], separator);
       TextOf(controls, c.field) = Sep(c.text, separator);
       Bytes expected = kRows[0].block;
       std::copy(c.bytes.begin(), c.bytes.end(), expected.begin() + static_cast<long>(c.offset - kBlockFirst));
@@ -183,9 +183,9 @@ TEST(EncodeBlock, OneFieldAtATime) {
 
 TEST(EncodeBlock, OnlyTheGivenSeparatorCounts) {
   ParamControls controls = kRows[0].controls;
-  controls.SS = "6.00";
+  controls["pulses_per_metre"] = "6.00";
   EXPECT_EQ(Encode(controls, ',')[11], 0x00);
-  controls.SS = "6,00";
+  controls["pulses_per_metre"] = "6,00";
   EXPECT_EQ(Encode(controls, '.')[11], 0x00);
 }
 
@@ -223,7 +223,7 @@ TEST(DecodeBlock, OneFieldAtATime) {
       Bytes block = kRows[0].block;
       std::copy(c.bytes.begin(), c.bytes.end(), block.begin() + static_cast<long>(c.offset - kBlockFirst));
       ParamControls expected = kRows[0].controls;
-      expected.SS = Sep(expected.SS, separator);
+      expected["pulses_per_metre"] = Sep(expected["pulses_per_metre"], separator);
       TextOf(expected, c.field) = Sep(c.shown, separator);
       ExpectSame(Decode(block, separator), expected, std::string("shown ") + c.shown);
     }
@@ -258,8 +258,8 @@ TEST(DecodeBlock, TableIndexAndFlag) {
 // their new contents, later ones keep the old.
 TEST(DecodeBlock, FailsAtTheFirstNonBCDByte) {
   ParamControls old;
-  old.ICPBaseSet = "old base";
-  old.SS = "old ss";
+  old["measurement_base"] = "old base";
+  old["pulses_per_metre"] = "old ss";
   const struct {
     std::uint8_t b20, b21, b22;
     const char* message;
@@ -284,9 +284,9 @@ TEST(DecodeBlock, FailsAtTheFirstNonBCDByte) {
     } catch (const EConvertError& e) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }
-    EXPECT_EQ(controls.SpeedUserDefined, "60") << c.message;
-    EXPECT_EQ(controls.ICPBaseSet, c.base) << c.message;
-    EXPECT_EQ(controls.SS, c.ss) << c.message;
+    EXPECT_EQ(controls["speed_kmh"], "60") << c.message;
+    EXPECT_EQ(controls["measurement_base"], c.base) << c.message;
+    EXPECT_EQ(controls["pulses_per_metre"], c.ss) << c.message;
   }
 }
 
@@ -304,10 +304,10 @@ TEST(DecodeBlock, AllFFBlockFillsUpToTheBase) {
   }
   ParamControls expected = old;
   expected.TableIndex = -1;
-  expected.SubThrottleDiap = "65535";
-  expected.AddThrottleDiap = "65535";
-  expected.SpeedUserDefined = "2359";
-  expected.ThrottleShftCorr = "-1";
+  expected["close_range"] = "65535";
+  expected["open_range"] = "65535";
+  expected["speed_kmh"] = "2359";
+  expected["throttle_correction"] = "-1";
   expected.AproxOnOff = true;
   ExpectSame(controls, expected, "all FF");
 }

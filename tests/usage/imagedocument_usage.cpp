@@ -18,7 +18,7 @@ TEST(Usage, Imagedocument) {
   const std::uint32_t i = 3;
   const std::uint8_t value = 0xAA;
   ParamControls controls;
-  controls.SpeedUserDefined = "80";
+  controls["speed_kmh"] = "80";
   const char separator = ',';
 
   ImageDocument doc;

@@ -19,7 +19,7 @@ TEST(Usage, Paramblock) {
 
   ParamControls controls;
   DecodeBlock(image.Buffer.get(), separator, controls);  // EConvertError on a non-BCD byte
-  controls.SpeedUserDefined = "80";
+  controls["speed_kmh"] = "80";
   WriteBlock(controls, separator, image);  // bytes 10..22, and kept in the next save
 
   EXPECT_EQ(image.Buffer[15], 0xAE);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cruiseconf-cli batch [--json]: verb lines from standard input, each cut
-// into words as a shell would (cli/shell_words.h) and run in order as a run
+// into words as a shell would (cli/shellwords.h) and run in order as a run
 // of its own would run, in one process: a script that changes many files
 // pays the program's start once.
 #include <cerrno>
@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/command_line.h"
+#include "cli/commandline.h"
 #include "cli/report.h"
-#include "cli/shell_words.h"
+#include "cli/shellwords.h"
 #include "cli/verbs.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/report.h"
-#include "cli/stdio_files.h"
+#include "cli/stdiofiles.h"
 #include "cli/verbs.h"
 #include "document/imagedocument.h"
 #include "hexfile/ihexreader.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The usage block of cli/program_arguments.h, compiled.
-#include "cli/program_arguments.h"
+// The usage block of cli/programarguments.h, compiled.
+#include "cli/programarguments.h"
 
 // Compiled only: the CLI's own code is built into cruiseconf-cli alone.
 int ProgramArgumentsUsage(int argc, char** argv) {

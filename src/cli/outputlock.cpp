@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/write_lock.h"
+#include "cli/outputlock.h"
 
 #include <cmath>
 #include <sstream>

@@ -7,10 +7,10 @@
 #include <string>
 #include <tuple>
 
-#include "cli/loaded_image.h"
+#include "cli/loadedimage.h"
 #include "cli/numbers.h"
 #include "cli/report.h"
-#include "cli/stdio_files.h"
+#include "cli/stdiofiles.h"
 #include "cli/verbs.h"
 #include "hexview/selection.h"
 #include "hexview/statustext.h"

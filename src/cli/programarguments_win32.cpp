@@ -3,7 +3,7 @@
 
 #include <shellapi.h>
 
-#include "cli/program_arguments.h"
+#include "cli/programarguments.h"
 #include "platform/widepath.h"
 
 ProgramArguments::ProgramArguments(int argc, char** argv) : argv_(argv) {

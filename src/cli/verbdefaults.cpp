@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/defaults_check.h"
-#include "cli/loaded_image.h"
+#include "cli/defaultscheck.h"
+#include "cli/loadedimage.h"
+#include "cli/outputlock.h"
 #include "cli/report.h"
 #include "cli/verbs.h"
-#include "cli/write_lock.h"
 #include "params/defaultimage.h"
 #include "params/defaultsfile.h"
 #include "params/defaultslocation.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/loaded_image.h"
+#include "cli/loadedimage.h"
 
 #include <iostream>
 
+#include "cli/outputlock.h"
 #include "cli/report.h"
-#include "cli/stdio_files.h"
-#include "cli/write_lock.h"
+#include "cli/stdiofiles.h"
 #include "params/paramblock.h"
 
 bool ReadImage(const std::string& file, ImageDocument& doc, bool dashIsStdin) {

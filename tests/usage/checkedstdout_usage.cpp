@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The usage block of cli/checked_stdout.h, compiled.
-#include "cli/checked_stdout.h"
+// The usage block of cli/checkedstdout.h, compiled.
+#include "cli/checkedstdout.h"
 
 #include <iostream>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/shell_words.h"
+#include "cli/shellwords.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "cli/outputlock.h"
 #include "cli/report.h"
-#include "cli/stdio_files.h"
+#include "cli/stdiofiles.h"
 #include "cli/verbs.h"
-#include "cli/write_lock.h"
 #include "hexfile/ihexreader.h"
 
 namespace {

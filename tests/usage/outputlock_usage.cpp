@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The usage block of cli/write_lock.h, compiled.
-#include "cli/write_lock.h"
+// The usage block of cli/outputlock.h, compiled.
+#include "cli/outputlock.h"
 
 #include "cli/report.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/stdio_files.h"
+#include "cli/stdiofiles.h"
 
 #include <iostream>
 

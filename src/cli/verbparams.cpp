@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/loaded_image.h"
-#include "cli/param_keys.h"
+#include "cli/loadedimage.h"
+#include "cli/paramkeys.h"
 #include "cli/report.h"
 #include "cli/verbs.h"
 #include "params/conversions.h"

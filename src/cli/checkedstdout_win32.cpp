@@ -5,7 +5,7 @@
 #include <io.h>
 #include <windows.h>
 
-#include "cli/checked_stdout.h"
+#include "cli/checkedstdout.h"
 
 void HoldStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/loaded_image.h"
+#include "cli/loadedimage.h"
 #include "cli/numbers.h"
 #include "cli/report.h"
 #include "cli/verbs.h"

@@ -1,4 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/program_arguments.h"
+#include "cli/programarguments.h"
 
 ProgramArguments::ProgramArguments(int, char** argv) : argv_(argv) {}

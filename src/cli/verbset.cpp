@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/loaded_image.h"
+#include "cli/loadedimage.h"
 #include "cli/numbers.h"
-#include "cli/param_keys.h"
+#include "cli/outputlock.h"
+#include "cli/paramkeys.h"
 #include "cli/report.h"
 #include "cli/verbs.h"
-#include "cli/write_lock.h"
 #include "params/conversions.h"
 #include "params/localeseparator.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/checked_stdout.h"
+#include "cli/checkedstdout.h"
 
 #include <cerrno>
 #include <iostream>

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "cli/checked_stdout.h"
+#include "cli/checkedstdout.h"
 
 void HoldStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {

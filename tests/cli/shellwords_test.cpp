@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A batch line cut into words as a POSIX shell cuts a simple command, with
 // nothing expanded, and the lines a shell would not run as one command.
-#include "cli/shell_words.h"
+#include "cli/shellwords.h"
 
 #include <gtest/gtest.h>
 
