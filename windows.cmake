@@ -46,3 +46,30 @@ endif()
 # GCC 12 reports std::string's operator+ as an overlapping memcpy at -O2
 # (GCC bug 105651, a false positive); the native build's gcc does not.
 add_compile_options(-Wno-restrict)
+
+# No link time in the programs' headers: two builds of one commit give the
+# same bytes (./package windows, CRUISE_REPRODUCE).
+add_link_options(-Wl,--no-insert-timestamp)
+
+# cruise_windows_resources(TARGET DESCRIPTION [ICON]): TARGET's version
+# information (project()'s version) and its manifest (data/windows/), and
+# with ICON the program's icon, as a resource linked into it.
+enable_language(RC)
+function(cruise_windows_resources target description)
+  cmake_parse_arguments(R "ICON" "" "" ${ARGN})
+  set(cruise_rc_name ${target})
+  set(cruise_rc_description ${description})
+  set(cruise_rc_manifest ${CMAKE_SOURCE_DIR}/data/windows/program.manifest)
+  set(depends ${cruise_rc_manifest})
+  set(cruise_rc_icon "")
+  if(R_ICON)
+    # Made from data/icons/*.svg and the PNGs beside it (HACKING.md).
+    set(icon ${CMAKE_SOURCE_DIR}/data/icons/${CRUISE_APP_ID}.ico)
+    set(cruise_rc_icon "IDI_ICON1 ICON \"${icon}\"")
+    list(APPEND depends ${icon})
+  endif()
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+  configure_file(${CMAKE_SOURCE_DIR}/data/windows/program.rc.in ${rc} @ONLY)
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${depends}")
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
