@@ -73,3 +73,32 @@ function(cruise_windows_resources target description)
   set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${depends}")
   target_sources(${target} PRIVATE ${rc})
 endfunction()
+
+# Windows has neither Liberation Sans nor Liberation Mono, in which the
+# window's layout is measured: the program loads them from fonts/ beside
+# itself (AddBundledFonts), where they are put from Debian's
+# fonts-liberation2 with their licence, the SIL Open Font License, and its
+# copyright lines (OFL.txt). The window's tests load them from there too.
+if(CRUISE_GUI)
+  set(CRUISE_FONTS_DIR ${CMAKE_BINARY_DIR}/src/mainwindow/fonts)
+  set(liberation /usr/share/fonts/truetype/liberation2)
+  set(liberation_copyright /usr/share/doc/fonts-liberation2/copyright)
+  foreach(font LiberationSans-Regular LiberationSans-Bold LiberationMono-Regular LiberationMono-Bold)
+    if(NOT EXISTS ${liberation}/${font}.ttf)
+      message(FATAL_ERROR "${liberation}/${font}.ttf missing: install fonts-liberation2")
+    endif()
+    file(COPY ${liberation}/${font}.ttf DESTINATION ${CRUISE_FONTS_DIR})
+  endforeach()
+  file(READ ${liberation_copyright} text)
+  if(NOT text MATCHES "\nCopyright:[^\n]*\n(( [^\n]*\n)+)License: SIL-OFL-1.1\n(( [^\n]*\n)+)")
+    message(FATAL_ERROR "${liberation_copyright}: no copyright lines and SIL-OFL-1.1 text found")
+  endif()
+  # Debian's copyright format: each line indented by one space, " ." an empty line.
+  set(text "\n${CMAKE_MATCH_1}\n${CMAKE_MATCH_3}")
+  string(REGEX REPLACE "\n \\.\n" "\n\n" text "${text}")
+  string(REGEX REPLACE "\n \\.\n" "\n\n" text "${text}")
+  string(REGEX REPLACE "\n " "\n" text "${text}")
+  string(STRIP "${text}" text)
+  string(REPLACE "\n" "\r\n" text "Liberation Sans and Liberation Mono (Debian's fonts-liberation2)\n\n${text}\n")
+  file(WRITE ${CRUISE_FONTS_DIR}/OFL.txt "${text}")
+endif()

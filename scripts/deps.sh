@@ -38,7 +38,7 @@ cruise_bench_packages=(
   hyperfine python3 time xvfb linux-perf
 )
 cruise_windows_packages=(
-  qt6-base-dev-tools dpkg-dev nsis zip xvfb xdotool
+  qt6-base-dev-tools dpkg-dev nsis zip xvfb xdotool fonts-wine
 )
 
 cruise_install() {
