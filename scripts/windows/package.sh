@@ -77,6 +77,8 @@ cruiseconf $version for Windows: the cruise-control unit's configurator.
 
 cruiseconf.exe       the window; give it a .hex file to open it at start
 cruiseconf-cli.exe   the command-line tool (cruiseconf-cli.exe --help)
+fonts\\              Liberation Sans and Liberation Mono, which the window is
+                     drawn in (SIL Open Font License, fonts\\OFL.txt)
 
 Run it from this folder as it is, or install it with
 cruiseconf-$version-setup.exe. defaults.txt is kept beside cruiseconf.exe
