@@ -14,8 +14,10 @@
 #                          for whole processes, Xvfb for the window's start,
 #                          perf for where the time goes
 #   cruise_windows_packages  what ./package windows adds: Qt's source package
-#                          tools, NSIS for the installer, zip, and Xvfb with
-#                          xdotool for the acceptance run of the window
+#                          tools, NSIS for the installer, zip, and for the
+#                          acceptance run Xvfb with xdotool, wine's own fonts
+#                          (Tahoma and Courier, what Windows falls back to)
+#                          and icoutils (wrestool lists the programs' resources)
 # Set CRUISE_DEPS=test before sourcing to install the first two lists,
 # CRUISE_DEPS=bench for those and the bench list, CRUISE_DEPS=windows for
 # those and the Windows list.
@@ -38,7 +40,7 @@ cruise_bench_packages=(
   hyperfine python3 time xvfb linux-perf
 )
 cruise_windows_packages=(
-  qt6-base-dev-tools dpkg-dev nsis zip xvfb xdotool fonts-wine
+  qt6-base-dev-tools dpkg-dev nsis zip xvfb xdotool fonts-wine icoutils
 )
 
 cruise_install() {

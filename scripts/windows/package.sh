@@ -42,11 +42,13 @@ cmake --build "$build" -j "$jobs"
 # as QT_*.)
 if [ -z "${CRUISE_SKIP_WINE_TESTS:-}" ]; then
   source scripts/windows/wine.sh "$build/wineprefix"
+  cruise_wine_up
   results=$build/test-results
   rm -rf "$results"
   mkdir -p "$results"
   GTEST_OUTPUT="xml:Z:$results/" WINEQT_QPA_FONTDIR=Z:/usr/share/wine/fonts \
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
+  "$CRUISE_WINESERVER" -k 2>/dev/null || true
   cat "$results"/*.xml | awk '
     /<testsuites / { for (i = 1; i <= NF; ++i) if ($i ~ /^tests=/) { gsub(/[^0-9]/, "", $i); tests += $i } }
     /<testcase / && /result="skipped"/ { ++skipped }
