@@ -17,7 +17,8 @@
 #                          tools, NSIS for the installer, zip, and for the
 #                          acceptance run Xvfb with xdotool, wine's own fonts
 #                          (Tahoma and Courier, what Windows falls back to)
-#                          and icoutils (wrestool lists the programs' resources)
+#                          icoutils (wrestool lists the programs' resources)
+#                          and locales (localedef makes the users' locales)
 # Set CRUISE_DEPS=test before sourcing to install the first two lists,
 # CRUISE_DEPS=bench for those and the bench list, CRUISE_DEPS=windows for
 # those and the Windows list.
@@ -40,7 +41,7 @@ cruise_bench_packages=(
   hyperfine python3 time xvfb linux-perf
 )
 cruise_windows_packages=(
-  qt6-base-dev-tools dpkg-dev nsis zip xvfb xdotool fonts-wine icoutils
+  qt6-base-dev-tools dpkg-dev nsis zip xvfb xdotool fonts-wine icoutils locales
 )
 
 cruise_install() {

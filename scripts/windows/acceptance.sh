@@ -5,9 +5,14 @@
 # Windows user has it: fresh prefixes whose fontconfig offers no Linux font
 # (wine's own Tahoma and Courier are all there is, as on Windows nothing
 # but what the program brings is Liberation), a Russian user locale (an
-# English one for the installer's English), and no LANG or LC_* in the
-# programs' environment. Screenshots and files go to DIR/acceptance/.
-#   1. the prefix has no Liberation font and a decimal comma;
+# English one for the installer's English), and no LANG, LC_ALL or
+# LC_NUMERIC in the programs' environment. wine takes the Windows user
+# locale from LC_MESSAGES and the system's from LC_CTYPE, so those two are
+# set (and reach the programs, which read neither); their locales are
+# generated when missing (localedef, as root). Screenshots and files go to
+# DIR/acceptance/.
+#   1. the prefix has no Liberation font and a decimal comma, the programs
+#      no LANG, LC_ALL or LC_NUMERIC;
 #   2. the installer speaks Russian there and English in an English prefix
 #      (screenshots), then installs silently (/S): programs, fonts with
 #      their licence, Start-menu entry, the .hex association, App Paths,
@@ -16,9 +21,9 @@
 #      command line, the pulses field and defaults.txt with "6,00"; a
 #      setting is changed; "Записать в файл" writes a new file; another
 #      change; "Перезаписать файл" writes it again;
-#   4. a save over a read-only file fails in Russian, naming the file with
-#      backslashes, in the window (screenshot) and in the CLI, and leaves the
-#      file as it was;
+#   4. the file written turns read-only: a rewrite fails in Russian, naming
+#      the file with backslashes, in the window (screenshot) and in the CLI,
+#      and leaves the file as it was;
 #   5. the console's code page (866) is the same after cruiseconf-cli ran;
 #   6. `start` finds cruiseconf-cli through App Paths;
 #   7. the installed cruiseconf-cli.exe converts every Intel HEX sample file
@@ -56,16 +61,24 @@ cat >"$fonts/fonts.conf" <<XML
 <fontconfig><dir>$fonts/fonts</dir><cachedir>$fonts/cache</cachedir></fontconfig>
 XML
 export FONTCONFIG_FILE=$fonts/fonts.conf WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-make_prefix() {  # make_prefix PREFIX LOCALE
-  WINEPREFIX=$1 LANG=$2 LC_ALL=$2 "$wine" wineboot --init >/dev/null 2>&1 || true
+for locale in ru_RU en_US; do
+  locale -a | grep -qx "$locale.utf8" || localedef -i $locale -c -f UTF-8 $locale.UTF-8
+done
+# as_user COMMAND...: COMMAND as the user of $WINEPREFIX, whose locale is
+# $user_locale.
+user_locale=ru_RU.UTF-8
+as_user() {
+  env -u LANG -u LANGUAGE -u LC_ALL -u LC_NUMERIC -u LC_COLLATE -u LC_TIME -u LC_MONETARY \
+    LC_CTYPE=$user_locale LC_MESSAGES=$user_locale "$@"
+}
+make_prefix() {  # make_prefix PREFIX
+  WINEPREFIX=$1 as_user "$wine" wineboot --init >/dev/null 2>&1 || true
   WINEPREFIX=$1 "$server" -w
 }
-# as_user COMMAND...: COMMAND in $WINEPREFIX with no LANG or LC_* set.
-as_user() { env -u LANG -u LANGUAGE -u LC_ALL -u LC_NUMERIC -u LC_CTYPE -u LC_MESSAGES "$@"; }
 export WINEPREFIX=$work/wineprefix
-make_prefix "$WINEPREFIX" ru_RU.UTF-8
+make_prefix "$WINEPREFIX"
 english=$work/wineprefix-en
-make_prefix "$english" en_US.UTF-8
+user_locale=en_US.UTF-8 make_prefix "$english"
 
 if [ -n "${CRUISE_DISPLAY:-}" ]; then
   Xvfb "$CRUISE_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
@@ -82,16 +95,21 @@ trap 'kill $xvfb 2>/dev/null || true; "$server" -k 2>/dev/null || true; WINEPREF
 export DISPLAY=$display
 sleep 2
 shot() { import -window root "$work/$1.png"; echo "shot    $work/$1.png"; }
+# xdotool without a window manager warns at every key; the warnings say nothing here.
+xdotool() { command xdotool "$@" 2>/dev/null; }
 reg_value() { as_user "$wine" reg query "$@" 2>/dev/null | tr -d '\r'; }
 
 # 1. The prefix: no Liberation font anywhere wine looks, a decimal comma.
 check "no Liberation font in the prefix's fontconfig" test -z "$(fc-list | grep -i liberation)"
 check "no Liberation font among wine's own" test -z "$(find /usr/share/wine/fonts "$WINEPREFIX/drive_c/windows/Fonts" -iname '*liberation*')"
 check "the user locale's decimal separator is a comma" grep -q 'REG_SZ *,$' <(reg_value 'HKCU\Control Panel\International' /v sDecimal)
+check "no LANG, LC_ALL or LC_NUMERIC in a program's environment" \
+  test -z "$(as_user "$wine" cmd /c set | tr -d '\r' | grep -E '^(LANG|LC_ALL|LC_NUMERIC)=')"
 
 # 2. The installer's language, then the silent install.
 for prefix in "$WINEPREFIX" "$english"; do
-  case $prefix in *-en) title=' Setup$'; lang=en;; *) title='^Установка '; lang=ru;; esac
+  case $prefix in *-en) title='Setup'; lang=en;; *) title='^Установка'; lang=ru;; esac
+  case $prefix in *-en) export user_locale=en_US.UTF-8;; *) export user_locale=ru_RU.UTF-8;; esac
   WINEPREFIX=$prefix as_user "$wine" "$setup" &
   installer=$!
   check "the installer speaks $lang: its window's title matches /$title/" \
@@ -101,6 +119,7 @@ for prefix in "$WINEPREFIX" "$english"; do
   kill $installer 2>/dev/null || true
   WINEPREFIX=$prefix "$server" -k 2>/dev/null || true
 done
+user_locale=ru_RU.UTF-8
 reg_before=$work/registry-before
 as_user "$wine" reg export 'HKLM\Software' "Z:$reg_before-hklm.reg" /y >/dev/null
 as_user "$wine" reg export 'HKCR' "Z:$reg_before-hkcr.reg" /y >/dev/null
@@ -166,40 +185,42 @@ sleep 3
 shot 5-rewritten
 check "Перезаписать файл wrote speed 120 to written.hex" grep -q '^speed_kmh: 120$' <("$linux_cli" params "$work/files/written.hex")
 check "the opened file is left as it was" grep -q '^speed_kmh: 60$' <("$linux_cli" params "$work/files/$source_name")
-kill "$window_pid" 2>/dev/null || true
-"$server" -k 2>/dev/null || true
 
-# 4. A read-only file: the save fails in the user's language, the path as
-# Windows writes it, and the file stays as it was.
-"$linux_cli" defaults "$work/files/ro.hex" >/dev/null
-as_user "$wine" attrib +r "$files_win\\ro.hex" >/dev/null
-cp "$work/files/ro.hex" "$work/ro.before"
-as_user "$wine" "$win_window" "$files_win\\ro.hex" &
-window_pid=$!
-wid=$(xdotool search --sync --onlyvisible --name 'Cruisecontrol configurator' | head -n1)
-sleep 3
+# 4. The file just written turns read-only: the next rewrite fails in the
+# user's language, naming the file as Windows writes paths, and the file
+# stays as it was; so does the CLI's save over it.
+as_user "$wine" attrib +r "$files_win\\written.hex" >/dev/null
+cp "$work/files/written.hex" "$work/written.before"
 xdotool mousemove --window "$wid" 382 164 click --repeat 3 1
 xdotool key --window "$wid" ctrl+a
 xdotool type --window "$wid" 90
 xdotool key --window "$wid" Tab ctrl+s
 sleep 3
 shot 6-read-only-window
+check "the window's rewrite left the read-only file as it was" cmp "$work/files/written.hex" "$work/written.before"
 kill "$window_pid" 2>/dev/null || true
 "$server" -k 2>/dev/null || true
-as_user "$wine" "$win_cli" set "$files_win\\ro.hex" "$files_win\\ro.hex" speed_kmh=90 >/dev/null 2>"$work/ro.err" || true
+as_user "$wine" "$win_cli" set "$files_win\\written.hex" "$files_win\\written.hex" speed_kmh=90 >/dev/null \
+  2>"$work/ro.err" || true
 tr -d '\r' <"$work/ro.err" >"$work/ro.err.txt"
 echo "        the CLI said: $(head -n1 "$work/ro.err.txt")"
-check "the CLI's save error names the file with backslashes" grep -qF "$files_win\\ro.hex" "$work/ro.err.txt"
+check "the CLI's save error names the file with backslashes" grep -qF "$files_win\\written.hex" "$work/ro.err.txt"
 check "the CLI's save error is in Russian" grep -q '[А-Яа-я]' "$work/ro.err.txt"
-check "the read-only file is left as it was" cmp "$work/files/ro.hex" "$work/ro.before"
+check "the CLI left the read-only file as it was" cmp "$work/files/written.hex" "$work/written.before"
 
 # 5. The console's code page after the CLI, read by a probe in a console of
 # its own (script gives wine a terminal).
-printf '#include <windows.h>\n#include <stdio.h>\nint main(void) { printf("cp=%%u\\n", GetConsoleOutputCP()); return 0; }\n' >"$work/codepage.c"
-x86_64-w64-mingw32-gcc -O2 -o "$work/codepage.exe" "$work/codepage.c"
-probe="Z:$(echo "$work/codepage.exe" | tr / '\\')"
-as_user script -qec "\"$wine\" cmd /c \"chcp 866 >nul & $probe & \"$win_cli\" --help >nul & $probe\"" /dev/null |
-  tr -d '\r' | grep -o 'cp=[0-9]*' >"$work/codepage.txt" || true
+printf '#include <windows.h>\n#include <stdio.h>\nint main(void) { printf("cp=%%u\\n", GetConsoleOutputCP()); return 0; }\n' >"$work/files/codepage.c"
+x86_64-w64-mingw32-gcc -O2 -o "$work/files/codepage.exe" "$work/files/codepage.c"
+sed 's/$/\r/' >"$work/files/codepage.bat" <<BAT
+@echo off
+chcp 866 >nul
+$files_win\\codepage.exe
+"$win_cli" --help >nul
+$files_win\\codepage.exe
+BAT
+as_user script -qec "$wine cmd /c '$files_win\\codepage.bat'" /dev/null |
+  sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' | tr -d '\r' | grep -o 'cp=[0-9]*' >"$work/codepage.txt" || true
 echo "        code pages before and after: $(tr '\n' ' ' <"$work/codepage.txt")"
 check "the console's code page is 866 again after the CLI" test "$(tr '\n' ' ' <"$work/codepage.txt")" = "cp=866 cp=866 "
 "$server" -k 2>/dev/null || true
