@@ -130,7 +130,7 @@ program="$WINEPREFIX/drive_c/Program Files/cruiseconf"
 check "installed cruiseconf.exe and cruiseconf-cli.exe" test -f "$program/cruiseconf.exe" -a -f "$program/cruiseconf-cli.exe"
 check "installed Liberation Sans and Mono with the SIL Open Font License" \
   test -f "$program/fonts/LiberationSans-Regular.ttf" -a -f "$program/fonts/LiberationMono-Regular.ttf" \
-  -a -n "$(grep -l 'SIL OPEN FONT LICENSE' "$program/fonts/OFL.txt")"
+  -a -n "$(grep -l 'SIL OPEN FONT LICENSE' "$program/fonts/OFL.txt" 2>/dev/null)"
 check "Start-menu entry" test -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Cruise-control configurator.lnk"
 check "uninstaller" test -f "$program/uninstall.exe"
 for ext in .hex .ihx .ihex; do
@@ -142,7 +142,7 @@ for exe in cruiseconf.exe cruiseconf-cli.exe; do
     <(reg_value "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\$exe" /ve)
   check "$exe has a resource section" grep -q ' \.rsrc ' <(x86_64-w64-mingw32-objdump -h "$program/$exe")
   check "$exe carries its version and manifest" \
-    test "$(wrestool -l "$program/$exe" | grep -c -e '--type=16 ' -e '--type=24 ')" = 2
+    test "$(wrestool -l "$program/$exe" 2>/dev/null | grep -c -e '--type=16 ' -e '--type=24 ')" = 2
 done
 check "cruiseconf.exe carries its icon" grep -q -e '--type=14 ' <(wrestool -l "$program/cruiseconf.exe")
 check "Apps & features shows the version" grep -q "REG_SZ *$(basename "$setup" | sed 's/cruiseconf-\(.*\)-setup.exe/\1/')$" \

@@ -101,6 +101,9 @@ rm -f "$out/$name.zip"
 (cd "$build" && find "$name" | LC_ALL=C sort | TZ=UTC zip -qX9 -@ "$out/$name.zip")
 makensis -V2 -DVERSION="$version" -DSRC="$dist" -DOUT="$out/cruiseconf-$version-setup.exe" \
   -DICON="$PWD/data/icons/io.github.cruiseconf.Cruiseconf.ico" scripts/windows/installer.nsi
+if [ -z "${CRUISE_SKIP_WINE_TESTS:-}" ]; then
+  bash scripts/windows/installer_check.sh "$out/cruiseconf-$version-setup.exe" "$build/installer-prefix"
+fi
 ls -l "$out/$name.zip" "$out/cruiseconf-$version-setup.exe"
 
 # The same commit built again from a copy of the tree elsewhere, its tests
