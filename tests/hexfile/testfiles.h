@@ -153,8 +153,9 @@ inline ProcessResult RunProcess(const std::vector<std::string>& argv) {
   for (const HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) ::CloseHandle(h);
   ProcessResult result;
   if (!started) {
-    // A failing test then says why the program did not start.
-    result.err = "CreateProcessW failed: Windows error " + std::to_string(error);
+    // A failing test then says why the program did not start, with what the
+    // system wrote to its standard error before giving up on it.
+    result.err = "CreateProcessW failed: Windows error " + std::to_string(error) + "\n" + ReadFileText(errName);
     return result;
   }
   ::WaitForSingleObject(process.hProcess, INFINITE);
