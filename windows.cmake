@@ -43,6 +43,18 @@ if(CRUISE_TESTS)
   endforeach()
 endif()
 
+# Debian's wine64 has no preloader, which would take the addresses Windows
+# programs need before anything else is mapped: with address space
+# randomisation, now and then a new wine process finds one of them taken and
+# dies at its start ("failed to map the shared user data: c0000018"); a test
+# program then ends at once without output, a program it starts fails
+# CreateProcessW with ERROR_INTERNAL_ERROR. Test programs run with the
+# randomisation off (setarch -R), which every process they start inherits.
+find_program(CRUISE_SETARCH setarch)
+if(CMAKE_CROSSCOMPILING_EMULATOR AND CRUISE_SETARCH)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CRUISE_SETARCH} ${CMAKE_SYSTEM_PROCESSOR} -R ${CMAKE_CROSSCOMPILING_EMULATOR})
+endif()
+
 # GCC 12 reports std::string's operator+ as an overlapping memcpy at -O2
 # (GCC bug 105651, a false positive); the native build's gcc does not.
 add_compile_options(-Wno-restrict)
