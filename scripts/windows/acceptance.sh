@@ -41,7 +41,8 @@ linux_cli=$PWD/build/src/cli/cruiseconf-cli
 work=$dir/acceptance
 rm -rf "$work"
 mkdir -p "$work/files"
-wine=/usr/lib/wine/wine64
+# With address space randomisation off, as the test programs run (windows.cmake says why).
+wine=(setarch "$(uname -m)" -R /usr/lib/wine/wine64)
 server=/usr/lib/wine/wineserver64
 failed=0
 check() {  # check WHAT COMMAND...: runs COMMAND, says ok or FAILED
@@ -72,7 +73,7 @@ as_user() {
     LC_CTYPE=$user_locale LC_MESSAGES=$user_locale "$@"
 }
 make_prefix() {  # make_prefix PREFIX
-  WINEPREFIX=$1 as_user "$wine" wineboot --init >/dev/null 2>&1 || true
+  WINEPREFIX=$1 as_user "${wine[@]}" wineboot --init >/dev/null 2>&1 || true
   WINEPREFIX=$1 "$server" -w
 }
 export WINEPREFIX=$work/wineprefix
@@ -97,20 +98,20 @@ sleep 2
 shot() { import -window root "$work/$1.png"; echo "shot    $work/$1.png"; }
 # xdotool without a window manager warns at every key; the warnings say nothing here.
 xdotool() { command xdotool "$@" 2>/dev/null; }
-reg_value() { as_user "$wine" reg query "$@" 2>/dev/null | tr -d '\r'; }
+reg_value() { as_user "${wine[@]}" reg query "$@" 2>/dev/null | tr -d '\r'; }
 
 # 1. The prefix: no Liberation font anywhere wine looks, a decimal comma.
 check "no Liberation font in the prefix's fontconfig" test -z "$(fc-list | grep -i liberation)"
 check "no Liberation font among wine's own" test -z "$(find /usr/share/wine/fonts "$WINEPREFIX/drive_c/windows/Fonts" -iname '*liberation*')"
 check "the user locale's decimal separator is a comma" grep -q 'REG_SZ *,$' <(reg_value 'HKCU\Control Panel\International' /v sDecimal)
 check "no LANG, LC_ALL or LC_NUMERIC in a program's environment" \
-  test -z "$(as_user "$wine" cmd /c set | tr -d '\r' | grep -E '^(LANG|LC_ALL|LC_NUMERIC)=')"
+  test -z "$(as_user "${wine[@]}" cmd /c set | tr -d '\r' | grep -E '^(LANG|LC_ALL|LC_NUMERIC)=')"
 
 # 2. The installer's language, then the silent install.
 for prefix in "$WINEPREFIX" "$english"; do
   case $prefix in *-en) title='Setup'; lang=en;; *) title='^Установка'; lang=ru;; esac
   case $prefix in *-en) export user_locale=en_US.UTF-8;; *) export user_locale=ru_RU.UTF-8;; esac
-  WINEPREFIX=$prefix as_user "$wine" "$setup" &
+  WINEPREFIX=$prefix as_user "${wine[@]}" "$setup" &
   installer=$!
   check "the installer speaks $lang: its window's title matches /$title/" \
     timeout 60 xdotool search --sync --onlyvisible --name "$title"
@@ -121,10 +122,10 @@ for prefix in "$WINEPREFIX" "$english"; do
 done
 user_locale=ru_RU.UTF-8
 reg_before=$work/registry-before
-as_user "$wine" reg export 'HKLM\Software' "Z:$reg_before-hklm.reg" /y >/dev/null
-as_user "$wine" reg export 'HKCR' "Z:$reg_before-hkcr.reg" /y >/dev/null
+as_user "${wine[@]}" reg export 'HKLM\Software' "Z:$reg_before-hklm.reg" /y >/dev/null
+as_user "${wine[@]}" reg export 'HKCR' "Z:$reg_before-hkcr.reg" /y >/dev/null
 
-as_user "$wine" "$setup" /S
+as_user "${wine[@]}" "$setup" /S
 "$server" -w
 program="$WINEPREFIX/drive_c/Program Files/cruiseconf"
 check "installed cruiseconf.exe and cruiseconf-cli.exe" test -f "$program/cruiseconf.exe" -a -f "$program/cruiseconf-cli.exe"
@@ -155,7 +156,7 @@ files_win="Z:$(echo "$work/files" | tr / '\\')"
 # separator, a change, Write, Rewrite.
 source_name='Блок управления.hex'
 "$linux_cli" defaults "$work/files/$source_name" >/dev/null
-as_user "$wine" "$win_window" "$files_win\\$source_name" &
+as_user "${wine[@]}" "$win_window" "$files_win\\$source_name" &
 window_pid=$!
 wid=$(xdotool search --sync --onlyvisible --name 'Cruisecontrol configurator' | head -n1)
 sleep 3
@@ -189,7 +190,7 @@ check "the opened file is left as it was" grep -q '^speed_kmh: 60$' <("$linux_cl
 # 4. The file just written turns read-only: the next rewrite fails in the
 # user's language, naming the file as Windows writes paths, and the file
 # stays as it was; so does the CLI's save over it.
-as_user "$wine" attrib +r "$files_win\\written.hex" >/dev/null
+as_user "${wine[@]}" attrib +r "$files_win\\written.hex" >/dev/null
 cp "$work/files/written.hex" "$work/written.before"
 xdotool mousemove --window "$wid" 382 164 click --repeat 3 1
 xdotool key --window "$wid" ctrl+a
@@ -200,7 +201,7 @@ shot 6-read-only-window
 check "the window's rewrite left the read-only file as it was" cmp "$work/files/written.hex" "$work/written.before"
 kill "$window_pid" 2>/dev/null || true
 "$server" -k 2>/dev/null || true
-as_user "$wine" "$win_cli" set "$files_win\\written.hex" "$files_win\\written.hex" speed_kmh=90 >/dev/null \
+as_user "${wine[@]}" "$win_cli" set "$files_win\\written.hex" "$files_win\\written.hex" speed_kmh=90 >/dev/null \
   2>"$work/ro.err" || true
 tr -d '\r' <"$work/ro.err" >"$work/ro.err.txt"
 echo "        the CLI said: $(head -n1 "$work/ro.err.txt")"
@@ -219,14 +220,14 @@ $files_win\\codepage.exe
 "$win_cli" --help >nul
 $files_win\\codepage.exe
 BAT
-as_user script -qec "$wine cmd /c '$files_win\\codepage.bat'" /dev/null |
+as_user script -qec "${wine[*]} cmd /c '$files_win\\codepage.bat'" /dev/null |
   sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' | tr -d '\r' | grep -o 'cp=[0-9]*' >"$work/codepage.txt" || true
 echo "        code pages before and after: $(tr '\n' ' ' <"$work/codepage.txt")"
 check "the console's code page is 866 again after the CLI" test "$(tr '\n' ' ' <"$work/codepage.txt")" = "cp=866 cp=866 "
 "$server" -k 2>/dev/null || true
 
 # 6. The CLI by name, as the Run dialog and `start` find it.
-as_user "$wine" start /wait cruiseconf-cli.exe defaults "$files_win\\by-name.hex" >/dev/null 2>&1 || true
+as_user "${wine[@]}" start /wait cruiseconf-cli.exe defaults "$files_win\\by-name.hex" >/dev/null 2>&1 || true
 "$server" -w
 check "start finds cruiseconf-cli by name (App Paths)" test -f "$work/files/by-name.hex"
 
@@ -238,7 +239,7 @@ for sample in fuzz/*/*/corpus/*.hex; do
     linux_code=0
     "$linux_cli" convert --to $to "$sample" "$work/convert/$base.linux.$to" 2>"$work/convert/$base.linux.err" || linux_code=$?
     win_code=0
-    as_user "$wine" "$win_cli" convert --to $to "Z:$PWD/$sample" "$files_win\\..\\convert\\$base.win.$to" \
+    as_user "${wine[@]}" "$win_cli" convert --to $to "Z:$PWD/$sample" "$files_win\\..\\convert\\$base.win.$to" \
       2>"$work/convert/$base.win.err" || win_code=$?
     same=1
     [ "$linux_code" = "$win_code" ] || same=0
@@ -256,11 +257,11 @@ done
 "$server" -k 2>/dev/null || true
 
 # 8. The uninstall: the registry as it was, only defaults.txt left behind.
-as_user "$wine" "C:\\Program Files\\cruiseconf\\uninstall.exe" /S
+as_user "${wine[@]}" "C:\\Program Files\\cruiseconf\\uninstall.exe" /S
 "$server" -w
 reg_after=$work/registry-after
-as_user "$wine" reg export 'HKLM\Software' "Z:$reg_after-hklm.reg" /y >/dev/null
-as_user "$wine" reg export 'HKCR' "Z:$reg_after-hkcr.reg" /y >/dev/null
+as_user "${wine[@]}" reg export 'HKLM\Software' "Z:$reg_after-hklm.reg" /y >/dev/null
+as_user "${wine[@]}" reg export 'HKCR' "Z:$reg_after-hkcr.reg" /y >/dev/null
 for hive in hklm hkcr; do
   # UTF-16 files; what the uninstaller left, as added lines.
   diff <(iconv -f UTF-16 -t UTF-8 "$reg_before-$hive.reg" | tr -d '\r') \

@@ -15,16 +15,16 @@ check() {  # check WHAT COMMAND...: runs COMMAND, says ok or FAILED
   local what=$1; shift
   if "$@" >/dev/null 2>&1; then echo "ok      installer: $what"; else echo "FAILED  installer: $what"; failed=1; fi
 }
-value() { "$CRUISE_WINE64" reg query "$@" 2>/dev/null | tr -d '\r'; }
+value() { cruise_wine reg query "$@" 2>/dev/null | tr -d '\r'; }
 # The keys of HKLM\Software (HKCR is HKLM\Software\Classes here) as text.
 snapshot() {
-  "$CRUISE_WINE64" reg export 'HKLM\Software' "Z:$1" /y >/dev/null 2>&1
+  cruise_wine reg export 'HKLM\Software' "Z:$1" /y >/dev/null 2>&1
   iconv -f UTF-16 -t UTF-8 "$1" | tr -d '\r' | grep '^\[' | LC_ALL=C sort >"$1.keys"
 }
 trap '"$CRUISE_WINESERVER" -k 2>/dev/null || true' EXIT
 
 snapshot "$WINEPREFIX/before.reg"
-"$CRUISE_WINE64" "$setup" /S
+cruise_wine "$setup" /S
 "$CRUISE_WINESERVER" -w
 app_paths='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths'
 for exe in cruiseconf.exe cruiseconf-cli.exe; do
@@ -36,7 +36,7 @@ done
 check "Apps & features lists it" grep -q 'DisplayVersion' \
   <(value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\cruiseconf')
 
-"$CRUISE_WINE64" 'C:\Program Files\cruiseconf\uninstall.exe' /S
+cruise_wine 'C:\Program Files\cruiseconf\uninstall.exe' /S
 "$CRUISE_WINESERVER" -w
 snapshot "$WINEPREFIX/after.reg"
 LC_ALL=C comm -13 "$WINEPREFIX/before.reg.keys" "$WINEPREFIX/after.reg.keys" >"$WINEPREFIX/left.keys"
