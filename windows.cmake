@@ -51,6 +51,74 @@ if(CRUISE_TESTS)
   endforeach()
 endif()
 
+# Debian's wine64 has no preloader, which would take the addresses Windows
+# programs need before anything else is mapped: with address space
+# randomisation, now and then a new wine process finds one of them taken and
+# dies at its start ("failed to map the shared user data: c0000018"); a test
+# program then ends at once without output, a program it starts fails
+# CreateProcessW with ERROR_INTERNAL_ERROR. Test programs run with the
+# randomisation off (setarch -R), which every process they start inherits.
+find_program(CRUISE_SETARCH setarch)
+if(CMAKE_CROSSCOMPILING_EMULATOR AND CRUISE_SETARCH)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CRUISE_SETARCH} ${CMAKE_SYSTEM_PROCESSOR} -R ${CMAKE_CROSSCOMPILING_EMULATOR})
+endif()
+
 # GCC 12 reports std::string's operator+ as an overlapping memcpy at -O2
 # (GCC bug 105651, a false positive); the native build's gcc does not.
 add_compile_options(-Wno-restrict)
+
+# No link time in the programs' headers: two builds of one commit give the
+# same bytes (./package windows, CRUISE_REPRODUCE).
+add_link_options(-Wl,--no-insert-timestamp)
+
+# cruise_windows_resources(TARGET DESCRIPTION [ICON]): TARGET's version
+# information (project()'s version) and its manifest (data/windows/), and
+# with ICON the program's icon, as a resource linked into it.
+enable_language(RC)
+function(cruise_windows_resources target description)
+  cmake_parse_arguments(R "ICON" "" "" ${ARGN})
+  set(cruise_rc_name ${target})
+  set(cruise_rc_description ${description})
+  set(cruise_rc_manifest ${CMAKE_SOURCE_DIR}/data/windows/program.manifest)
+  set(depends ${cruise_rc_manifest})
+  set(cruise_rc_icon "")
+  if(R_ICON)
+    # Made from data/icons/*.svg and the PNGs beside it (HACKING.md).
+    set(icon ${CMAKE_SOURCE_DIR}/data/icons/${CRUISE_APP_ID}.ico)
+    set(cruise_rc_icon "IDI_ICON1 ICON \"${icon}\"")
+    list(APPEND depends ${icon})
+  endif()
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+  configure_file(${CMAKE_SOURCE_DIR}/data/windows/program.rc.in ${rc} @ONLY)
+  set_source_files_properties(${rc} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS "${depends}")
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
+
+# Windows has neither Liberation Sans nor Liberation Mono, in which the
+# window's layout is measured: the program loads them from fonts/ beside
+# itself (AddBundledFonts), where they are put from Debian's
+# fonts-liberation2 with their licence, the SIL Open Font License, and its
+# copyright lines (OFL.txt). The window's tests load them from there too.
+if(CRUISE_GUI)
+  set(CRUISE_FONTS_DIR ${CMAKE_BINARY_DIR}/src/mainwindow/fonts)
+  set(liberation /usr/share/fonts/truetype/liberation2)
+  set(liberation_copyright /usr/share/doc/fonts-liberation2/copyright)
+  foreach(font LiberationSans-Regular LiberationSans-Bold LiberationMono-Regular LiberationMono-Bold)
+    if(NOT EXISTS ${liberation}/${font}.ttf)
+      message(FATAL_ERROR "${liberation}/${font}.ttf missing: install fonts-liberation2")
+    endif()
+    file(COPY ${liberation}/${font}.ttf DESTINATION ${CRUISE_FONTS_DIR})
+  endforeach()
+  file(READ ${liberation_copyright} text)
+  if(NOT text MATCHES "\nCopyright:[^\n]*\n(( [^\n]*\n)+)License: SIL-OFL-1.1\n(( [^\n]*\n)+)")
+    message(FATAL_ERROR "${liberation_copyright}: no copyright lines and SIL-OFL-1.1 text found")
+  endif()
+  # Debian's copyright format: each line indented by one space, " ." an empty line.
+  set(text "\n${CMAKE_MATCH_1}\n${CMAKE_MATCH_3}")
+  string(REGEX REPLACE "\n \\.\n" "\n\n" text "${text}")
+  string(REGEX REPLACE "\n \\.\n" "\n\n" text "${text}")
+  string(REGEX REPLACE "\n " "\n" text "${text}")
+  string(STRIP "${text}" text)
+  string(REPLACE "\n" "\r\n" text "Liberation Sans and Liberation Mono (Debian's fonts-liberation2)\n\n${text}\n")
+  file(WRITE ${CRUISE_FONTS_DIR}/OFL.txt "${text}")
+endif()

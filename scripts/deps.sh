@@ -17,8 +17,11 @@
 #                          perf for where the time goes, python3-intelhex as
 #                          a peer of the CLI
 #   cruise_windows_packages  what ./package windows adds: Qt's source package
-#                          tools, NSIS for the installer, zip, and Xvfb with
-#                          xdotool for the acceptance run of the window
+#                          tools, NSIS for the installer, zip, and for the
+#                          acceptance run Xvfb with xdotool, wine's own fonts
+#                          (Tahoma and Courier, what Windows falls back to)
+#                          icoutils (wrestool lists the programs' resources)
+#                          and locales (localedef makes the users' locales)
 # Set CRUISE_DEPS=test before sourcing to install the first two lists,
 # CRUISE_DEPS=bench for those and the bench list, CRUISE_DEPS=windows for
 # those and the Windows list.
@@ -41,7 +44,7 @@ cruise_bench_packages=(
   hyperfine python3 time xvfb linux-perf python3-intelhex
 )
 cruise_windows_packages=(
-  qt6-base-dev-tools dpkg-dev nsis zip xvfb xdotool
+  qt6-base-dev-tools dpkg-dev nsis zip xvfb xdotool fonts-wine icoutils locales
 )
 
 cruise_install() {

@@ -1,31 +1,41 @@
 ; SPDX-License-Identifier: GPL-3.0-or-later
-; The Windows installer: makensis -DVERSION=0.1.0 -DSRC=FOLDER -DOUT=FILE.exe
+; The Windows installer:
+;   makensis -DVERSION=0.1.0 -DSRC=FOLDER -DOUT=FILE.exe -DICON=FILE.ico
 ; installs FOLDER (the zip's contents) into Program Files, with a Start-menu
-; entry, an uninstaller in Apps & features, and cruiseconf offered for
-; *.hex, *.ihx and *.ihex files (the default where no other program is).
-; /S installs silently.
+; entry, an uninstaller in Apps & features, cruiseconf offered for *.hex,
+; *.ihx and *.ihex files (the default where no other program is), and both
+; programs under App Paths (the Run dialog and `start` find them by name).
+; It speaks English on a system whose display language is English, else
+; Russian, the window's language. /S installs silently.
 ; A 64-bit installer, like the programs (wine64 and 64-bit Windows run it
 ; without a 32-bit layer).
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
+!include "MUI2.nsh"
 !include "LogicLib.nsh"
 
 !define APP_NAME "Cruise-control configurator"
 !define PROG_ID "cruiseconf.ihex"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\cruiseconf"
+!define APP_PATHS "Software\Microsoft\Windows\CurrentVersion\App Paths"
 
 Name "${APP_NAME} ${VERSION}"
 OutFile "${OUT}"
 InstallDir "$PROGRAMFILES64\cruiseconf"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
-LicenseData "${SRC}\COPYING.txt"
 
-Page license
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!insertmacro MUI_PAGE_LICENSE "${SRC}\COPYING.txt"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+; The installer and the uninstaller take the system's display language
+; where they have it (any English matches English), else the first.
+!insertmacro MUI_LANGUAGE "Russian"
+!insertmacro MUI_LANGUAGE "English"
 
 !macro Associate EXT
   WriteRegStr HKCR "${EXT}\OpenWithProgids" "${PROG_ID}" ""
@@ -35,12 +45,21 @@ UninstPage instfiles
   ${EndIf}
 !macroend
 
+; Takes back what Associate wrote; the keys go when nothing else is left in
+; them (another program's entries stay).
 !macro Dissociate EXT
   DeleteRegValue HKCR "${EXT}\OpenWithProgids" "${PROG_ID}"
+  DeleteRegKey /ifempty HKCR "${EXT}\OpenWithProgids"
   ReadRegStr $0 HKCR "${EXT}" ""
   ${If} $0 == "${PROG_ID}"
     DeleteRegValue HKCR "${EXT}" ""
   ${EndIf}
+  DeleteRegKey /ifempty HKCR "${EXT}"
+!macroend
+
+!macro AppPath EXE
+  WriteRegStr HKLM "${APP_PATHS}\${EXE}" "" "$INSTDIR\${EXE}"
+  WriteRegStr HKLM "${APP_PATHS}\${EXE}" "Path" "$INSTDIR"
 !macroend
 
 Section
@@ -57,6 +76,8 @@ Section
   !insertmacro Associate ".ihx"
   !insertmacro Associate ".ihex"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+  !insertmacro AppPath "cruiseconf.exe"
+  !insertmacro AppPath "cruiseconf-cli.exe"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${APP_NAME}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -79,11 +100,14 @@ Section "Uninstall"
   !insertmacro Dissociate ".ihex"
   DeleteRegKey HKCR "${PROG_ID}"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+  DeleteRegKey HKLM "${APP_PATHS}\cruiseconf.exe"
+  DeleteRegKey HKLM "${APP_PATHS}\cruiseconf-cli.exe"
   Delete "$INSTDIR\*.exe"
   Delete "$INSTDIR\*.dll"
   Delete "$INSTDIR\qt.conf"
   Delete "$INSTDIR\COPYING.txt"
   Delete "$INSTDIR\README.txt"
+  RMDir /r "$INSTDIR\fonts"
   RMDir /r "$INSTDIR\platforms"
   RMDir /r "$INSTDIR\styles"
   RMDir /r "$INSTDIR\translations"

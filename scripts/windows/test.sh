@@ -14,4 +14,5 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRUISE_WERRO
   -DCRUISE_GUI=OFF -DCRUISE_TESTS=ON -DCRUISE_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
 source scripts/windows/wine.sh "$PWD/$build/wineprefix"
+cruise_wine_up
 ctest --test-dir "$build" --output-on-failure -j "$jobs"

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
   }
 
   QApplication app(argc, argv);
+  AddBundledFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
   SetUpApplication();
 
   QCommandLineParser parser;

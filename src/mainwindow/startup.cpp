@@ -2,6 +2,8 @@
 #include "mainwindow/startup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QProxyStyle>
@@ -39,6 +41,18 @@ void SetUpApplication() {
   QApplication::setFont(WindowFont());
   QApplication::setStyle(new TAppStyle);
   InstallAccessibleInterfaces();
+}
+
+QStringList AddBundledFonts(const QString& folder) {
+  QStringList families;
+  const QDir dir(folder);
+  for (const QString& name : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name)) {
+    const int id = QFontDatabase::addApplicationFont(dir.filePath(name));
+    if (id < 0) continue;
+    for (const QString& family : QFontDatabase::applicationFontFamilies(id))
+      if (!families.contains(family)) families << family;
+  }
+  return families;
 }
 
 bool LoadQtTranslations() {

@@ -4,6 +4,9 @@
 // FormCreate and so Defaults), then the About window, hidden.
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 #include "about/Unit2.h"
 #include "mainwindow/Unit1.h"
 
@@ -11,6 +14,13 @@
 // and SIGXFSZ ignored (hexfile/savesignals.h). Call once, after the
 // QApplication exists and before any window.
 void SetUpApplication();
+
+// Adds the fonts in FOLDER (*.ttf) to those the application may use, and
+// returns their families. The window's layout is measured in Liberation Sans
+// and Liberation Mono, which Windows lacks, so the Windows zip and installer
+// carry them in fonts/ beside the program; elsewhere the system provides
+// them and there is no such folder. Call after the QApplication exists.
+QStringList AddBundledFonts(const QString& folder);
 
 // Qt's own Russian texts (the dialogs' buttons and labels, the standard
 // buttons), whatever the system's language, since the window is Russian.

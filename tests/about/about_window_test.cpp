@@ -112,9 +112,6 @@ const LinkCase kLinks[] = {
 };
 
 TEST(AboutWindow, HasItsCaptionFixedSizeAndTitleBar) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "measured in Liberation Sans, which Qt's offscreen platform under wine does not draw with";
-#endif
   AboutUnderTest about;
   TfrmAbout& w = about.window;
   EXPECT_EQ(w.windowTitle(), QStringLiteral("О программе..."));
@@ -131,9 +128,6 @@ TEST(AboutWindow, HasItsCaptionFixedSizeAndTitleBar) {
 }
 
 TEST(AboutWindow, ControlsSitAtTheirPlacesWithTheirTexts) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "measured in Liberation Sans, which Qt's offscreen platform under wine does not draw with";
-#endif
   AboutUnderTest about;
   TfrmAbout& w = about.window;
   // Boxes of -1 width size themselves to their text.

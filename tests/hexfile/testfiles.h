@@ -149,9 +149,15 @@ inline ProcessResult RunProcess(const std::vector<std::string>& argv, const std:
   PROCESS_INFORMATION process{};
   const bool started =
       ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+  const DWORD error = started ? 0 : ::GetLastError();
   for (const HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) ::CloseHandle(h);
   ProcessResult result;
-  if (!started) return result;
+  if (!started) {
+    // A failing test then says why the program did not start, with what the
+    // system wrote to its standard error before giving up on it.
+    result.err = "CreateProcessW failed: Windows error " + std::to_string(error) + "\n" + ReadFileText(errName);
+    return result;
+  }
   ::WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 0;
   if (::GetExitCodeProcess(process.hProcess, &code)) result.exitCode = static_cast<int>(code);

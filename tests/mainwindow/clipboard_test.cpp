@@ -108,10 +108,6 @@ TEST_F(Clipboard, TheGridsMenuCopiesBytesAddressAndSelectionText) {
 }
 
 TEST_F(Clipboard, TheStatusBarsMenuCopiesThePanelUnderThePointer) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "the panels are as wide as their texts in Liberation Sans, which Qt's offscreen platform under wine "
-                  "does not draw with";
-#endif
   EXPECT_EQ(PanelCopied(w->sb2, 1), "<disabled>") << "a read empties the byte panel";
   Select(30, 33);
   EXPECT_EQ(PanelCopied(w->sb2, 0), "Total 512 bytes");

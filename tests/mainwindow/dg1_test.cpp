@@ -123,10 +123,6 @@ struct GestureCase {
 };
 
 TEST_F(HexGrid, GesturesMoveTheSelectionAndRefreshTheStatusLine) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "a page is as many rows as fit in Liberation Sans, which Qt's offscreen platform under wine does not "
-                  "draw with";
-#endif
   for (std::int32_t i = 0; i < 512; ++i) SetByte(i, static_cast<std::uint8_t>(i * 7 + 3));
   const auto shift = Qt::ShiftModifier;
   const GestureCase cases[] = {

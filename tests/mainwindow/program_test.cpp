@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <utility>
 
 #include "mainwindow/window_fixture.h"
 
@@ -54,6 +58,45 @@ TEST(Program, QtSpeaksRussianAndTheWindowHasItsIcon) {
   const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
   EXPECT_TRUE(sizes.contains(QSize(48, 48)) && sizes.contains(QSize(256, 256))) << sizes.size();
   EXPECT_EQ(QGuiApplication::desktopFileName(), "io.github.cruiseconf.Cruiseconf");
+}
+
+// Where the fonts come from: the Windows build's own folder beside the
+// program, elsewhere Debian's fonts-liberation2.
+QString LiberationFolder() {
+#if defined(CRUISE_FONTS)
+  return QStringLiteral(CRUISE_FONTS);
+#else
+  return QStringLiteral("/usr/share/fonts/truetype/liberation2");
+#endif
+}
+
+// Every font file of the folder is added, anything else in it is passed
+// over, and a folder that is not there adds nothing.
+TEST(Program, TheFontsBesideTheProgramAreAddedWhereThereAreAny) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.filePath(QStringLiteral("fonts"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const char* name : {"LiberationSans-Regular.ttf", "LiberationMono-Regular.ttf"})
+    ASSERT_TRUE(QFile::copy(LiberationFolder() + u'/' + QLatin1String(name), folder + u'/' + QLatin1String(name)))
+        << name;
+  for (const auto& [name, text] : {std::pair{"broken.ttf", "not a font"}, std::pair{"OFL.txt", "the licence"}}) {
+    QFile file(folder + u'/' + QLatin1String(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+  const struct {
+    QString folder;
+    QStringList families;
+  } cases[] = {
+      {folder, {QStringLiteral("Liberation Mono"), QStringLiteral("Liberation Sans")}},
+      {dir.filePath(QStringLiteral("missing")), {}},
+  };
+  for (const auto& c : cases) {
+    QStringList families = AddBundledFonts(c.folder);
+    families.sort();
+    EXPECT_EQ(families, c.families) << c.folder.toStdString();
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // focus, menu, status bars, the default image and the created defaults.txt.
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
@@ -45,9 +46,6 @@ TEST_P(StartUp, WindowOpensAtTheFormsSizeCentredAndCaptioned) {
 }
 
 TEST_P(StartUp, ButtonsSitWhereTheLayoutPutsThemAndFitTheirCaptions) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "measured in Liberation Sans, which Qt's offscreen platform under wine does not draw with";
-#endif
   struct Row {
     QPushButton* Button;
     const char* Caption;
@@ -72,9 +70,6 @@ TEST_P(StartUp, ButtonsSitWhereTheLayoutPutsThemAndFitTheirCaptions) {
 }
 
 TEST_P(StartUp, CaptionLabelsEndAtTheirRightEdgesUnclipped) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "measured in Liberation Sans, which Qt's offscreen platform under wine does not draw with";
-#endif
   struct Row {
     QLabel* Label;
     const char* Caption;
@@ -234,9 +229,11 @@ TEST_P(StartUp, GridIsSizedByTheWindowFontAndShowsTheImage) {
   EXPECT_EQ(w->dg1->ColWidth(16), metrics.horizontalAdvance("WW") + 8);
   EXPECT_EQ(w->dg1->DefaultRowHeight(), h + h / 4);
   EXPECT_EQ(w->dg1->RowCount(), 33);
-  EXPECT_EQ(w->dg1->font().family(), "Liberation Mono");
+  // The fonts drawn with, not only those asked for: Windows has neither but
+  // from the program's own folder.
+  EXPECT_EQ(QFontInfo(w->dg1->font()).family(), "Liberation Mono");
   EXPECT_EQ(w->dg1->font().pixelSize(), 13);
-  EXPECT_EQ(w->font().family(), "Liberation Sans");
+  EXPECT_EQ(QFontInfo(w->font()).family(), "Liberation Sans");
   EXPECT_EQ(w->font().pixelSize(), 11);
 }
 

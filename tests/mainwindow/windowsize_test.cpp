@@ -38,9 +38,6 @@ class WindowSize : public ::testing::Test {
 };
 
 TEST_F(WindowSize, TheGridTakesTheHeightAndTheFixedPartStaysPut) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "measured in Liberation Sans, which Qt's offscreen platform under wine does not draw with";
-#endif
   const int bars = w->sb1->height() + w->sb2->height() + w->sb3->height();
   const int rowHeight = w->dg1->DefaultRowHeight();
   const int gridTop = 428 - bars - 81;
