@@ -412,7 +412,8 @@ TEST_F(WindowAccessibility, RewriteNamesTheFileItWritesAndEachGoodWriteIsSaid) {
     EXPECT_EQ(events.Notices(), std::vector<AccessibilityEvents::Notice>({{text, QString(), true}}));
   };
   Read(40);  // image40.hex
-  const QString written = files.filePath("unit_new.hex"), other = files.filePath("other.hex");
+  const QString written = QDir::toNativeSeparators(files.filePath("unit_new.hex")),
+                other = QDir::toNativeSeparators(files.filePath("other.hex"));
   for (const QString& name : {written, other}) {
     SCOPED_TRACE(name.toStdString());
     events.Clear();

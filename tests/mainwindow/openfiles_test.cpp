@@ -64,7 +64,8 @@ class OpenFiles : public ::testing::Test {
     app.FileDialogs = &dialogs;
     app.Open();
   }
-  QString Path(const QString& name) const { return files.filePath(name); }
+  // As the window shows a path: with the system's separators.
+  QString Path(const QString& name) const { return QDir::toNativeSeparators(files.filePath(name)); }
   QString Write(const QString& name, const QByteArray& text) const {
     WriteFile(Path(name), text);
     return Path(name);

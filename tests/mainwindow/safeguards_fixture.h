@@ -65,7 +65,8 @@ class Safeguarded : public ::testing::Test {
     ASSERT_NO_THROW(w = &app.Open());
   }
 
-  QString Path(const QString& name) const { return files.filePath(name); }
+  // As the window shows a path: with the system's separators.
+  QString Path(const QString& name) const { return QDir::toNativeSeparators(files.filePath(name)); }
 
   // Reads `name` (written with the source image when missing) through Read
   // from file.
