@@ -152,7 +152,7 @@ void TfrmMain::ReadFromFile(const std::function<std::optional<QString>()>& choos
   // The folder and the recent list in one store.
   const TWindowSettings::Batch remembering(*settings_);
   Document.SetSourceName(LocalPath(*chosen));
-  sb1->SetPanelText(0, *chosen);
+  sb1->SetPanelText(0, DisplayPath(Document.SourceName()));
   RememberFolderOf(*chosen);
   std::exception_ptr fillError;
   if (IsReadableName(Document.SourceName())) {

@@ -261,7 +261,7 @@ TEST_F(WindowAccessibility, TooltipsOfAChangedByteAndOfAFailedReadAreDescription
   EXPECT_EQ(cell->text(QAccessible::Name), "00001E: 07");
   EXPECT_EQ(cell->text(QAccessible::Description), "Было: FF");
 
-  const QString bad = files.filePath("bad.hex");
+  const QString bad = QDir::toNativeSeparators(files.filePath("bad.hex"));
   WriteFile(bad, ":0100000001FF\r\n");  // a wrong checksum
   dialogs.OpenAnswers.push_back(bad);
   w->btReadFromFile->click();
@@ -274,7 +274,7 @@ TEST_F(WindowAccessibility, TooltipsOfAChangedByteAndOfAFailedReadAreDescription
 // (the dialog, Re-read, a name from the command line or a drop); reading
 // the status bar out then gives both.
 TEST_F(WindowAccessibility, AFailedReadIsAnnouncedWithItsReasonAndReadOutWithTheBar) {
-  const QString bad = files.filePath("bad.hex");
+  const QString bad = QDir::toNativeSeparators(files.filePath("bad.hex"));
   WriteFile(bad, ":0100000001FF\r\n");  // a wrong checksum
   const std::function<void()> reads[] = {
       [&] {

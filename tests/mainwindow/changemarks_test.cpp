@@ -3,9 +3,12 @@
 // image as last read, written, or built by Defaults or Empty.
 #include <QHelpEvent>
 #include <QToolTip>
+#include <cerrno>
 #include <functional>
+#include <string>
 
 #include "mainwindow/safeguards_fixture.h"
+#include "platform/systemerror.h"
 #include "widgets/statusbar.h"
 
 namespace {
@@ -184,14 +187,14 @@ TEST_F(ChangeMarks, AChangedByteTellsWhatItWas) {
 struct ReadFailureCase {
   const char* Name;
   QByteArray Text;  // nullptr: no file
-  const char* Reason;
+  std::string Reason;
 };
 
 TEST_F(ChangeMarks, AFailedReadTellsWhyInTheSelectionPanelsTooltip) {
   const ReadFailureCase cases[] = {
       {"a bad checksum on line 2", ":0100000041BE\r\n:0100010042BF\r\n:00000001FF\r\n", "line 2: checksum mismatch"},
       {"a bad digit on line 1", ":01000000G1BE\r\n", "line 1: bad hex digit"},
-      {"a missing file", QByteArray(), "No such file or directory"},
+      {"a missing file", QByteArray(), SystemErrorText(ENOENT)},
   };
   for (const ReadFailureCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -200,7 +203,7 @@ TEST_F(ChangeMarks, AFailedReadTellsWhyInTheSelectionPanelsTooltip) {
     dialogs.OpenAnswers.push_back(path);
     w->btReadFromFile->click();
     ASSERT_EQ(w->sb3->PanelText(0), QString("ERROR! Invalid source file!"));
-    EXPECT_EQ(w->sb3Hint(), path + ": " + c.Reason);
+    EXPECT_EQ(w->sb3Hint(), path + ": " + QString::fromStdString(c.Reason));
   }
   // The next accepted cell change rewrites the panel; the tooltip goes with it.
   w->dg1->setFocus();

@@ -66,6 +66,8 @@ class OpenFiles : public ::testing::Test {
   }
   // As the window shows a path: with the system's separators.
   QString Path(const QString& name) const { return QDir::toNativeSeparators(files.filePath(name)); }
+  // As Qt's dialogs take a folder: with "/".
+  QString DialogPath(const QString& name) const { return files.filePath(name); }
   QString Write(const QString& name, const QByteArray& text) const {
     WriteFile(Path(name), text);
     return Path(name);
@@ -311,18 +313,18 @@ TEST_F(OpenFiles, TheDialogsStartInTheFolderLastUsed) {
   QDir(files.path()).mkdir("in");
   QDir(files.path()).mkdir("out");
   W().OpenFile(Write("in/good.hex", kGoodHex));
-  EXPECT_EQ(dialogs.StartFolder, Path("in"));
+  EXPECT_EQ(dialogs.StartFolder, DialogPath("in"));
   dialogs.OpenAnswers.push_back(Path("missing/x.hex"));
   W().btReadFromFile->click();
-  EXPECT_EQ(dialogs.StartFolder, Path("missing")) << "the folder the user went to";
+  EXPECT_EQ(dialogs.StartFolder, DialogPath("missing")) << "the folder the user went to";
   dialogs.SaveAnswers.push_back(Path("out/new.hex"));
   W().btSaveToFile->click();
-  EXPECT_EQ(dialogs.StartFolder, Path("out"));
+  EXPECT_EQ(dialogs.StartFolder, DialogPath("out"));
 
   dialogs.StartFolder.clear();
   app.Window.reset();
   app.Open();
-  EXPECT_EQ(dialogs.StartFolder, Path("out"));
+  EXPECT_EQ(dialogs.StartFolder, DialogPath("out"));
 }
 
 }  // namespace

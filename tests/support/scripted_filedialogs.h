@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <deque>
 #include <optional>
 #include <vector>
@@ -55,6 +57,8 @@ class ScriptedFileDialogs final : public IFileDialogs {
     }
     Answer answer = answers.front();
     answers.pop_front();
+    // Qt's dialogs give names with "/" on every system.
+    if (answer) answer = QDir::fromNativeSeparators(*answer);
     if (answer) remembered = *answer;
     return answer;
   }
