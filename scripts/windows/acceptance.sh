@@ -206,7 +206,8 @@ as_user "${wine[@]}" "$win_cli" set "$files_win\\written.hex" "$files_win\\writt
 tr -d '\r' <"$work/ro.err" >"$work/ro.err.txt"
 echo "        the CLI said: $(head -n1 "$work/ro.err.txt")"
 check "the CLI's save error names the file with backslashes" grep -qF "$files_win\\written.hex" "$work/ro.err.txt"
-check "the CLI's save error is in Russian" grep -q '[А-Яа-я]' "$work/ro.err.txt"
+# Cyrillic letters are the UTF-8 sequences that lead with D0 or D1.
+check "the CLI's save error is in Russian" env LC_ALL=C grep -q $'[\xD0\xD1]' "$work/ro.err.txt"
 check "the CLI left the read-only file as it was" cmp "$work/files/written.hex" "$work/written.before"
 
 # 5. The console's code page after the CLI, read by a probe in a console of
