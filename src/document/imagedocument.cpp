@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/imagedocument.h"
 
+#include <algorithm>
+#include <array>
+
 #include "hexfile/bufferexchange.h"
 #include "hexfile/inouterror.h"
 #include "hexfile/readfailure.h"
@@ -43,6 +46,7 @@ ReadOutcome ImageDocument::Fail(const Tihr& image, const std::string& name) {
 }
 
 void ImageDocument::Accept(std::unique_ptr<Tihr> image, ImageOrigin origin, const std::string& name) {
+  change_.Image = change_.Origin = true;
   readFailure_.clear();
   image_.HexImage = std::move(image);
   origin_ = origin;
@@ -53,6 +57,7 @@ void ImageDocument::Accept(std::unique_ptr<Tihr> image, ImageOrigin origin, cons
 void ImageDocument::MakeFresh(ImageOrigin origin) {
   if (!image_.HexImage) image_.HexImage = ClearedImage();
   FreshImage(image_.Buffer.get(), image_.Total, *image_.HexImage);
+  change_.Image = change_.Origin = true;
   origin_ = origin;
   originName_.clear();
   settingsMeaningful_ = origin != ImageOrigin::Empty;
@@ -60,26 +65,46 @@ void ImageDocument::MakeFresh(ImageOrigin origin) {
 }
 
 void ImageDocument::StartNewHistory() {
+  change_.Baseline = change_.History = true;
   history_.Clear();
   baseline_.Take(Buffer(), Total());
 }
 
-void ImageDocument::StoreByte(std::uint32_t index, std::uint8_t value) { ::StoreByte(image_, index, value); }
+void ImageDocument::AddChangedBytes(const std::uint8_t* before, std::uint32_t first, std::uint32_t last) {
+  for (std::uint32_t i = first; i <= last; ++i)
+    if (before[i - first] != Buffer()[i]) change_.AddBytes(static_cast<std::int32_t>(i), static_cast<std::int32_t>(i));
+}
+
+void ImageDocument::StoreByte(std::uint32_t index, std::uint8_t value) {
+  if (index < kImageSize && Buffer()[index] != value)
+    change_.AddBytes(static_cast<std::int32_t>(index), static_cast<std::int32_t>(index));
+  ::StoreByte(image_, index, value);
+}
 
 void ImageDocument::WriteSetting(const SettingRow& row, const ParamControls& controls, char separator) {
+  std::array<std::uint8_t, kBlockSize> before{};
+  std::copy(Buffer() + row.First, Buffer() + row.Last + 1, before.begin());
   ::WriteSetting(row, controls, separator, image_);
+  AddChangedBytes(before.data(), static_cast<std::uint32_t>(row.First), static_cast<std::uint32_t>(row.Last));
 }
 
 void ImageDocument::WriteBlock(const ParamControls& controls, char separator) {
+  std::array<std::uint8_t, kBlockSize> before{};
+  std::copy(Buffer() + kBlockFirst, Buffer() + kBlockLast + 1, before.begin());
   ::WriteBlock(controls, separator, image_);
+  AddChangedBytes(before.data(), kBlockFirst, kBlockLast);
 }
 
 void ImageDocument::BeginEdit(const EditSource& source, std::int32_t first, std::int32_t last) {
+  change_.History = true;
   history_.Begin(source, Buffer(), MinAddr());
   history_.TouchRange(Buffer(), static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last));
 }
 
-bool ImageDocument::CommitEdit() { return history_.Commit(Buffer(), MinAddr()); }
+bool ImageDocument::CommitEdit() {
+  if (history_.IsOpen()) change_.History = true;
+  return history_.Commit(Buffer(), MinAddr());
+}
 
 const EditStep* ImageDocument::Undo() { return Move(false); }
 
@@ -89,6 +114,10 @@ const EditStep* ImageDocument::Move(bool redo) {
   CommitEdit();
   if (!(redo ? history_.CanRedo() : history_.CanUndo())) return nullptr;
   const EditStep& step = redo ? history_.Redo(image_.Buffer.get()) : history_.Undo(image_.Buffer.get());
+  change_.History = true;
+  if (!step.Bytes.empty())
+    change_.AddBytes(static_cast<std::int32_t>(step.Bytes.front().Index),
+                     static_cast<std::int32_t>(step.Bytes.back().Index));
   if (image_.HexImage) image_.HexImage->MinAddr = redo ? step.MinAddrAfter : step.MinAddrBefore;
   return &step;
 }
@@ -128,6 +157,7 @@ bool ImageDocument::ConfirmedOverwrite(const std::string& name, const SaveReques
 }
 
 void ImageDocument::Written(const std::string& name, const WrittenContent& written) {
+  change_.Baseline = change_.Origin = true;
   baseline_.Take(Buffer(), Total());
   // Held against what was just written, so that a program writing the file
   // right after us is seen at the next write.

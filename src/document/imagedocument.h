@@ -13,7 +13,8 @@
 //   doc.WriteBlock(controls, separator);
 //   doc.CommitEdit();
 //   const bool askFirst = doc.HasUnsavedChanges();
-//   const SaveOutcome saved = doc.Save(name);  // EInOutError when it cannot
+//   const SaveOutcome saved = doc.Save(name);        // EInOutError when it cannot
+//   const DocumentChange change = doc.TakeChange();  // what the steps since the last take changed
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "document/documentchange.h"
 #include "hexfile/editbuffer.h"
 #include "hexfile/fileidentity.h"
 #include "hexfile/image.h"
@@ -92,6 +95,11 @@ class ImageDocument {
   const EditHistory& History() const { return history_; }
 
   // ---- The user's steps
+  // Each step adds what it changed to the change TakeChange hands over
+  // (document/documentchange.h): a view that takes it after each gesture
+  // redraws what changed and nothing else.
+  DocumentChange TakeChange() { return std::exchange(change_, {}); }
+
   // Reads SourceName. A good read replaces the image, starts a new history
   // and remembers the file as read; a failed one (ReadFailureOf: a file that
   // holds no data too) leaves the image as it was and becomes the current
@@ -188,4 +196,8 @@ class ImageDocument {
   std::map<std::string, FileIdentity> knownFiles_;  // by the name read or written
   std::string readFailure_;
   bool settingsMeaningful_ = true;
+  DocumentChange change_;
+  // Adds the bytes of first..last that differ from `before` (their values
+  // before the step) to change_.
+  void AddChangedBytes(const std::uint8_t* before, std::uint32_t first, std::uint32_t last);
 };

@@ -317,9 +317,7 @@ int TfrmMain::ProbeHeight() const { return QFontMetrics(font()).size(Qt::TextSin
 
 // Sizes are measured in the window's own font, not in the grid's.
 void TfrmMain::FormCreate() {
-  sb2->SetPanelText(1, QString());
-  sb2->SetPanelText(2, QString());
-  sb3->SetPanelText(0, QString());
+  ClearCellStatus();
   State.Reset();
   dg1->SetRowCount(Document.Total() / 16 + 1);
   dg1->SetDefaultColWidth(TextWidth(QStringLiteral("WW")) + 8);

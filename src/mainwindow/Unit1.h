@@ -100,6 +100,18 @@ enum class WriteOutcome {
   Busy,            // another program went on writing the file (said so)
 };
 
+// What a handler changed of the view besides the document's change, for
+// TfrmMain::Refresh.
+struct ViewChange {
+  bool SelectionMoved = false;  // the selection moved: the selection panel is composed again
+  bool RowCount = false;        // the grid's row count follows Total again (a new image alone does not set it)
+  bool StatusComposed = false;  // the handler composed the status panels itself
+  bool GridPainted = false;     // the handler repainted the grid itself
+};
+
+// One flag for each row of kSettings.
+using SettingSet = std::array<bool, kSettingCount>;
+
 struct TfrmMainOptions {
   IMessageBoxes* MessageBoxes = nullptr;  // null: the real message boxes
   IFileDialogs* FileDialogs = nullptr;    // null: the real file dialogs
@@ -186,6 +198,15 @@ class TfrmMain : public QMainWindow {
   // The nine parameter controls (the eight labelled ones and udSS).
   void SetParamControlsEnabled(bool enabled);
 
+  // mainwindow/Unit1_refresh.cpp: the view after the document's steps
+  // Shows what the document's steps changed since the last refresh
+  // (ImageDocument::TakeChange) and what `view` adds: the edit actions, the
+  // grid's rows, the byte and selection panels of the bytes that changed,
+  // the range and change marks and the descriptions of the settings whose
+  // bytes changed, then one repaint of the grid. Every handler that changes
+  // the document ends with it.
+  void Refresh(const ViewChange& view = {});
+
   // mainwindow/Unit1_accessibility.cpp: captions as the buddies and names of
   // their fields, the grid's texts and selection as a screen reader reads them
   void DescribeControls();
@@ -193,6 +214,7 @@ class TfrmMain : public QMainWindow {
   // while it differs from the baseline. ShowChangeMarks runs it while
   // assistive technology listens, and it runs once that starts.
   void DescribeSettings();
+  void DescribeSettings(const SettingSet& which);
   // The text dg1DrawCell paints in the cell.
   QString dg1CellText(int ACol, int ARow) const;
 
@@ -221,7 +243,13 @@ class TfrmMain : public QMainWindow {
   ParamControls ReadControls() const;
   void WriteControls(const ParamControls& controls);
   void ControlsToData();
+  // The controls from the block, then the range marks of every setting.
+  // Raises EConvertError, with what it means, when a setting's bytes are
+  // not packed BCD; the other fields are filled all the same.
   void DataToControls();
+  // The same without the range marks, for a handler whose Refresh marks
+  // the settings its bytes touched.
+  void FillControls();
   void ChangeParams(QObject* Sender);
   // The setting (kSettings index) whose field `control` is; -1 for none.
   int SettingOf(const QObject* control) const;
@@ -294,10 +322,14 @@ class TfrmMain : public QMainWindow {
   // mainwindow/Unit1_marks.cpp: the marks of changed bytes
   // The changed bytes' colour in the grid and in the settings' captions.
   void ShowChangeMarks();
+  // The same for the settings of `which`, without a repaint.
+  void MarkChangedCaptions(const SettingSet& which);
   // The range labels, in the changed colour with a tooltip on the field,
   // of settings whose value lies outside the range or cannot be shown; none
   // while the fields do not show the block (after Empty).
   void ShowRangeMarks(bool fieldsShowTheBlock = true);
+  // The same for the settings of `which`: the others' bytes have not changed.
+  void ShowRangeMarksOf(const SettingSet& which);
   QString dg1CellHint(int ACol, int ARow) const;  // "Было: XX" for a changed byte
   QString sb3Hint() const;                        // why the last read failed, while the panel says so
 
@@ -420,5 +452,13 @@ class TfrmMain : public QMainWindow {
   void ApplyHistoryMove();
   // Why each setting's range label is marked (ShowRangeMarks); empty: it is not.
   std::array<QString, kSettingCount> rangeHints_;
+  bool rangeHintsOfTheBlock_ = false;  // rangeHints_ describe the block, not the fields left empty by Empty
+  void ApplyRangeHints(const std::array<QString, kSettingCount>& hints);
+  QString RangeHintOf(std::size_t setting) const;
+  // What the status bars show, as the handlers set it: a cell's byte and
+  // address (sb2), the read error (sb3).
+  bool cellShown_ = false;
+  bool readErrorShown_ = false;
+  void ClearCellStatus();
   bool arrowStep_ = false;  // a spin edit's arrow is stepping: one step each
 };

@@ -134,9 +134,15 @@ void TfrmMain::DescribeControls() {
   new SettingsDescriber(this, Guard([this] { DescribeSettings(); }));
 }
 
+void TfrmMain::DescribeSettings() {
+  SettingSet all;
+  all.fill(true);
+  DescribeSettings(all);
+}
+
 // Each setting's description: its range, then, while its bytes differ from
 // the image as read, written or built, that it changed and what it was.
-void TfrmMain::DescribeSettings() {
+void TfrmMain::DescribeSettings(const SettingSet& which) {
   // The block as the baseline has it; a byte beyond the baseline never
   // differs, so the buffer's own stands in for it.
   std::array<std::uint8_t, kBlockLast + 1> was{};
@@ -152,6 +158,7 @@ void TfrmMain::DescribeSettings() {
     decoded = false;  // not packed BCD: the old bytes say it
   }
   for (std::size_t k = 0; k < kSettingCount; ++k) {
+    if (!which[k]) continue;
     const SettingRow& field = kSettings[k];
     const SettingWidgets& row = SettingRows[k];
     // The range as spoken, or what a check box says when ticked.
@@ -170,8 +177,9 @@ void TfrmMain::DescribeSettings() {
     }
     if (!rangeHints_[k].isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral(". ")) + rangeHints_[k];
     Describe(row.Field, text);
+    if (row.Spin && row.Spin != row.Field)
+      Describe(row.Spin, QStringLiteral("от %1 до %2").arg(row.Spin->MinValue()).arg(row.Spin->MaxValue()));
   }
-  Describe(udSS, QStringLiteral("от %1 до %2").arg(udSS->MinValue()).arg(udSS->MaxValue()));
 }
 
 // The texts dg1DrawCell paints: the row's address, a byte in two digits, and

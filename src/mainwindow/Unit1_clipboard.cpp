@@ -133,10 +133,10 @@ void TfrmMain::N27Click(QObject*) {
     for (std::int32_t i = first; i <= last; ++i)
       Document.StoreByte(static_cast<std::uint32_t>(i), (*bytes)[static_cast<std::size_t>(i - first)]);
     SelectBytes(first, last);
-    ShowChangeMarks();
+    Refresh({.StatusComposed = true, .GridPainted = true});
     // Said before the controls are refilled, which may fail with the error box.
     Announce(this, PastedText(count, static_cast<std::uint32_t>(first)));
-    DataToControls();
+    FillControls();
   } catch (...) {
     CommitEdit();
     throw;

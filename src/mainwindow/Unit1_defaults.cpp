@@ -10,7 +10,7 @@
 // line that does not apply, leaves the image shown, its fields and its file
 // as they were. Only at the start, with no image yet, the fresh one is made
 // all the same.
-void TfrmMain::btDefaultsClick(QObject* Sender) {
+void TfrmMain::btDefaultsClick(QObject*) {
   if (!ConfirmDiscardChanges()) return;
   ParamControls controls = ReadControls();
   try {
@@ -24,26 +24,26 @@ void TfrmMain::btDefaultsClick(QObject* Sender) {
   }
   SetParamControlsEnabled(true);
   Document.MakeFresh(ImageOrigin::Defaults);
-  StartNewHistory();
   {
     const FlagGuard updating(State.Updating);
     WriteControls(controls);
     AlignUdSSWithEdSS();
   }
-  ChangeParams(Sender);
-  RefreshGrid();
+  ControlsToData();
+  Document.StartNewHistory();
+  State.Reset();
+  ShowRangeMarks();
+  Refresh({.SelectionMoved = true, .RowCount = true});
   ShowTotal();
-  StartNewHistory();
 }
 
 void TfrmMain::btEmptyClick(QObject*) {
   if (!ConfirmDiscardChanges()) return;
   Document.MakeFresh(ImageOrigin::Empty);
-  StartNewHistory();
   State.Reset();
   State.MouseHeld = false;
-  RefreshGrid();
   SetParamControlsEnabled(false);
-  ShowTotal();
   ShowRangeMarks(false);
+  Refresh({.RowCount = true});
+  ShowTotal();
 }

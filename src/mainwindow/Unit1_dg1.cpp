@@ -66,14 +66,11 @@ void TfrmMain::dg1SetEditText(QObject*, int ACol, int ARow, const QString& Value
   if (!Value.isEmpty() && !repeatsFailure && i >= 0 && static_cast<std::size_t>(i) < kImageSize) {
     try {
       const std::int32_t value = StrToInt("$" + Value.toStdString());
-      BeginEdit(EditSource{dg1, i}, i, i);
+      Document.BeginEdit(EditSource{dg1, i}, i, i);
       // Kept in the next save even when the refill below fails on it.
-      const auto byte = static_cast<std::uint8_t>(value & 0xFF);
-      const bool changes = Document.Buffer()[static_cast<std::size_t>(i)] != byte;
-      Document.StoreByte(static_cast<std::uint32_t>(i), byte);
-      if (changes) RefreshCellStatus(i, i);
-      ShowChangeMarks();
-      DataToControls();
+      Document.StoreByte(static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(value & 0xFF));
+      Refresh();
+      FillControls();
     } catch (...) {
       dg1FailedIndex_ = i;
       dg1FailedText_ = Value;
@@ -93,6 +90,7 @@ void TfrmMain::dg1KeyPress(QObject*, QChar& Key) {
 void TfrmMain::dg1SelectCell(QObject*, int ACol, int ARow, bool&) {
   sb2->SetPanelText(1, QString());
   sb2->SetPanelText(2, QString());
+  cellShown_ = false;
   const CellStatus status = AcceptCell(State, Document.Buffer(), Document.Total(), ACol, ARow);
   if (status.Accepted) ShowCellStatus(status);
 }
@@ -101,20 +99,30 @@ void TfrmMain::ShowCellStatus(const CellStatus& status) {
   sb2->SetPanelText(1, QString::fromStdString(status.BytePanel));
   sb2->SetPanelText(2, QString::fromStdString(status.AddressPanel));
   sb3->SetPanelText(0, QString::fromStdString(status.SelectionPanel));
+  cellShown_ = true;
+  readErrorShown_ = false;
   Document.DismissReadFailure();
   dg1->Repaint();
+}
+
+void TfrmMain::ClearCellStatus() {
+  sb2->SetPanelText(1, QString());
+  sb2->SetPanelText(2, QString());
+  sb3->SetPanelText(0, QString());
+  cellShown_ = false;
+  readErrorShown_ = false;
 }
 
 // Only a panel that describes a written byte is composed: a typed byte costs
 // its own panel and the selection's. Emptied panels (before a cell is taken,
 // after a read) and the read error in the selection panel are kept.
 void TfrmMain::RefreshCellStatus(std::int32_t first, std::int32_t last) {
-  if (sb2->PanelText(1).isEmpty()) return;
+  if (!cellShown_) return;
   const std::int32_t n = calc_sel(dg1->Col(), dg1->Row());
   if (n < 0 || n >= Document.Total() || static_cast<std::size_t>(n) >= kImageSize) return;
   const std::uint8_t* buffer = Document.Buffer();
   if (first <= n && n <= last) sb2->SetPanelText(1, QString::fromStdString(BytePanelText(buffer[n])));
-  if (first <= State.SelEnd && State.SelStart <= last && sb3->PanelText(0) != QLatin1String(kReadErrorText))
+  if (first <= State.SelEnd && State.SelStart <= last && !readErrorShown_)
     sb3->SetPanelText(0, QString::fromStdString(SelectionPanelText(buffer, State.SelStart, State.SelEnd)));
 }
 

@@ -172,9 +172,6 @@ void TfrmMain::N22Click(QObject*) {
 // The bytes are back; the controls follow them as after a read. Total does
 // not change within one history, so the selection stays valid.
 void TfrmMain::ApplyHistoryMove() {
-  UpdateEditActions();
-  RefreshCellStatus(0, Document.Total() - 1);
-  ShowChangeMarks();
-  dg1->Repaint();
-  DataToControls();
+  Refresh({.SelectionMoved = true});
+  FillControls();
 }

@@ -56,8 +56,9 @@ void TfrmMain::LoadIHexFile() {
   // The reason first, so that the bar's report of its new text carries it;
   // a text already shown is not set again, and only the reason is new.
   const QString errorText = QString::fromLatin1(kReadErrorText);
-  const bool shown = sb3->PanelText(0) == errorText;
+  const bool shown = readErrorShown_;
   sb3->SetPanelText(0, errorText);
+  readErrorShown_ = true;
   if (shown) sb3->ReportPanelDescriptionChanged(0);
   // Said as it appears, with its reason, as the bar alone is not.
   Announce(sb3, sb3->PanelText(0), sb3Hint());
@@ -67,7 +68,7 @@ namespace {
 
 // DataToControls with its error held back, so that the reading command can
 // finish before the error box shows.
-std::exception_ptr FillControls(TfrmMain& w) {
+std::exception_ptr FillHoldingError(TfrmMain& w) {
   try {
     w.DataToControls();
   } catch (...) {
@@ -78,7 +79,7 @@ std::exception_ptr FillControls(TfrmMain& w) {
 
 void AfterReadRefresh(TfrmMain& w) {
   w.State.Reset();
-  w.RefreshGrid();
+  w.Refresh({.RowCount = true});
   w.SizeStatusBars();
 }
 
@@ -143,9 +144,7 @@ void TfrmMain::ReadFromFile(const std::function<std::optional<QString>()>& choos
   if (!ConfirmDiscardChanges()) return;
   Document.StartReading();
   SetParamControlsEnabled(true);
-  sb2->SetPanelText(1, QString());
-  sb2->SetPanelText(2, QString());
-  sb3->SetPanelText(0, QString());
+  ClearCellStatus();
   Document.DismissReadFailure();
   const std::optional<QString> chosen = choose();
   if (!chosen) return;
@@ -163,7 +162,7 @@ void TfrmMain::ReadFromFile(const std::function<std::optional<QString>()>& choos
       settings_->AddRecentFile(*chosen);
       FillRecentMenu();
     }
-    fillError = FillControls(*this);
+    fillError = FillHoldingError(*this);
     btReReadFromFile->setEnabled(true);
     N7->setEnabled(true);
   }
@@ -177,7 +176,7 @@ void TfrmMain::btReReadFromFileClick(QObject*) {
   if (!ConfirmDiscardChanges()) return;
   sb1->SetPanelText(0, DisplayPath(Document.SourceName()));
   if (IsReadableName(Document.SourceName())) LoadIHexFile();
-  const std::exception_ptr fillError = FillControls(*this);
+  const std::exception_ptr fillError = FillHoldingError(*this);
   AfterReadRefresh(*this);
   Raise(fillError);
 }

@@ -81,6 +81,12 @@ void TfrmMain::WriteControls(const ParamControls& c) {
 void TfrmMain::ControlsToData() { Document.WriteBlock(ReadControls(), separator_); }
 
 void TfrmMain::DataToControls() {
+  // The marks first: the fill raises when a setting cannot be shown.
+  ShowRangeMarks();
+  FillControls();
+}
+
+void TfrmMain::FillControls() {
   bool complete = true;
   std::array<bool, kSettingCount> filled{};
   {
@@ -97,7 +103,6 @@ void TfrmMain::DataToControls() {
     WriteControls(controls);
     AlignUdSSWithEdSS();
   }
-  ShowRangeMarks();
   if (complete) return;
   // The error of the first byte that is not packed BCD, as the box shows
   // it, and below it what that means.
@@ -128,26 +133,21 @@ void TfrmMain::ChangeParams(QObject* Sender) {
   // the whole block.
   const int setting = SettingOf(Sender);
   if (setting < 0) {
-    BeginEdit(EditSource{Sender, -1}, kBlockFirst, kBlockLast);
+    Document.BeginEdit(EditSource{Sender, -1}, kBlockFirst, kBlockLast);
     ControlsToData();
   } else {
     const SettingRow& row = kSettings[static_cast<std::size_t>(setting)];
-    BeginEdit(EditSource{Sender, -1}, static_cast<std::int32_t>(row.First), static_cast<std::int32_t>(row.Last));
+    Document.BeginEdit(EditSource{Sender, -1}, static_cast<std::int32_t>(row.First),
+                       static_cast<std::int32_t>(row.Last));
     Document.WriteSetting(row, ReadControls(), separator_);
   }
   State.Reset();
-  RefreshGrid();
-  RefreshCellStatus(0, Document.Total() - 1);
   if (Sender == edSS) {
     const FlagGuard updating(State.Updating);
     AlignUdSSWithEdSS();
   }
-  ShowRangeMarks();
-  if (arrowStep_)
-    CommitEdit();
-  else
-    UpdateEditActions();
-  ShowChangeMarks();
+  if (arrowStep_) Document.CommitEdit();
+  Refresh({.SelectionMoved = true, .RowCount = true});
 }
 
 void TfrmMain::udSSChange(QObject*) {

@@ -52,8 +52,7 @@ bool TfrmMain::ConfirmDiscardChanges() {
 
 void TfrmMain::StartNewHistory() {
   Document.StartNewHistory();
-  UpdateEditActions();
-  ShowChangeMarks();
+  Refresh();
 }
 
 void TfrmMain::FormCloseQuery(bool& CanClose) { CanClose = ConfirmDiscardChanges(); }

@@ -71,7 +71,4 @@ bool TfrmMain::ConfirmOverwriteChanged(const std::string& name) {
   return boxes_->Ask(this, YesNoWarning(text)) == MsgAnswer::Yes;
 }
 
-void TfrmMain::AfterWrite() {
-  UpdateEditActions();
-  ShowChangeMarks();
-}
+void TfrmMain::AfterWrite() { Refresh(); }

@@ -7,7 +7,9 @@
 //   const bool ask = !lines.empty();  // before the write, listing the lines
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ struct SettingProblem {
   std::string Bytes;    // its bytes, "XX XX"
 };
 std::vector<SettingProblem> SettingProblems(const std::uint8_t* buffer, char separator);
+// The problem of the one setting kSettings[setting], if it has one.
+std::optional<SettingProblem> SettingProblemOf(std::size_t setting, const std::uint8_t* buffer, char separator);
 
 // One line for each problem of a setting with a byte in first..last, the
 // bytes a write puts into the file: "<caption>: <value> (допустимо

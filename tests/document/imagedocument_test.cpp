@@ -293,6 +293,65 @@ TEST_F(Document, AFileIsLookedAtAsFarAsItsReadWentNotToItsEnd) {
 }
 #endif
 
+// What each step hands the view: the span of bytes whose values changed and
+// the flags, nothing for a step that changed nothing.
+TEST_F(Document, EachStepReportsWhatItChangedAndNothingMore) {
+  struct Expected {
+    std::int32_t First = 0, Last = -1;
+    bool Image = false, Baseline = false, History = false, Origin = false;
+  };
+  const auto check = [&](const char* step, const Expected& e) {
+    const DocumentChange c = doc_.TakeChange();
+    EXPECT_EQ(c.Bytes(), e.First <= e.Last) << step;
+    if (c.Bytes() && e.First <= e.Last) {
+      EXPECT_EQ(c.First, e.First) << step;
+      EXPECT_EQ(c.Last, e.Last) << step;
+    }
+    EXPECT_EQ(c.Image, e.Image) << step;
+    EXPECT_EQ(c.Baseline, e.Baseline) << step;
+    EXPECT_EQ(c.History, e.History) << step;
+    EXPECT_EQ(c.Origin, e.Origin) << step;
+  };
+  ASSERT_TRUE(Read("good.hex").Good);
+  check("a good read", {.Image = true, .Baseline = true, .History = true, .Origin = true});
+  EXPECT_FALSE(Read("missing.hex").Good);
+  check("a failed read", {});
+
+  doc_.StoreByte(7, 7);
+  check("a byte stored as it is", {});
+  doc_.BeginEdit(EditSource{nullptr, 7}, 7, 30);
+  doc_.StoreByte(30, 0xAA);
+  doc_.StoreByte(7, 0x70);
+  check("two bytes in an open step", {.First = 7, .Last = 30, .History = true});
+
+  // A setting's step reports just its bytes that changed value.
+  ParamControls controls;
+  controls.TableIndex = 0;
+  for (const SettingRow& row : kSettings)
+    if (row.Initial) controls[row] = row.Initial;
+  doc_.WriteBlock(controls, ',');
+  doc_.TakeChange();
+  controls["speed_kmh"] = "99";
+  doc_.WriteSetting(SettingOf("speed_kmh"), controls, ',');
+  check("one setting, the step still open", {.First = 15, .Last = 16});
+  controls["close_range"] = "3";
+  doc_.WriteBlock(controls, ',');
+  check("the block, one byte of it changed", {.First = 11, .Last = 11});
+  doc_.CommitEdit();
+  check("the step joins the history", {.History = true});
+  doc_.CommitEdit();
+  check("nothing open to commit", {});
+  ASSERT_NE(doc_.Undo(), nullptr);
+  check("undo", {.First = 7, .Last = 30, .History = true});  // the block's bytes lie within
+  ASSERT_NE(doc_.Redo(), nullptr);
+  doc_.TakeChange();
+
+  EXPECT_EQ(doc_.Save(dir_ / "out.hex"), SaveOutcome::Written);
+  check("a save", {.Baseline = true, .Origin = true});
+  doc_.MakeFresh(ImageOrigin::Empty);
+  check("Empty", {.Image = true, .Baseline = true, .History = true, .Origin = true});
+}
+
 TEST(DocumentFresh, DefaultsAndEmptyStartAFresh512ByteImage) {
   const struct {
     ImageOrigin Origin;

@@ -29,11 +29,13 @@ TEST(Usage, Imagedocument) {
   doc.WriteBlock(controls, separator);
   doc.CommitEdit();
   const bool askFirst = doc.HasUnsavedChanges();
-  const SaveOutcome saved = doc.Save(name);  // EInOutError when it cannot
+  const SaveOutcome saved = doc.Save(name);        // EInOutError when it cannot
+  const DocumentChange change = doc.TakeChange();  // what the steps since the last take changed
 
   EXPECT_EQ(shown, "");
   EXPECT_TRUE(askFirst);
   EXPECT_EQ(saved, SaveOutcome::Written);
+  EXPECT_TRUE(change.Image && change.Baseline);
   EXPECT_FALSE(doc.HasUnsavedChanges());
   EXPECT_EQ(doc.RewriteName(), name);
   ImageDocument again;
