@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the safeguards add to the grid: a byte typed into a cell with its
-// edit step and the marks (and the status line composed again), a repaint with every visible byte marked, the
-// unsaved-changes check after every byte of a 1 MiB image was written, and
-// how many setting steps the 16 MiB history keeps.
+// edit step and the marks (and the status line composed again) and the
+// grid's paints once the events are processed (counter "paints": per byte),
+// a repaint with every visible byte marked, the unsaved-changes check after
+// every byte of a 1 MiB image was written, and how many setting steps the
+// 16 MiB history keeps.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -40,12 +42,15 @@ struct Window : BenchWindowBase {
 // it closes: the step, the byte, the controls refilled, the marks.
 void BM_TypedByteWithItsStep(benchmark::State& s) {
   Window win(kWhole);
+  const auto* paints = new PaintCounter(win.w->dg1->viewport());
   std::int32_t i = 0x100;
   for (auto _ : s) {
     win.w->dg1SetEditText(win.w->dg1, i % 16 + 1, i / 16, QStringLiteral("5"));
+    QApplication::processEvents();
     i = i + 1 < kWhole ? i + 1 : 0x100;
   }
   win.w->CommitEdit();
+  s.counters["paints"] = benchmark::Counter(paints->Count, benchmark::Counter::kAvgIterations);
   s.counters["steps"] = static_cast<double>(win.w->Document.History().UndoCount());
   if (win.boxes.Shown != 0) s.SkipWithError("an error box was shown");
 }
@@ -57,11 +62,14 @@ void BM_TypedByteIntoTheCurrentCell(benchmark::State& s) {
   constexpr std::int32_t kCell = 0x100;
   win.w->dg1->FocusCell(kCell % 16 + 1, kCell / 16);
   if (win.w->sb2->PanelText(1).isEmpty()) s.SkipWithError("the status line shows no cell");
+  const auto* paints = new PaintCounter(win.w->dg1->viewport());
   bool five = false;
   for (auto _ : s) {
     five = !five;
     win.w->dg1SetEditText(win.w->dg1, kCell % 16 + 1, kCell / 16, five ? QStringLiteral("5") : QStringLiteral("6"));
+    QApplication::processEvents();
   }
+  s.counters["paints"] = benchmark::Counter(paints->Count, benchmark::Counter::kAvgIterations);
   if (win.w->sb2->PanelText(1).toStdString() != BytePanelText(win.w->Document.Buffer()[kCell]))
     s.SkipWithError("the status line does not show the typed byte");
   if (win.boxes.Shown != 0) s.SkipWithError("an error box was shown");

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QEvent>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <memory>
 
 #include "mainwindow/Unit1.h"
@@ -14,6 +16,19 @@ class SilentBoxes final : public IMessageBoxes {
  public:
   void Show(QWidget*, const QString&, const QString&, MsgIcon) override { ++Shown; }
   int Shown = 0;
+};
+
+// Counts the paint events a widget gets.
+class PaintCounter final : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Count;
+    return false;
+  }
 };
 
 struct BenchWindowBase {

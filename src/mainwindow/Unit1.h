@@ -247,8 +247,8 @@ class TfrmMain : public QMainWindow {
   // Raises EConvertError, with what it means, when a setting's bytes are
   // not packed BCD; the other fields are filled all the same.
   void DataToControls();
-  // The same without the range marks, for a handler whose Refresh marks
-  // the settings its bytes touched.
+  // The same without the range marks of settings whose bytes Refresh has
+  // marked already, for a handler that refreshes first.
   void FillControls();
   void ChangeParams(QObject* Sender);
   // The setting (kSettings index) whose field `control` is; -1 for none.

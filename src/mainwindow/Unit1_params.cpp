@@ -87,6 +87,9 @@ void TfrmMain::DataToControls() {
 }
 
 void TfrmMain::FillControls() {
+  // Marks left from before a new image, or cleared by Empty, describe
+  // nothing the fields will show: all are made again.
+  if (!rangeHintsOfTheBlock_) ShowRangeMarks();
   bool complete = true;
   std::array<bool, kSettingCount> filled{};
   {

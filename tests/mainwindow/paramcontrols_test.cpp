@@ -3,9 +3,11 @@
 // widgets: a user's edits rewrite offsets 10..22, a fill from the block
 // shows them, under both decimal separators.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QToolButton>
+#include <functional>
 
 #include "mainwindow/window_fixture.h"
 #include "params/conversions.h"
@@ -100,6 +102,40 @@ TEST_P(ParamControlsTest, EveryChangeCollapsesTheSelectionAndRepaints) {
     EXPECT_EQ(w->dg1->RowCount(), 3) << s.What;
     EXPECT_NE(BlockText(*w), before) << s.What;
   }
+}
+
+// Each edit repaints the grid once, however many of its rows, marks and
+// panels changed with it.
+TEST_P(ParamControlsTest, EachEditPaintsTheGridOnce) {
+  struct Paints final : QObject {
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      Count += event->type() == QEvent::Paint;
+      return false;
+    }
+  } paints;
+  ASSERT_TRUE(w->isVisible());
+  w->dg1->viewport()->installEventFilter(&paints);
+  const struct {
+    const char* What;
+    std::function<void()> Do;
+  } steps[] = {
+      {"speed text", [&] { w->edSpeedUserDefined->setText("61"); }},
+      {"spin edit arrow", [&] { QTest::mouseClick(w->edSpeedUserDefined->UpButton(), Qt::LeftButton); }},
+      {"check box", [&] { SetTicked(!w->cbAproxOnOff->isChecked()); }},
+      {"edSS", [&] { w->edSS->setText(Decimal("7,5")); }},
+      {"a byte of the block", [&] { w->dg1SetEditText(w->dg1, 0x0F % 16 + 1, 0, "5"); }},
+      {"a byte elsewhere", [&] { w->dg1SetEditText(w->dg1, 0x41 % 16 + 1, 0x41 / 16, "5"); }},
+  };
+  for (const auto& step : steps) {
+    QApplication::processEvents();
+    paints.Count = 0;
+    step.Do();
+    QApplication::processEvents();
+    EXPECT_EQ(paints.Count, 1) << step.What;
+  }
+  w->dg1->viewport()->removeEventFilter(&paints);
+  EXPECT_TRUE(app.Boxes.Shown.empty()) << app.ShownTexts();
 }
 
 TEST_P(ParamControlsTest, EdSSAndItsArrowsFollowEachOther) {
