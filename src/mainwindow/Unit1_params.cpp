@@ -132,8 +132,8 @@ void TfrmMain::AlignUdSSWithEdSS() {
 
 void TfrmMain::ChangeParams(QObject* Sender) {
   if (State.Updating) return;
-  // A setting's control writes that setting's bytes; the Defaults command
-  // the whole block.
+  // A setting's control writes that setting's bytes; any other sender the
+  // whole block.
   const int setting = SettingOf(Sender);
   if (setting < 0) {
     Document.BeginEdit(EditSource{Sender, -1}, kBlockFirst, kBlockLast);
