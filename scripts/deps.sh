@@ -55,7 +55,15 @@ cruise_install() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   local sudo=
-  [ "$(id -u)" = 0 ] || sudo=sudo
+  if [ "$(id -u)" != 0 ]; then
+    command -v sudo >/dev/null || {
+      echo "scripts/deps.sh: packages are missing and sudo is not installed; as root, run" >&2
+      echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+      echo "(or install sudo), then try again" >&2
+      return 1
+    }
+    sudo=sudo
+  fi
   echo "installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

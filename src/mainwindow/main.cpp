@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "mainwindow/startup.h"
 
@@ -38,6 +39,30 @@ bool AsksOnlyForText(int argc, char** argv) {
   });
 }
 
+#if !defined(_WIN32)
+QtMessageHandler gQtHandler = nullptr;
+
+// What an environment variable holds, for the message below.
+QByteArray Shown(const char* name) {
+  return qEnvironmentVariableIsSet(name) ? name + QByteArray("=") + qgetenv(name) : name + QByteArray(" is not set");
+}
+
+// While the QApplication starts: where no platform plugin starts (no display
+// to reach), Qt ends the program with abort() and a hint to reinstall it that
+// misleads. Its warnings above say what failed; this says what is missing and
+// ends with status 1 instead of a crash. Every other message is Qt's own.
+void NoDisplayHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg || !message.contains(u"platform plugin")) return gQtHandler(type, context, message);
+  std::fprintf(stderr,
+               "cruiseconf: no display to show the window on (%s, %s, %s).\n"
+               "Start it in a desktop session; cruiseconf-cli needs no display.\n",
+               Shown("DISPLAY").constData(), Shown("WAYLAND_DISPLAY").constData(),
+               Shown("QT_QPA_PLATFORM").constData());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,7 +75,13 @@ int main(int argc, char** argv) {
     parser.process(app);  // prints the text and ends the program
   }
 
+#if !defined(_WIN32)
+  gQtHandler = qInstallMessageHandler(NoDisplayHandler);
+#endif
   QApplication app(argc, argv);
+#if !defined(_WIN32)
+  qInstallMessageHandler(gQtHandler);
+#endif
   AddBundledFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
   SetUpApplication();
 

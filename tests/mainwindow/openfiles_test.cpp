@@ -146,7 +146,8 @@ TEST_F(OpenFiles, ARelativeNameIsReadAsAFullOne) {
 }
 
 // The program itself: --help and --version, also where no display can be
-// reached (no platform chosen, no X or Wayland display), and one FILE at most.
+// reached (no platform chosen, no X or Wayland display), a start where none
+// can, and one FILE at most.
 TEST(ProgramArguments, HelpVersionAndTooManyFiles) {
 #if defined(_WIN32)
   const std::string newline = "\r\n";  // Qt prints in the console's text mode
@@ -177,6 +178,29 @@ TEST(ProgramArguments, HelpVersionAndTooManyFiles) {
       EXPECT_NE(help.out.find("--version"), std::string::npos) << option << ": " << help.out;
     }
   }
+#if !defined(_WIN32)
+  // Where no platform starts, the window ends with a line saying what it
+  // lacks and status 1, not with Qt's abort and its hint to reinstall.
+  const struct {
+    std::vector<std::string> Run;
+    std::string Lacks;
+  } starts[] = {
+      {{"env", "-u", "QT_QPA_PLATFORM", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", CRUISE_WINDOW},
+       "(DISPLAY is not set, WAYLAND_DISPLAY is not set, QT_QPA_PLATFORM is not set)"},
+      {{"env", "-u", "QT_QPA_PLATFORM", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", CRUISE_WINDOW, "unit.hex"},
+       "(DISPLAY is not set, WAYLAND_DISPLAY is not set, QT_QPA_PLATFORM is not set)"},
+      {{"env", "-u", "DISPLAY", "WAYLAND_DISPLAY=wayland-9", "QT_QPA_PLATFORM=nosuchplatform", CRUISE_WINDOW},
+       "(DISPLAY is not set, WAYLAND_DISPLAY=wayland-9, QT_QPA_PLATFORM=nosuchplatform)"},
+  };
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.Lacks);
+    const ProcessResult none = RunProcess(start.Run);
+    EXPECT_EQ(none.exitCode, 1) << none.err;
+    EXPECT_NE(none.err.find("cruiseconf: no display to show the window on " + start.Lacks + ".\n"), std::string::npos)
+        << none.err;
+    EXPECT_EQ(none.err.find("Reinstalling"), std::string::npos) << none.err;
+  }
+#endif
   const ProcessResult two = RunProcess({CRUISE_WINDOW, "a.hex", "b.hex"});
   EXPECT_EQ(two.exitCode, 2);
   EXPECT_NE(two.err.find("one FILE at most"), std::string::npos) << two.err;
