@@ -29,6 +29,11 @@
 // also names it and why. A failure after the rename, when the folder
 // cannot be synced, is an EFolderNotFlushed (hexfile/inouterror.h): the new
 // file is in place.
+//
+// Commit(FolderSync::Skipped) syncs the file and renames it, but leaves the
+// folder to the system: a crash then leaves the old file or the whole new
+// one, never a part of either, and the rename may be lost. For a file whose
+// last change may go (what the window remembers), never for a user's file.
 #pragma once
 
 #include <cstddef>
@@ -40,13 +45,15 @@
 
 class AtomicFile {
  public:
+  enum class FolderSync { Synced, Skipped };
+
   explicit AtomicFile(const std::string& name);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   void Write(const void* data, std::size_t size);
-  void Commit();
+  void Commit(FolderSync folder = FolderSync::Synced);
 
  private:
   [[noreturn]] void Fail(int code);

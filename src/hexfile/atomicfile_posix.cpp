@@ -240,7 +240,7 @@ void AtomicFile::Write(const void* data, std::size_t size) {
   }
 }
 
-void AtomicFile::Commit() {
+void AtomicFile::Commit(FolderSync folder) {
   if (::fsync(fd_) != 0) Fail(errno);
   const int fd = fd_;
   fd_ = -1;
@@ -253,7 +253,7 @@ void AtomicFile::Commit() {
   // Makes the rename itself durable. Some file systems cannot sync a folder
   // and say so with EINVAL; the file's own data is synced by then. A failure
   // here comes after the new file is in place, and says so.
-  const int synced = ::fsync(folderFd_) == 0 ? 0 : errno;
+  const int synced = folder == FolderSync::Skipped || ::fsync(folderFd_) == 0 ? 0 : errno;
   ::close(folderFd_);
   folderFd_ = -1;
   if (synced != 0 && synced != EINVAL && synced != EOPNOTSUPP)

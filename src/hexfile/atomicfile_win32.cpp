@@ -161,7 +161,7 @@ void AtomicFile::Write(const void* data, std::size_t size) {
   }
 }
 
-void AtomicFile::Commit() {
+void AtomicFile::Commit(FolderSync folder) {
   if (!::FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(fd_)))) Fail(ErrnoOfWin32(::GetLastError()));
   const int fd = fd_;
   fd_ = -1;
@@ -177,7 +177,10 @@ void AtomicFile::Commit() {
     const DWORD replaceError = moved || folderFd_ != 1 ? ERROR_SUCCESS : ::GetLastError();
     if (replaceError == ERROR_SHARING_VIOLATION || replaceError == ERROR_LOCK_VIOLATION)
       Fail(ErrnoOfWin32(replaceError));
-    if (!moved) moved = ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    // Write-through makes the move durable before it returns, as the
+    // folder's sync does on POSIX.
+    const DWORD through = folder == FolderSync::Synced ? MOVEFILE_WRITE_THROUGH : 0;
+    if (!moved) moved = ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | through);
     if (!moved) Fail(ErrnoOfWin32(::GetLastError()));
     ForgetTemporary();
   }

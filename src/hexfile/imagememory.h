@@ -28,7 +28,10 @@ inline constexpr std::size_t kImageMemoryAlignment = std::size_t{2} << 20;  // o
 // A zero-filled block of at least size bytes in which the byte at offset
 // `span` is aligned to kImageMemoryAlignment and no byte before it shares a
 // huge page with it; std::bad_alloc when there is none. Give it back with
-// ReleaseImageMemory and the same size and span.
+// ReleaseImageMemory and the same size and span. The block last given back
+// is kept and handed out again, cleared, for the next one of its size and
+// span (not under AddressSanitizer, so that a use after release is still
+// seen): one read's record takes the memory of the record it replaces.
 void* AllocateImageMemory(std::size_t size, std::size_t span);
 void ReleaseImageMemory(void* block, std::size_t size, std::size_t span) noexcept;
 

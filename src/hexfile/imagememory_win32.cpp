@@ -5,7 +5,9 @@
 // desktop user does not hold, so the hint does nothing.
 #include "hexfile/imagememory.h"
 
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include <windows.h>
@@ -15,9 +17,46 @@ namespace {
 constexpr std::uintptr_t kAlign = kImageMemoryAlignment;
 constexpr std::uintptr_t RoundUp(std::uintptr_t n, std::uintptr_t unit) { return (n + unit - 1) / unit * unit; }
 
+// The block last given back, kept for the next block of its size and span
+// (as imagememory_posix.cpp keeps it): a read lets the record before go, and
+// taking its memory again saves committing and faulting in fresh pages. At
+// most one is kept, the newest.
+struct Block {
+  void* at;
+  std::size_t size, span;
+};
+struct SpareBlock {
+  std::atomic_flag busy;  // held while `block` is read or set
+  Block block;
+
+  // `with` in place of the spare; the spare that was there.
+  Block Swap(Block with) {
+    while (busy.test_and_set(std::memory_order_acquire)) {
+    }
+    const Block was = block;
+    block = with;
+    busy.clear(std::memory_order_release);
+    return was;
+  }
+};
+// Constant-initialised and without a destructor, so that a record released
+// during the program's exit still finds it.
+constinit SpareBlock gSpare{};
+
+void Free(void* block) {
+  MEMORY_BASIC_INFORMATION info;
+  if (::VirtualQuery(block, &info, sizeof info) != 0) ::VirtualFree(info.AllocationBase, 0, MEM_RELEASE);
+}
+
 }  // namespace
 
 void* AllocateImageMemory(std::size_t size, std::size_t span) {
+  const Block spare = gSpare.Swap({});
+  if (spare.at != nullptr && spare.size == size && spare.span == span) {
+    // Zero-filled as fresh pages are; these are committed already.
+    return std::memset(spare.at, 0, size);
+  }
+  if (spare.at != nullptr) Free(spare.at);
   void* raw = ::VirtualAlloc(nullptr, size + kAlign, MEM_RESERVE, PAGE_NOACCESS);
   if (raw == nullptr) throw std::bad_alloc();
   const auto start = reinterpret_cast<std::uintptr_t>(raw);
@@ -29,9 +68,9 @@ void* AllocateImageMemory(std::size_t size, std::size_t span) {
   return reinterpret_cast<void*>(block);
 }
 
-void ReleaseImageMemory(void* block, std::size_t, std::size_t) noexcept {
-  MEMORY_BASIC_INFORMATION info;
-  if (::VirtualQuery(block, &info, sizeof info) != 0) ::VirtualFree(info.AllocationBase, 0, MEM_RELEASE);
+void ReleaseImageMemory(void* block, std::size_t size, std::size_t span) noexcept {
+  const Block was = gSpare.Swap({block, size, span});
+  if (was.at != nullptr) Free(was.at);
 }
 
 void PreferHugePages(void*, std::size_t) noexcept {}

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QUrl>
+#include <algorithm>
 
 #include "mainwindow/Unit1.h"
 #include "mainwindow/windowsettings.h"
@@ -51,8 +52,18 @@ void TfrmMain::RememberFolderOf(const QString& file) {
 }
 
 void TfrmMain::FillRecentMenu() {
-  N12->clear();
   const QStringList files = settings_->RecentFiles();
+  const QList<QAction*> shown = N12->actions();
+  // The same list (a file opened again, the menu shown again): only whether
+  // each file is there may have changed.
+  if (shown.size() == files.size() &&
+      std::equal(shown.begin(), shown.end(), files.begin(),
+                 [](const QAction* item, const QString& name) { return item->data().toString() == name; })) {
+    for (QAction* item : shown) item->setEnabled(QFileInfo(item->data().toString()).isFile());
+    N12->menuAction()->setEnabled(!files.isEmpty());
+    return;
+  }
+  N12->clear();
   for (int i = 0; i < files.size(); ++i) {
     const QString& name = files[i];
     QAction* item = N12->addAction(RecentItemText(i + 1, name));

@@ -10,15 +10,22 @@
 // that file replaced in its own folder. Anything else at the name, or at the
 // end of its links (a device, FIFO, socket or folder), or a file that cannot
 // be read, is left alone: the settings are then neither read nor stored, and
-// nothing is said. Qt's INI text is kept in a private scratch copy, which
-// each change is stored from; a value set as it already was stores nothing,
-// and the changes made while a Batch lives are stored once, at its end.
+// nothing is said. The file is Qt's INI text (QSettings reads it): a file of
+// our keys alone is written here as QSettings writes it, straight to the
+// file; one that holds more (another section, another key, a value of
+// another type) is kept in a private scratch copy for QSettings, which each
+// change is stored from, so that nothing in it is lost. A value set as it
+// already was stores nothing, and the changes made while a Batch lives are
+// stored once, at their end. A store syncs the file but not its folder
+// (AtomicFile::FolderSync::Skipped): a crash may lose the last change, never
+// the file.
 #pragma once
 
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <memory>
 #include <string>
 
@@ -70,12 +77,13 @@ class TWindowSettings {
   void Set(const char* key, const QVariant& value);
   // Stores what is unstored, unless a Batch holds it back.
   void StoreChanges();
-  // The scratch copy's text to the file; a failure is left unsaid.
+  // The text to the file; a failure is left unsaid.
   void Store();
 
   std::string file_;                        // as the core names it; empty: nothing stored
-  std::unique_ptr<QTemporaryDir> scratch_;  // holds the scratch copy
-  std::unique_ptr<QSettings> settings_;     // over the scratch copy; null: nothing stored
+  QVariantMap values_;                      // our keys as QSettings reads them, with the changes
+  std::unique_ptr<QTemporaryDir> scratch_;  // holds the scratch copy of a file that holds more
+  std::unique_ptr<QSettings> settings_;     // over the scratch copy; null: values_ is the file
   QStringList recent_;
   QString lastFolder_;
   QSize windowSize_;
