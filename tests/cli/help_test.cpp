@@ -39,7 +39,7 @@ TEST(CliHelp, EveryVerbHasHelpWithAnExampleAndAManPageEntry) {
 // The completion script offers what the tool takes.
 TEST(CliHelp, BashCompletionOffersVerbsOptionsAndKeys) {
   if (!OnPath("bash")) GTEST_SKIP() << "bash is not installed";
-  const std::string script = CRUISE_DOCS "/cruiseconf-cli.bash-completion";
+  const std::string script = CRUISE_COMPLETION;
   const struct {
     std::string words, offered;
   } cases[] = {
