@@ -65,8 +65,8 @@ QPushButton* MakeButton(const QString& caption, int x, int y, QWidget* parent) {
 // Where the widgets of each row of kSettings stand, one line a setting in
 // the table's order: the caption label's right edge (its text ends there,
 // whatever the font's widths) and top, the field, and the range label's top
-// (0: no range label, as for the list, which holds only its range). The
-// field's kind comes from the row's coding (ControlOf); a range label starts
+// (0: none; the list offers only the values of its range, the flag has no
+// range text). The field's kind comes from the row's coding (ControlOf); a range label starts
 // 7 pixels right of its field, and the arrows of an edit in hundredths cover
 // the edit's right end.
 struct SettingLayout {
