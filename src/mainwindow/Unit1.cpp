@@ -11,12 +11,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <string_view>
+#include <vector>
 
 #include "hexview/statustext.h"
 #include "mainwindow/localpath.h"
 #include "mainwindow/windowsettings.h"
 #include "params/conversions.h"
 #include "params/localeseparator.h"
+#include "params/settingcoding.h"
 #include "widgets/checkbox.h"
 #include "widgets/combobox.h"
 #include "widgets/drawgrid.h"
@@ -59,13 +62,95 @@ QPushButton* MakeButton(const QString& caption, int x, int y, QWidget* parent) {
   return button;
 }
 
-// Its range comes with its row of the settings (BuildParamControls).
-TSpinEdit* MakeSpinEdit(QRect geometry, int value, QWidget* parent) {
+// Where the widgets of each row of kSettings stand, one line a setting in
+// the table's order: the caption label's right edge (its text ends there,
+// whatever the font's widths) and top, the field, and the range label's top
+// (0: none; the list offers only the values of its range, the flag has no
+// range text). The field's kind comes from the row's coding (ControlOf); a range label starts
+// 7 pixels right of its field, and the arrows of an edit in hundredths cover
+// the edit's right end.
+struct SettingLayout {
+  const char* Key;
+  int CaptionRight, CaptionTop;
+  QRect Field;
+  int RangeTop;
+};
+// clang-format off
+constexpr SettingLayout kSettingLayout[] = {
+    {"table",               319,  67, {328,  64, 121, 21},   0},
+    {"close_range",         319,  91, {328,  88, 121, 22},  92},
+    {"open_range",          319, 115, {328, 112, 121, 22}, 116},
+    {"speed_kmh",           319, 139, {328, 136, 121, 22}, 140},
+    {"throttle_correction", 319, 163, {328, 160, 121, 22}, 164},
+    {"phase_approximation", 319, 192, {328, 192,  97, 17},   0},
+    {"measurement_base",    313, 219, {328, 216, 121, 22}, 220},
+    {"pulses_per_metre",    321, 243, {328, 240, 121, 21}, 244},
+};
+// clang-format on
+
+consteval bool LayoutFollowsTheTable() {
+  if (std::size(kSettingLayout) != kSettingCount) return false;
+  for (std::size_t k = 0; k < kSettingCount; ++k) {
+    if (std::string_view(kSettingLayout[k].Key) != kSettings[k].Key) return false;
+    if (kSettingLayout[k].RangeTop != 0 && kSettings[k].RangeText == nullptr) return false;
+  }
+  return true;
+}
+static_assert(LayoutFollowsTheTable(), "one layout line for each row of kSettings, in its order");
+
+constexpr int kRangeLabelGap = 7;
+constexpr int kArrowsWidth = 17;
+constexpr int kSpinHeight = 22;
+
+TSpinEdit* MakeSpinEdit(const QRect& geometry, QWidget* parent) {
   auto* edit = new TSpinEdit(parent);
   edit->ReadInteger = TryStrToInt;
   edit->setGeometry(geometry);
-  edit->SetValue(value);
   return edit;
+}
+
+// The field of `setting` as its coding shows it, at `geometry`, with the
+// spin edit that holds its range: the field itself, the arrows beside an
+// edit in hundredths, or none. A text field starts with the row's Initial.
+TfrmMain::SettingWidgets MakeField(const SettingRow& setting, const QRect& geometry, QWidget* parent) {
+  TfrmMain::SettingWidgets made{};
+  switch (ControlOf(setting)) {
+    case SettingControl::List: {
+      QStringList names;
+      for (const char* name : kTableNames) names << QString::fromUtf8(name);
+      made.Field = new TComboBox(names, parent);
+      break;
+    }
+    case SettingControl::CheckBox:
+      made.Field = new TCheckBox(QStringLiteral("Включено"), parent);
+      break;
+    case SettingControl::SpinEdit:
+      made.Field = made.Spin = MakeSpinEdit(geometry, parent);
+      made.Spin->setText(QString::fromUtf8(setting.Initial));
+      break;
+    case SettingControl::EditWithArrows: {
+      auto* edit = new TEdit(parent);
+      edit->setText(QString::fromUtf8(setting.Initial));
+      made.Field = edit;
+      made.Spin =
+          MakeSpinEdit({geometry.right() + 1 - kArrowsWidth, geometry.top(), kArrowsWidth, kSpinHeight}, parent);
+      made.Spin->SetValue(static_cast<int>(HundredthsFromText(setting.Initial, ',')));
+      made.Spin->SetArrowsOnly(true);
+      made.Spin->raise();
+      break;
+    }
+  }
+  made.Field->setGeometry(geometry);
+  if (made.Spin) made.Spin->SetRange(setting.Range.Min, setting.Range.Max, setting.Range.Increment);
+  return made;
+}
+
+// The original form's names for a row's widgets.
+template <class Field>
+void Name(const TfrmMain::SettingWidgets& row, QLabel*& caption, Field*& field, QLabel** range = nullptr) {
+  caption = row.Caption;
+  field = qobject_cast<Field*>(row.Field);
+  if (range) *range = row.Range;
 }
 
 DefaultsPlaces PlacesOf(const TfrmMainOptions& options) {
@@ -141,44 +226,10 @@ void TfrmMain::BuildButtons() {
 }
 
 void TfrmMain::BuildParamControls() {
-  QStringList tables;
-  for (const char* name : kTableNames) tables << QString::fromUtf8(name);
-  cbCurrentTableSet = new TComboBox(tables, ClientArea);
-  cbCurrentTableSet->setGeometry(328, 64, 121, 21);
-  edSubThrottleDiap = MakeSpinEdit({328, 88, 121, 22}, 0, ClientArea);
-  edAddThrottleDiap = MakeSpinEdit({328, 112, 121, 22}, 0, ClientArea);
-  edSpeedUserDefined = MakeSpinEdit({328, 136, 121, 22}, 25, ClientArea);
-  edThrottleShft_Corr = MakeSpinEdit({328, 160, 121, 22}, 0, ClientArea);
-  cbAproxOnOff = new TCheckBox(QStringLiteral("Включено"), ClientArea);
-  cbAproxOnOff->setGeometry(328, 192, 97, 17);
-  edICPBaseSet = MakeSpinEdit({328, 216, 121, 22}, 10, ClientArea);
-  edSS = new TEdit(ClientArea);
-  edSS->setGeometry(328, 240, 121, 21);
-  edSS->setText(QStringLiteral("6,00"));
-  udSS = MakeSpinEdit({432, 240, 17, 22}, 600, ClientArea);
-  udSS->SetArrowsOnly(true);
-  udSS->raise();
-
-  // Each row of kSettings: its caption label (right edge, top), its range
-  // label (top; left edge 456), its field and the spin edit of its range.
-  const struct {
-    QLabel** Caption;
-    int CaptionRight, CaptionTop;
-    QLabel** Range;
-    int RangeTop;
-    QWidget* Field;
-    TSpinEdit* Spin;
-  } rows[] = {
-      {&Label1, 319, 67, nullptr, 0, cbCurrentTableSet, nullptr},
-      {&Label2, 319, 91, &Label9, 92, edSubThrottleDiap, edSubThrottleDiap},
-      {&Label3, 319, 115, &Label10, 116, edAddThrottleDiap, edAddThrottleDiap},
-      {&Label4, 319, 139, &Label11, 140, edSpeedUserDefined, edSpeedUserDefined},
-      {&Label5, 319, 163, &Label12, 164, edThrottleShft_Corr, edThrottleShft_Corr},
-      {&Label6, 319, 192, nullptr, 0, cbAproxOnOff, nullptr},
-      {&Label7, 313, 219, &Label13, 220, edICPBaseSet, edICPBaseSet},
-      {&Label8, 321, 243, &Label14, 244, edSS, udSS},
-  };
-  static_assert(std::size(rows) == kSettingCount);
+  // The fields first, then the labels, each in the table's order: the order
+  // of the client area's children, which assistive technology follows.
+  for (std::size_t k = 0; k < kSettingCount; ++k)
+    SettingRows[k] = MakeField(kSettings[k], kSettingLayout[k].Field, ClientArea);
   const QFontMetrics metrics(font());
   auto label = [&](const QString& text, int x, int y) {
     auto* made = new QLabel(text, ClientArea);
@@ -187,15 +238,29 @@ void TfrmMain::BuildParamControls() {
   };
   for (std::size_t k = 0; k < kSettingCount; ++k) {
     const SettingRow& setting = kSettings[k];
-    const auto& row = rows[k];
+    const SettingLayout& at = kSettingLayout[k];
+    SettingWidgets& row = SettingRows[k];
     // Caption labels keep the right edges of the original layout, so they
     // read right-aligned against the controls whatever the font's widths.
     const QString caption = QString::fromStdString(CaptionLabelText(setting));
-    *row.Caption = label(caption, row.CaptionRight - metrics.horizontalAdvance(caption), row.CaptionTop);
-    if (row.Range) *row.Range = label(QString::fromUtf8(setting.RangeText), 456, row.RangeTop);
-    if (row.Spin) row.Spin->SetRange(setting.Range.Min, setting.Range.Max, setting.Range.Increment);
-    SettingRows[k] = {*row.Caption, row.Field, row.Spin, row.Range ? *row.Range : nullptr};
+    row.Caption = label(caption, at.CaptionRight - metrics.horizontalAdvance(caption), at.CaptionTop);
+    if (at.RangeTop != 0)
+      row.Range =
+          label(QString::fromUtf8(setting.RangeText), at.Field.x() + at.Field.width() + kRangeLabelGap, at.RangeTop);
   }
+
+  const auto of = [this](const SettingRow& setting) -> const SettingWidgets& {
+    return SettingRows[SettingIndex(setting)];
+  };
+  Name(of(kTableSetting), Label1, cbCurrentTableSet);
+  Name(of(kCloseRangeSetting), Label2, edSubThrottleDiap, &Label9);
+  Name(of(::SettingOf("open_range")), Label3, edAddThrottleDiap, &Label10);
+  Name(of(::SettingOf("speed_kmh")), Label4, edSpeedUserDefined, &Label11);
+  Name(of(::SettingOf("throttle_correction")), Label5, edThrottleShft_Corr, &Label12);
+  Name(of(::SettingOf("phase_approximation")), Label6, cbAproxOnOff);
+  Name(of(::SettingOf("measurement_base")), Label7, edICPBaseSet, &Label13);
+  Name(of(kPulsesSetting), Label8, edSS, &Label14);
+  udSS = of(kPulsesSetting).Spin;
 }
 
 void TfrmMain::BuildLowerArea() {
@@ -238,23 +303,14 @@ void TfrmMain::BuildMenu() {
 }
 
 void TfrmMain::SetTabOrder() {
-  QWidget* const order[] = {btReadFromFile,
-                            cbCurrentTableSet,
-                            edSubThrottleDiap,
-                            edAddThrottleDiap,
-                            edSpeedUserDefined,
-                            edThrottleShft_Corr,
-                            cbAproxOnOff,
-                            edICPBaseSet,
-                            edSS,
-                            btSaveToFile,
-                            btDefaults,
-                            btEmpty,
-                            btReReadFromFile,
-                            btReWriteFile,
-                            dg1,
-                            udSS};
-  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  std::vector<QWidget*> order = {btReadFromFile};
+  for (const SettingWidgets& row : SettingRows) order.push_back(row.Field);
+  order.insert(order.end(), {btSaveToFile, btDefaults, btEmpty, btReReadFromFile, btReWriteFile, dg1});
+  // The arrows beside an edit come last, as udSS does on the original form.
+  for (const SettingWidgets& row : SettingRows) {
+    if (row.Spin && row.Spin != row.Field) order.push_back(row.Spin);
+  }
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void TfrmMain::WireHandlers() {
@@ -273,12 +329,18 @@ void TfrmMain::WireHandlers() {
   // Files can disappear between two showings of the menu.
   connect(N1, &QMenu::aboutToShow, this, Guard([this] { FillRecentMenu(); }));
 
-  // Every change of a parameter control rewrites the block.
-  connect(cbCurrentTableSet, &TComboBox::Changed, this, Handler(cbCurrentTableSet, &TfrmMain::ChangeParams));
-  connect(cbAproxOnOff, &QCheckBox::toggled, this, Handler(cbAproxOnOff, &TfrmMain::ChangeParams));
+  // Every change of a parameter control rewrites the block; Enter in a list
+  // or a check box moves on to the next control.
   for (const SettingWidgets& row : SettingRows) {
-    if (auto* edit = qobject_cast<QLineEdit*>(row.Field))
+    if (auto* list = qobject_cast<TComboBox*>(row.Field)) {
+      connect(list, &TComboBox::Changed, this, Handler(list, &TfrmMain::ChangeParams));
+      list->OnKeyPress = Handler(list, &TfrmMain::KeyPress);
+    } else if (auto* box = qobject_cast<TCheckBox*>(row.Field)) {
+      connect(box, &QCheckBox::toggled, this, Handler(box, &TfrmMain::ChangeParams));
+      box->OnKeyPress = Handler(box, &TfrmMain::KeyPress);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(row.Field)) {
       connect(edit, &QLineEdit::textChanged, this, Handler(edit, &TfrmMain::ChangeParams));
+    }
   }
   connect(udSS, &QLineEdit::textChanged, this, Handler(udSS, &TfrmMain::udSSChange));
 
@@ -289,8 +351,6 @@ void TfrmMain::WireHandlers() {
   edSubThrottleDiap->OnExit = Handler(edSubThrottleDiap, &TfrmMain::edSubThrottleDiapExit);
   edSS->OnExit = Handler(edSS, &TfrmMain::edSSExit);
   edSS->OnKeyPress = Handler(edSS, &TfrmMain::edSSKeyPress);
-  cbCurrentTableSet->OnKeyPress = Handler(cbCurrentTableSet, &TfrmMain::KeyPress);
-  cbAproxOnOff->OnKeyPress = Handler(cbAproxOnOff, &TfrmMain::KeyPress);
   // KeyUp on the key's press, not its release, in edICPBaseSet alone: Enter
   // there moves the focus as soon as it goes down.
   for (const SettingWidgets& row : SettingRows) {

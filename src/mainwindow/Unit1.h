@@ -155,7 +155,8 @@ class TfrmMain : public QMainWindow {
   TEdit* edSS;
   TSpinEdit* udSS;
   // Each row of kSettings (params/settingstable.h) with its widgets, in the
-  // table's order; paired once, in BuildParamControls.
+  // table's order; made from the row and its layout line, in
+  // BuildParamControls, and named as on the original form.
   struct SettingWidgets {
     QLabel* Caption;
     QWidget* Field;   // what the user types into, picks or ticks

@@ -81,6 +81,9 @@ bool IntIn(const std::string& line, const SpinRange& range) {
   return TryStrToInt(line, value) && value >= range.Min && value <= range.Max;
 }
 
+// The flag's words as the CLI takes them, "on" first.
+constexpr const char* kFlagWords[] = {"on", "off", "1", "0"};
+
 // "0, 1, 2, Комфорт, Норма or Динамика": the indices, then the names.
 std::string TableAccepts() {
   std::string text;
@@ -294,7 +297,7 @@ bool SetTypedValue(const SettingRow& row, std::string_view value, char separator
       return true;
     }
     case SettingCoding::Flag:
-      if (value != "on" && value != "off" && value != "1" && value != "0") return false;
+      if (std::find(std::begin(kFlagWords), std::end(kFlagWords), value) == std::end(kFlagWords)) return false;
       controls.AproxOnOff = value == "on" || value == "1";
       return true;
     case SettingCoding::BCDHundredths: {
@@ -312,6 +315,34 @@ bool SetTypedValue(const SettingRow& row, std::string_view value, char separator
       controls[row] = std::to_string(v);
       return true;
     }
+  }
+}
+
+SettingControl ControlOf(const SettingRow& row) {
+  switch (row.Coding) {
+    case SettingCoding::TableIndex:
+      return SettingControl::List;
+    case SettingCoding::Flag:
+      return SettingControl::CheckBox;
+    case SettingCoding::BCDHundredths:
+      return SettingControl::EditWithArrows;
+    default:
+      return SettingControl::SpinEdit;
+  }
+}
+
+std::vector<std::string> OfferedValues(const SettingRow& row) {
+  switch (row.Coding) {
+    case SettingCoding::TableIndex: {
+      std::vector<std::string> values;
+      for (int i = row.Range.Min; i <= row.Range.Max; ++i) values.push_back(std::to_string(i));
+      values.insert(values.end(), kTableNames.begin(), kTableNames.end());
+      return values;
+    }
+    case SettingCoding::Flag:
+      return {std::begin(kFlagWords), std::end(kFlagWords)};
+    default:
+      return {};
   }
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "params/paramcontrols.h"
 #include "params/settingstable.h"
@@ -80,6 +81,17 @@ using NumberReader = bool (*)(std::string_view text, bool allowSign, std::int64_
 // any other value.
 bool SetTypedValue(const SettingRow& row, std::string_view value, char separator, NumberReader number,
                    ParamControls& controls);
+
+// The control a setting of the row's coding is shown in: a list of the
+// table's names, a check box, a spin edit holding the row's range, or an
+// edit with arrows beside it that step the range (the hundredths).
+enum class SettingControl { List, CheckBox, SpinEdit, EditWithArrows };
+SettingControl ControlOf(const SettingRow& row);
+
+// The values the CLI's completion offers for the setting, in the order it
+// offers them: the table's indices and names, the flag's words; none for a
+// number.
+std::vector<std::string> OfferedValues(const SettingRow& row);
 
 // What the window's description says a control held before its bytes
 // changed: the table's name, "включено" or "выключено", the control's text;

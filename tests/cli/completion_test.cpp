@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The bash completion of cruiseconf-cli set, held against the settings table:
-// its key list and value lists are typed in the script, so a setting added
-// to kSettings or a table name renamed must show up here.
+// The bash completion of cruiseconf-cli set, as the build makes it, held
+// against the settings table: a setting added to kSettings or a table name
+// renamed must show up in what it offers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +20,7 @@ std::vector<std::string> Offered(const std::vector<std::string>& words) {
   std::vector<std::string> argv = {"bash", "-c",
                                    "source \"$1\"; shift; COMP_WORDS=(cruiseconf-cli \"$@\"); COMP_CWORD=$#;"
                                    " _cruiseconf_cli; [ ${#COMPREPLY[@]} -eq 0 ] || printf '%s\\n' \"${COMPREPLY[@]}\"",
-                                   "_", CRUISE_DOCS "/cruiseconf-cli.bash-completion"};
+                                   "_", CRUISE_COMPLETION};
   argv.insert(argv.end(), words.begin(), words.end());
   const ProcessResult run = RunProcess(argv);
   EXPECT_EQ(run.exitCode, 0) << run.err;

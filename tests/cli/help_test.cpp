@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hexfile/testfiles.h"
+#include "params/settingstable.h"
 
 namespace {
 
@@ -36,10 +37,19 @@ TEST(CliHelp, EveryVerbHasHelpWithAnExampleAndAManPageEntry) {
   }
 }
 
+// set's keys in the man page: a setting added to the table is documented.
+TEST(CliHelp, EveryKeyOfSetHasAManPageEntry) {
+  const std::string man = ReadFileText(CRUISE_DOCS "/cruiseconf-cli.1");
+  const std::size_t keys = man.find("Keys and what they take:");
+  ASSERT_NE(keys, std::string::npos);
+  for (const SettingRow& row : kSettings)
+    EXPECT_NE(man.find(std::string(".B ") + row.Key + "\n", keys), std::string::npos) << row.Key;
+}
+
 // The completion script offers what the tool takes.
 TEST(CliHelp, BashCompletionOffersVerbsOptionsAndKeys) {
   if (!OnPath("bash")) GTEST_SKIP() << "bash is not installed";
-  const std::string script = CRUISE_DOCS "/cruiseconf-cli.bash-completion";
+  const std::string script = CRUISE_COMPLETION;
   const struct {
     std::string words, offered;
   } cases[] = {

@@ -190,6 +190,13 @@ cli_offers "bin hex " convert in out --to ""
 cli_offers "hex " convert in out --from h
 cli_offers "bin hex " convert in out --from = ""
 cli_offers "" dump in.hex --from ""
+# set offers every key the installed program prints for an image, and no other.
+env -u XDG_CONFIG_HOME HOME="$scratch/keys-home" XDG_CONFIG_DIRS="$scratch/no-system" \
+  "$dest/usr/bin/cruiseconf-cli" defaults "$scratch/keys.hex" >/dev/null || fail "cruiseconf-cli defaults for the keys"
+printed=$("$dest/usr/bin/cruiseconf-cli" params "$scratch/keys.hex" | sed -n 's/^\([a-z_]*\): .*/\1=/p' |
+  grep -vx 'block=' | LC_ALL=C sort | tr '\n' ' ')
+[ -n "$printed" ] || fail "cruiseconf-cli params printed no keys"
+cli_offers "$printed" set in.hex out.hex ""
 # What a line becomes when Tab is pressed in an interactive bash (in a
 # terminal of script's): a file name with a space is quoted, a folder gets
 # its slash and no space, as bash completes files. The programs are shell

@@ -6,12 +6,15 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <array>
+#include <vector>
 
 #include "mainwindow/window_fixture.h"
 #include "params/settingstable.h"
 #include "widgets/combobox.h"
+#include "widgets/drawgrid.h"
 #include "widgets/spinedit.h"
 
 namespace {
@@ -68,6 +71,41 @@ TEST(SettingsTable, EachRowOfTheWindowIsTheTables) {
       moved = moved || changed;
     }
     EXPECT_TRUE(moved) << "its bytes kept their values";
+  }
+}
+
+// A layout line that puts a row over another row, a button or the grid, or
+// out of the client area, shows here; only an edit's arrows lie over it.
+TEST(SettingsTable, TheRowsWidgetsStandApartAboveTheGrid) {
+  WindowUnderTest app;
+  TfrmMain* w = nullptr;
+  ASSERT_NO_THROW(w = &app.Open());
+  struct Placed {
+    const QWidget* Widget;
+    const char* Of;       // the row's key, or "button"
+    bool Arrows = false;  // the arrows beside the row's edit
+  };
+  std::vector<Placed> placed;
+  for (const QWidget* button :
+       {w->btReadFromFile, w->btReReadFromFile, w->btDefaults, w->btEmpty, w->btSaveToFile, w->btReWriteFile})
+    placed.push_back({button, "button"});
+  for (std::size_t k = 0; k < kSettingCount; ++k) {
+    const TfrmMain::SettingWidgets& row = w->SettingRows[k];
+    for (const QWidget* widget : std::array<const QWidget*, 3>{row.Caption, row.Field, row.Range})
+      if (widget) placed.push_back({widget, kSettings[k].Key});
+    if (row.Spin && row.Spin != row.Field) placed.push_back({row.Spin, kSettings[k].Key, true});
+  }
+  const QRect above(0, 0, w->ClientArea->width(), w->dg1->geometry().top());
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const Placed& a = placed[i];
+    const QString name = QStringLiteral("%1 of %2").arg(a.Widget->metaObject()->className(), a.Of);
+    EXPECT_TRUE(above.contains(a.Widget->geometry())) << name.toStdString();
+    for (std::size_t j = i + 1; j < placed.size(); ++j) {
+      const Placed& b = placed[j];
+      const bool ownArrows = (a.Arrows || b.Arrows) && a.Of == b.Of;
+      EXPECT_TRUE(ownArrows || !a.Widget->geometry().intersects(b.Widget->geometry()))
+          << name.toStdString() << " lies over " << b.Widget->metaObject()->className() << " of " << b.Of;
+    }
   }
 }
 
