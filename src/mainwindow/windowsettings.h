@@ -11,8 +11,9 @@
 // end of its links (a device, FIFO, socket or folder), or a file that cannot
 // be read, is left alone: the settings are then neither read nor stored, and
 // nothing is said. The file is Qt's INI text (QSettings reads it): a file of
-// our keys alone is written here as QSettings writes it, straight to the
-// file; one that holds more (another section, another key, a value of
+// our keys alone is written here as QSettings writes it (its lines; by
+// name, where QSettings on Windows keeps a file's keys where they stood),
+// straight to the file; one that holds more (another section, another key, a value of
 // another type) is kept in a private scratch copy for QSettings, which each
 // change is stored from, so that nothing in it is lost. A value set as it
 // already was stores nothing, and the changes made while a Batch lives are

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bytes of the settings file after a store: the same as QSettings
-// writes for the same values on the same file, whether the file holds our
-// keys alone (written here) or more (written by QSettings), for values
-// that its INI text quotes or escapes.
+// writes for the same values on the same file (on Windows the same lines),
+// whether the file holds our keys alone (written here) or more (written by
+// QSettings), for values that its INI text quotes or escapes.
 #include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
 
 #include "mainwindow/windowsettings.h"
@@ -41,6 +43,19 @@ QByteArray QSettingsText(const QString& path, const QByteArray* start, const TWi
     }
   }
   return ReadAll(path);
+}
+
+// A file's text for comparing: as it stands; on Windows its lines sorted,
+// since QSettings there keeps a file's keys in the order they stood in it
+// and puts new ones elsewhere than by name, an order its reading ignores.
+QByteArray Lines(const QByteArray& text) {
+#if defined(_WIN32)
+  QList<QByteArray> lines = text.split('\n');
+  std::sort(lines.begin(), lines.end());
+  return lines.join('\n');
+#else
+  return text;
+#endif
 }
 
 // Text that QSettings' INI text quotes, escapes or encodes.
@@ -107,7 +122,8 @@ TEST(WindowSettingsFile, IsWhatQSettingsWritesForTheSameValues) {
       {
         TWindowSettings settings(name);
         settings.SetWindowSize(QSize(640, 480), text.size() % 2 == 0);
-        EXPECT_EQ(ReadAll(name), QSettingsText(reference, start.Text != nullptr ? &startText : nullptr, settings));
+        EXPECT_EQ(Lines(ReadAll(name)),
+                  Lines(QSettingsText(reference, start.Text != nullptr ? &startText : nullptr, settings)));
         EXPECT_EQ(settings.LastFolder(), QSettings(reference, QSettings::IniFormat).value("LastFolder").toString())
             << "read back as QSettings reads it";
       }
