@@ -205,7 +205,7 @@ class TfrmMain : public QMainWindow {
   // grid's rows, the byte and selection panels of the bytes that changed,
   // the range and change marks and the descriptions of the settings whose
   // bytes changed, then one repaint of the grid. Every handler that changes
-  // the document ends with it.
+  // the document calls it once its steps are done.
   void Refresh(const ViewChange& view = {});
 
   // mainwindow/Unit1_accessibility.cpp: captions as the buddies and names of
