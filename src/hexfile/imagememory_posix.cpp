@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hexfile/imagememory.h"
 
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <new>
 
 #include <sys/mman.h>
+
+#include "hexfile/spareblock.h"
 
 #if defined(CRUISE_ADDRESS_SANITIZER)
 
@@ -38,34 +39,12 @@ Mapped MappedRange(std::uintptr_t block, std::size_t size, std::size_t span) {
   return {RoundDown(block, kPage), aligned + RoundUp(size - span, kHugePage)};
 }
 
-// The block last given back, kept for the next block of its size and span:
-// each read makes a record and then lets the one before go, and taking that
-// one's memory again saves the new mapping's page faults, the kernel's
-// clearing of its huge page, and the unmapping. At most one is kept, the
-// newest.
-struct Block {
-  void* at;
-  std::size_t size, span;
-};
-struct SpareBlock {
-  std::atomic_flag busy;  // held while `block` is read or set
-  Block block;
-
-  // `with` in place of the spare; the spare that was there.
-  Block Swap(Block with) {
-    while (busy.test_and_set(std::memory_order_acquire)) {
-    }
-    const Block was = block;
-    block = with;
-    busy.clear(std::memory_order_release);
-    return was;
-  }
-};
-// Constant-initialised and without a destructor, so that a record released
-// during the program's exit still finds it.
+// The block kept for the next record (hexfile/spareblock.h); constant-
+// initialised and without a destructor, so that a record released during
+// the program's exit still finds it.
 constinit SpareBlock gSpare{};
 
-void Unmap(const Block& block) {
+void Unmap(const SpareBlock::Block& block) {
   const Mapped kept = MappedRange(reinterpret_cast<std::uintptr_t>(block.at), block.size, block.span);
   ::munmap(reinterpret_cast<void*>(kept.first), kept.end - kept.first);
 }
@@ -73,7 +52,7 @@ void Unmap(const Block& block) {
 }  // namespace
 
 void* AllocateImageMemory(std::size_t size, std::size_t span) {
-  const Block spare = gSpare.Swap({});
+  const SpareBlock::Block spare = gSpare.Swap({});
   if (spare.at != nullptr && spare.size == size && spare.span == span) {
     // Zero-filled as a fresh mapping is; its pages are there already.
     return std::memset(spare.at, 0, size);
@@ -93,7 +72,7 @@ void* AllocateImageMemory(std::size_t size, std::size_t span) {
 }
 
 void ReleaseImageMemory(void* block, std::size_t size, std::size_t span) noexcept {
-  const Block was = gSpare.Swap({block, size, span});
+  const SpareBlock::Block was = gSpare.Swap({block, size, span});
   if (was.at != nullptr) Unmap(was);
 }
 

@@ -5,42 +5,22 @@
 // desktop user does not hold, so the hint does nothing.
 #include "hexfile/imagememory.h"
 
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <new>
 
 #include <windows.h>
 
+#include "hexfile/spareblock.h"
+
 namespace {
 
 constexpr std::uintptr_t kAlign = kImageMemoryAlignment;
 constexpr std::uintptr_t RoundUp(std::uintptr_t n, std::uintptr_t unit) { return (n + unit - 1) / unit * unit; }
 
-// The block last given back, kept for the next block of its size and span
-// (as imagememory_posix.cpp keeps it): a read lets the record before go, and
-// taking its memory again saves committing and faulting in fresh pages. At
-// most one is kept, the newest.
-struct Block {
-  void* at;
-  std::size_t size, span;
-};
-struct SpareBlock {
-  std::atomic_flag busy;  // held while `block` is read or set
-  Block block;
-
-  // `with` in place of the spare; the spare that was there.
-  Block Swap(Block with) {
-    while (busy.test_and_set(std::memory_order_acquire)) {
-    }
-    const Block was = block;
-    block = with;
-    busy.clear(std::memory_order_release);
-    return was;
-  }
-};
-// Constant-initialised and without a destructor, so that a record released
-// during the program's exit still finds it.
+// The block kept for the next record (hexfile/spareblock.h); constant-
+// initialised and without a destructor, so that a record released during
+// the program's exit still finds it.
 constinit SpareBlock gSpare{};
 
 void Free(void* block) {
@@ -51,7 +31,7 @@ void Free(void* block) {
 }  // namespace
 
 void* AllocateImageMemory(std::size_t size, std::size_t span) {
-  const Block spare = gSpare.Swap({});
+  const SpareBlock::Block spare = gSpare.Swap({});
   if (spare.at != nullptr && spare.size == size && spare.span == span) {
     // Zero-filled as fresh pages are; these are committed already.
     return std::memset(spare.at, 0, size);
@@ -69,7 +49,7 @@ void* AllocateImageMemory(std::size_t size, std::size_t span) {
 }
 
 void ReleaseImageMemory(void* block, std::size_t size, std::size_t span) noexcept {
-  const Block was = gSpare.Swap({block, size, span});
+  const SpareBlock::Block was = gSpare.Swap({block, size, span});
   if (was.at != nullptr) Free(was.at);
 }
 
