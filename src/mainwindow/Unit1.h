@@ -431,6 +431,7 @@ class TfrmMain : public QMainWindow {
   void ReadDroppedFiles(const QStringList& files);
   void RememberFolderOf(const QString& file);
   void FillRecentMenu();
+  QStringList recentShown_;  // the files N12 lists, in its order
   int TextWidth(const QString& text) const;
   int ProbeHeight() const;
 

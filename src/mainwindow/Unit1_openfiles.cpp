@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QUrl>
-#include <algorithm>
 
 #include "mainwindow/Unit1.h"
 #include "mainwindow/windowsettings.h"
@@ -53,24 +52,20 @@ void TfrmMain::RememberFolderOf(const QString& file) {
 
 void TfrmMain::FillRecentMenu() {
   const QStringList files = settings_->RecentFiles();
-  const QList<QAction*> shown = N12->actions();
   // The same list (a file opened again, the menu shown again): only whether
   // each file is there may have changed.
-  if (shown.size() == files.size() &&
-      std::equal(shown.begin(), shown.end(), files.begin(),
-                 [](const QAction* item, const QString& name) { return item->data().toString() == name; })) {
-    for (QAction* item : shown) item->setEnabled(QFileInfo(item->data().toString()).isFile());
-    N12->menuAction()->setEnabled(!files.isEmpty());
-    return;
+  if (files != recentShown_) {
+    N12->clear();
+    for (int i = 0; i < files.size(); ++i) {
+      const QString& name = files[i];
+      QAction* item = N12->addAction(RecentItemText(i + 1, name));
+      item->setData(name);
+      connect(item, &QAction::triggered, this, Guard([this, name] { OpenFile(name); }));
+    }
+    recentShown_ = files;
   }
-  N12->clear();
-  for (int i = 0; i < files.size(); ++i) {
-    const QString& name = files[i];
-    QAction* item = N12->addAction(RecentItemText(i + 1, name));
-    item->setData(name);
-    item->setEnabled(QFileInfo(name).isFile());
-    connect(item, &QAction::triggered, this, Guard([this, name] { OpenFile(name); }));
-  }
+  const QList<QAction*> items = N12->actions();
+  for (qsizetype i = 0; i < items.size() && i < files.size(); ++i) items[i]->setEnabled(QFileInfo(files[i]).isFile());
   N12->menuAction()->setEnabled(!files.isEmpty());
 }
 
