@@ -326,9 +326,13 @@ SettingControl ControlOf(const SettingRow& row) {
       return SettingControl::CheckBox;
     case SettingCoding::BCDHundredths:
       return SettingControl::EditWithArrows;
-    default:
+    case SettingCoding::Unsigned16:
+    case SettingCoding::Signed16:
+    case SettingCoding::SpeedKmh:
+    case SettingCoding::BCD:
       return SettingControl::SpinEdit;
   }
+  return SettingControl::SpinEdit;
 }
 
 std::vector<std::string> OfferedValues(const SettingRow& row) {
@@ -341,9 +345,14 @@ std::vector<std::string> OfferedValues(const SettingRow& row) {
     }
     case SettingCoding::Flag:
       return {std::begin(kFlagWords), std::end(kFlagWords)};
-    default:
+    case SettingCoding::Unsigned16:
+    case SettingCoding::Signed16:
+    case SettingCoding::SpeedKmh:
+    case SettingCoding::BCD:
+    case SettingCoding::BCDHundredths:
       return {};
   }
+  return {};
 }
 
 std::string OldValueText(const SettingRow& row, const ParamControls& controls) {
