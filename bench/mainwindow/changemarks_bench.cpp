@@ -28,13 +28,7 @@ struct Window : BenchWindowBase {
     // The bytes as they are (the default block), read as a file of `total`.
     std::unique_ptr<Tihr> image = ClearedImage();
     std::copy(w->Document.Buffer(), w->Document.Buffer() + kImageSize, image->Data.data());
-    image->MinAddr = 0;
-    image->MaxAddr = static_cast<std::uint32_t>(total - 1);
-    w->Document.Take(std::move(image), "");
-    w->StartNewHistory();
-    w->RefreshGrid();
-    w->dg1->setFocus();
-    QApplication::processEvents();
+    ShowAsRead(*w, std::move(image), total);
   }
 };
 

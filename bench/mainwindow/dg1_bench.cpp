@@ -22,13 +22,7 @@ struct Window : BenchWindowBase {
   explicit Window(std::int32_t total) {
     std::unique_ptr<Tihr> image = ClearedImage();
     for (std::int32_t i = 0; i < total; ++i) image->Data[i] = static_cast<std::uint8_t>(i * 13);
-    image->MinAddr = 0;
-    image->MaxAddr = static_cast<std::uint32_t>(total - 1);
-    w->Document.Take(std::move(image), "");
-    w->StartNewHistory();
-    w->RefreshGrid();
-    w->dg1->setFocus();
-    QApplication::processEvents();
+    ShowAsRead(*w, std::move(image), total);
   }
 };
 

@@ -7,9 +7,12 @@
 #include <QEvent>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 
+#include "hexfile/image.h"
 #include "mainwindow/Unit1.h"
+#include "widgets/drawgrid.h"
 #include "widgets/messagebox.h"
 
 class SilentBoxes final : public IMessageBoxes {
@@ -47,3 +50,15 @@ struct BenchWindowBase {
     QApplication::processEvents();
   }
 };
+
+// `image` as a read of a file holding its bytes 0..total-1 leaves it: Total
+// `total`, a new baseline, the grid's rows, the grid focused and painted.
+inline void ShowAsRead(TfrmMain& w, std::unique_ptr<Tihr> image, std::int32_t total) {
+  image->MinAddr = 0;
+  image->MaxAddr = static_cast<std::uint32_t>(total - 1);
+  w.Document.Take(std::move(image), "");
+  w.StartNewHistory();
+  w.RefreshGrid();
+  w.dg1->setFocus();
+  QApplication::processEvents();
+}
