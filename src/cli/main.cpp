@@ -119,8 +119,6 @@ int RunVerb(CLI::App& app, const std::vector<const VerbEntry*>& entries, const s
     return kExitUsage;
   }
 
-  // Each verb with --json says so itself.
-  SetJsonOutput(false);
   try {
     for (std::size_t i = 0; i < verbs.size(); ++i) {
       if (!verbs[i].command->parsed()) continue;
@@ -128,6 +126,9 @@ int RunVerb(CLI::App& app, const std::vector<const VerbEntry*>& entries, const s
         SetJsonOutput(AsksForJson(args) || line->JsonLines);
         return kExitUsage;
       }
+      // The verb's own --json, as it was parsed, decides how errors are told.
+      const CLI::Option* json = verbs[i].command->get_option_no_throw("--json");
+      SetJsonOutput(json != nullptr && json->count() > 0 && json->as<bool>());
       return verbs[i].run();
     }
   } catch (const EInOutError& e) {

@@ -129,8 +129,5 @@ Verb AddBatchVerb(CLI::App& app) {
       "  cruiseconf-cli batch < changes.txt\n"
       "  where changes.txt holds lines such as\n"
       "  set \"unit 1.hex\" \"unit 1.hex\" speed_kmh=80");
-  return {command, [json] {
-            SetJsonOutput(*json);
-            return RunBatch(*json);
-          }};
+  return {command, [json] { return RunBatch(*json); }};
 }

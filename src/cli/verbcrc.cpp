@@ -82,8 +82,5 @@ Verb AddCrcVerb(CLI::App& app) {
       "address + 1). CRC16[0x8408] is CRC-16/KERMIT, CRC16[0x8005] CRC-16/UMTS.\n\n"
       "Example:\n"
       "  cruiseconf-cli crc unit.hex 0x0A 0x16");
-  return {command, [args] {
-            SetJsonOutput(args->json);
-            return RunCrc(*args);
-          }};
+  return {command, [args] { return RunCrc(*args); }};
 }

@@ -91,8 +91,5 @@ Verb AddDefaultsVerb(CLI::App& app) {
       "9999) is listed and nothing is written, unless --force.\n\n"
       "Example:\n"
       "  cruiseconf-cli defaults new.hex --defaults-file fleet-defaults.txt");
-  return {command, [args] {
-            SetJsonOutput(args->json);
-            return RunDefaults(*args);
-          }};
+  return {command, [args] { return RunDefaults(*args); }};
 }

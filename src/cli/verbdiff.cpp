@@ -152,8 +152,5 @@ Verb AddDiffVerb(CLI::App& app) {
       "file cannot be read.\n\n"
       "Example:\n"
       "  cruiseconf-cli diff read-from-unit.hex unit.hex");
-  return {command, [args] {
-            SetJsonOutput(args->json);
-            return RunDiff(*args);
-          }};
+  return {command, [args] { return RunDiff(*args); }};
 }

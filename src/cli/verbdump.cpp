@@ -82,8 +82,5 @@ Verb AddDumpVerb(CLI::App& app) {
       "below the image's size (highest address + 1) are shown.\n\n"
       "Example:\n"
       "  cruiseconf-cli dump unit.hex --from 0x0A --to 0x16");
-  return {command, [args] {
-            SetJsonOutput(args->json);
-            return RunDump(*args);
-          }};
+  return {command, [args] { return RunDump(*args); }};
 }

@@ -81,8 +81,5 @@ Verb AddInfoVerb(CLI::App& app) {
   command->add_option("FILE", *file, "Intel HEX file; - for standard input")->required();
   command->add_flag("--json", *json, "Print one JSON object, also when the read fails");
   command->footer("Example:\n  cruiseconf-cli info unit.hex --json");
-  return {command, [file, json] {
-            SetJsonOutput(*json);
-            return RunInfo(*file, *json);
-          }};
+  return {command, [file, json] { return RunInfo(*file, *json); }};
 }

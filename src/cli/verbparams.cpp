@@ -55,8 +55,5 @@ Verb AddParamsVerb(CLI::App& app) {
       "offsets 20..22 is an error.\n\n"
       "Example:\n"
       "  cruiseconf-cli params unit.hex --json");
-  return {command, [file, json] {
-            SetJsonOutput(*json);
-            return RunParams(*file, *json);
-          }};
+  return {command, [file, json] { return RunParams(*file, *json); }};
 }

@@ -148,8 +148,5 @@ Verb AddSetVerb(CLI::App& app) {
       "Prints the new block.\n\n"
       "Example:\n"
       "  cruiseconf-cli set unit.hex unit.hex speed_kmh=80 pulses_per_metre=6.25");
-  return {command, [args] {
-            SetJsonOutput(args->json);
-            return RunSet(*args);
-          }};
+  return {command, [args] { return RunSet(*args); }};
 }
