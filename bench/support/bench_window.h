@@ -57,8 +57,8 @@ inline void ShowAsRead(TfrmMain& w, std::unique_ptr<Tihr> image, std::int32_t to
   image->MinAddr = 0;
   image->MaxAddr = static_cast<std::uint32_t>(total - 1);
   w.Document.Take(std::move(image), "");
-  w.StartNewHistory();
-  w.RefreshGrid();
+  w.Document.StartNewHistory();
+  w.Refresh({.RowCount = true});
   w.dg1->setFocus();
   QApplication::processEvents();
 }

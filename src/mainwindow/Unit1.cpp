@@ -405,11 +405,6 @@ void TfrmMain::ShowTotal() {
   sb2->SetPanelWidth(0, w + w / 7);
 }
 
-void TfrmMain::RefreshGrid() {
-  dg1->SetRowCount(Document.Total() / 16 + 1);
-  dg1->Repaint();
-}
-
 void TfrmMain::SetParamControlsEnabled(bool enabled) {
   for (const SettingWidgets& row : SettingRows) {
     row.Field->setEnabled(enabled);

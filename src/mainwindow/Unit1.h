@@ -194,8 +194,6 @@ class TfrmMain : public QMainWindow {
   void SizeStatusBars();
   // The total panel's text and width from Total.
   void ShowTotal();
-  // Row count Total div 16 + 1, then an immediate repaint.
-  void RefreshGrid();
   // The nine parameter controls (the eight labelled ones and udSS).
   void SetParamControlsEnabled(bool enabled);
 

@@ -32,8 +32,9 @@ void TfrmMain::btDefaultsClick(QObject*) {
   ControlsToData();
   Document.StartNewHistory();
   State.Reset();
-  ShowRangeMarks();
   Refresh({.SelectionMoved = true, .RowCount = true});
+  // After the refresh, which takes the new image as not yet marked.
+  ShowRangeMarks();
   ShowTotal();
 }
 

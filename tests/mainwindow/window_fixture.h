@@ -40,8 +40,8 @@ inline void TakeImage(TfrmMain& w, std::uint32_t minAddr, std::uint32_t maxAddr)
   image->MinAddr = minAddr;
   image->MaxAddr = maxAddr;
   w.Document.Take(std::move(image), "");
-  w.StartNewHistory();
-  w.RefreshGrid();
+  w.Document.StartNewHistory();
+  w.Refresh({.RowCount = true});
 }
 
 // Types each character as a key without a key code, the way a Cyrillic or
